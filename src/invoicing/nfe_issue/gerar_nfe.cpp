@@ -224,7 +224,10 @@ void Construcao::Identificacao() {
     if (rt && f == "5-NOTA DE CRÉDITO") ide.finNFe = nfe::TFinalidadeNFe::fnCredito;
     if (rt && f == "6-NOTA DE DÉBITO") ide.finNFe = nfe::TFinalidadeNFe::fnDebito;
     if (RegraAntiga(*this) && f == "4-DEV. MERCADORIA")
-      for (const auto& chave : v.NFRef) ide.NFref.New().refNFe = chave;
+      for (const auto& chave : v.NFRef) {
+        if (v.ProcessarMensagens) v.ProcessarMensagens();
+        ide.NFref.New().refNFe = chave;
+      }
     long long tipo = Int(v.TipoNotaCreditoDebito.substr(0, std::min<size_t>(2, v.TipoNotaCreditoDebito.size())));
     if (rt && f == "5-NOTA DE CRÉDITO" && tipo >= 1 && tipo <= 5) {
       ide.tpNFCredito = dfe::StrTotpNFCredito("0" + std::to_string(tipo));
@@ -238,7 +241,10 @@ void Construcao::Identificacao() {
   }
   if (v.Complemento) {
     ide.finNFe = nfe::TFinalidadeNFe::fnComplementar;
-    for (const auto& chave : v.NFRef) ide.NFref.New().refNFe = chave;
+    for (const auto& chave : v.NFRef) {
+      if (v.ProcessarMensagens) v.ProcessarMensagens();
+      ide.NFref.New().refNFe = chave;
+    }
   }
   // Fiscal coupon.
   bool cupom = std::any_of(v.Itens.begin(), v.Itens.end(),

@@ -249,16 +249,21 @@ void LinhasReforma(ItemVendaNFe& it) {
     it.CompraGov = CompraGovItemNFe{RealDe(d, "pIBSUF"),  RealDe(d, "vIBSUF"), RealDe(d, "pIBSMun"),
                                     RealDe(d, "vIBSMun"), RealDe(d, "pCBS"),   RealDe(d, "vCBS")};
   }
+  // Both credit tables are read for every item, as the others: a work file
+  // without them is the database's error, whether or not the item has a
+  // presumed credit.
+  auto creditoIBS = LinhaReforma("VendasItensCredPresIBS", it);
+  auto creditoCBS = LinhaReforma("VendasItensCredPresCBS", it);
   if (auto q = LinhaReforma("VendasItensCredPresOper", it)) {
     CredPresItemNFe c;
     c.vBCCredPres = RealDe(*q, "vBCCredPres");
     c.cCredPres = TextoDe(*q, "cCredPres");
-    if (auto i = LinhaReforma("VendasItensCredPresIBS", it)) {
+    if (const auto& i = creditoIBS) {
       c.IBS_pCredPres = RealDe(*i, "pCredPres");
       c.IBS_vCredPres = RealDe(*i, "vCredPres");
       c.IBS_vCredPresCondSus = RealDe(*i, "vCredPresCondSus");
     }
-    if (auto i = LinhaReforma("VendasItensCredPresCBS", it)) {
+    if (const auto& i = creditoCBS) {
       c.CBS_pCredPres = RealDe(*i, "pCredPres");
       c.CBS_vCredPres = RealDe(*i, "vCredPres");
       c.CBS_vCredPresCondSus = RealDe(*i, "vCredPresCondSus");

@@ -26,6 +26,7 @@
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/convert.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/ui/edit_values.h"
@@ -140,11 +141,13 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   Label2->SetCaption("Nº NF Ref.");
   Edit1 = new TEdit(this, "Edit1", GroupBox3);
   Edit1->SetBounds(12, 42, 100, 24);
+  Edit1->SetNumbersOnly(true);
   Label3 = new TLabel(this, "Label3", GroupBox3);
   Label3->SetBounds(124, 24, 200, 16);
   Label3->SetCaption("Chave de Acesso");
   Edit2 = new TEdit(this, "Edit2", GroupBox3);
   Edit2->SetBounds(124, 42, 360, 24);
+  Edit2->SetNumbersOnly(true);
   BitBtn1 = new TBitBtn(this, "BitBtn1", GroupBox3);
   BitBtn1->SetBounds(492, 40, 84, 28);
   BitBtn1->SetCaption("Lançar");
@@ -472,7 +475,7 @@ void TVendasWebServiceNFeForm1::ComboBox2Click() {
     BotoesAcao(false, false, false);
     return;
   }
-  if (k == "06-PAGAMENTO ANTECIPADO" && ComboBox1->Text() == kFinalidades[5]) {
+  if (k == "06-PAGAMENTO ANTECIPADO") {
     Panel_Fin_DebCred->SetAlign(alTop);
     GroupBox6->SetVisible(true);
     GroupBox6->SetAlign(alTop);
@@ -548,8 +551,11 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   }
   auto& comp = Comp();
   const std::function<void()>& configurar = Configurar;
+  // A refusal of the build tells the user itself; any other error of the
+  // build (a date that is no date, the database, the work tables, the
+  // certificate) goes on to the application's error box.
   ResultadoNFe r;
-  try {
+  {
     bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTributariaVigente, DatePart(v.Agora));
     if (reforma) {
       // The taxes count as entered when their work table holds any row.
@@ -574,9 +580,6 @@ void TVendasWebServiceNFeForm1::GerarXML() {
     } else {
       r = GerarXMLNFe(v, comp, configurar);
     }
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-    return;
   }
   if (!r.Gerada) {
     // A build stopped by a check that told the user itself has no message.
@@ -598,15 +601,9 @@ void TVendasWebServiceNFeForm1::GerarXML() {
                                  DatePart(comp.SSL().CertDataVenc()));
   } catch (...) {
   }
-  // A pre-NF-e stays unsigned; a signing error is the component's own.
-  if (!pre) {
-    try {
-      comp.NotasFiscais().Assinar();
-    } catch (const std::exception& e) {
-      ShowMessage(e.what());
-      return;
-    }
-  }
+  // A pre-NF-e stays unsigned; a signing error is the component's own and
+  // reaches the error box.
+  if (!pre) comp.NotasFiscais().Assinar();
   std::string chave;
   try {
     auto& nota = comp.NotasFiscais().Items(0);
@@ -618,8 +615,7 @@ void TVendasWebServiceNFeForm1::GerarXML() {
     MemoResp->SetText(LeArquivo(nota.NomeArq));
     ExibirXMLResposta(MemoResp);
   } catch (const std::exception& e) {
-    ShowMessage(std::string("Erro ao gravar XML no PC local!\r\r") + e.what());
-    return;
+    throw Exception(std::string("Erro ao gravar XML no PC local!\r\r") + e.what());
   }
   Edit3->SetText(chave);
   if (!Edit3->Text().empty()) {
@@ -631,8 +627,7 @@ void TVendasWebServiceNFeForm1::GerarXML() {
         // the buttons as they are.
         auto& notas = comp.NotasFiscais();
         const std::string completo = notas.Count() > 0 ? notas.Items(0).ErroValidacaoCompleto() : std::string();
-        ShowMessage(TextoFalhaValidacao(e.what(), completo));
-        return;
+        throw Exception(TextoFalhaValidacao(e.what(), completo));
       }
       SpeedButton3->SetEnabled(true);
     }
@@ -650,11 +645,8 @@ void TVendasWebServiceNFeForm1::VisualizarDanfe() {
     return;
   }
   if (MD_Comum) MD_Comum->ConfiguraDanfe("");
-  try {
-    Comp().NotasFiscais().Imprimir();
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-  }
+  // A print that fails ends here, in the error box.
+  Comp().NotasFiscais().Imprimir();
   if (!(ComboBox1->Text() == kPreNFe && Edit1->Text().empty()) && !autorizada_) SpeedButton3->SetEnabled(true);
 }
 
@@ -711,6 +703,7 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     if (falha.nada_enviado || !env.TransmissionStarted) vendas::VendaAtual.NFeEnviada = ja_enviada;
     // Without an answer the tabs show why.
     MemoResp->SetText(env.RetWS.empty() ? falha.motivo : env.RetWS);
+    PrimeiroPlano();
     ExibirXMLResposta(MemoResp);
     ShowMessage("Falha no envio da NFe!");
   }
@@ -752,6 +745,7 @@ void TVendasWebServiceNFeForm1::AposAutorizacao() {
   // The situation of the document list, once; twice more (the list, then
   // the key) while no protocol has come.
   comp.Consultar();
+  PrimeiroPlano();
   preenche();
   if (Edit4->Text().empty()) {
     comp.Consultar();
@@ -774,6 +768,11 @@ void TVendasWebServiceNFeForm1::AposAutorizacao() {
   }
   SpeedButtonConsultar->SetVisible(false);
   Habilita(assistente.Concluir, true);
+}
+
+void TVendasWebServiceNFeForm1::PrimeiroPlano() {
+  if (auto* assistente_form = dynamic_cast<TControl*>(Owner())) assistente_form->BringToFront();
+  BringToFront();
 }
 
 void TVendasWebServiceNFeForm1::ConsultarProtocolo() {

@@ -99,6 +99,8 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void BotoesAcao(bool gerar, bool danfe, bool enviar);
   void AssistenteLiberado(bool liberado);
   void AposAutorizacao();
+  // The wizard to the front and this page above what shares its panel.
+  void PrimeiroPlano();
   bool CopiaXMLEmpresa();
   void AtualizaListas();
   void CentraTipos();

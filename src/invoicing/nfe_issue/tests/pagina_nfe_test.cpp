@@ -148,8 +148,13 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   centrado();
   p.f->ComboBox2->SetText("99-QUALQUER");
   EXPECT_EQ(p.Estado(), "0001");
+  // The advance-payment kind, typed, shows its keys whatever the note.
+  p.f->ComboBox2->SetText("");
+  ui::testing::Type(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
+  EXPECT_TRUE(p.f->GroupBox6->Visible());
   Pick(p.f->ComboBox2, "04-REDUÇÃO DE VALORES");
   EXPECT_EQ(p.Estado(), "1001");
+  EXPECT_FALSE(p.f->GroupBox6->Visible());
   Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
   Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
   EXPECT_TRUE(p.f->GroupBox6->Visible());
@@ -179,32 +184,43 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1.png").string()));
 }
 
-// A referenced NF number that is not a whole number looks nothing up on
-// leaving its box (the key stays empty) and is refused, naming the box, on
-// "Lançar"; nothing is listed.
-TEST_F(PaginaNFe, ALetteredReferencedNumberIsRefusedAndNothingListed) {
+// The referenced number and its key take digits only: what else is typed
+// stays out of the box, and "Lançar" lists what the boxes hold.
+TEST_F(PaginaNFe, TheReferencedNumberAndKeyTakeDigitsOnly) {
   ScriptedDialogs s;
   Pagina p;
   Liga(p);
   p.f->Show();
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
-  for (const char* ruim : {"abc", "12a", "1,5", "-"}) {
-    SCOPED_TRACE(ruim);
-    const std::string esperado =
-        convert::InvalidValueMessage(ruim, convert::Expected::Integer, "\"Nº NF Ref.\"");
+  const std::string chave = "35260311222333000181550010000000121000000010";
+  struct Caso {
+    const char* digitado;
+    const char* fica;
+  };
+  for (const Caso& c : {Caso{"abc", ""}, Caso{"12a", "12"}, Caso{"1,5", "15"}, Caso{"-", ""}}) {
+    SCOPED_TRACE(c.digitado);
     s.ClearLog();
-    p.f->Edit2->SetText("qualquer");
     ui::testing::FocusTo(p.f->Edit1);
-    ui::testing::Type(p.f->Edit1, ruim);
+    ui::testing::Type(p.f->Edit1, c.digitado);
+    EXPECT_EQ(p.f->Edit1->Text(), c.fica);
     ui::testing::FocusTo(p.f->Edit2);
     EXPECT_TRUE(s.Log().empty());
-    EXPECT_EQ(p.f->Edit2->Text(), "");
-    p.f->Edit2->SetText("35260311222333000181550010000000121000000010");
-    s.ClearLog();
+    EXPECT_EQ(p.f->Edit2->Text(), "");  // no sale of the company carries the number
+    ui::testing::Type(p.f->Edit2, "3526-0311.222 " + chave.substr(4));
+    EXPECT_EQ(p.f->Edit2->Text(), "35260311222" + chave.substr(4));
+    p.f->Edit2->SetText(chave);
     Click(p.f->BitBtn1);
-    EXPECT_EQ(s.LastText(), esperado);
-    EXPECT_TRUE(p.f->NFRef.empty());
+    if (std::string(c.fica).empty()) {
+      EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+      EXPECT_TRUE(p.f->NFRef.empty());
+    } else {
+      ASSERT_EQ(p.f->NFRef.size(), 1u);
+      EXPECT_EQ(p.f->NFRef[0].first, std::stoi(c.fica));
+      EXPECT_EQ(p.f->NFRef[0].second, chave);
+      p.f->NFRef.clear();
+    }
     p.f->Edit1->SetText("");
+    p.f->Edit2->SetText("");
   }
 }
 
@@ -583,6 +599,7 @@ TEST_F(PaginaSefaz, AfterAFailedBuildTheActionsSayToGenerateFirst) {
   };
   Click(p.f->SpeedButton1);
   EXPECT_NE(s.LastText().find("Senha Certificado"), std::string::npos) << s.LastText();
+  EXPECT_EQ(s.Log().back().kind, "error");  // the application's error box
   Click(p.f->SpeedButton2);
   EXPECT_EQ(s.LastText(),
             "O XML da NF-e ainda não foi gerado.\r\rClique em \"Gerar XML\" e corrija o que a mensagem dele indicar; "
@@ -617,6 +634,7 @@ TEST_F(PaginaSefaz, AFailedValidationShowsTheValidatorsErrorAndStops) {
   p.cancelar->SetEnabled(true);
   Click(p.f->SpeedButton1);
   const std::string m = s.LastText();
+  EXPECT_EQ(s.Log().back().kind, "error");  // the application's error box
   EXPECT_EQ(m.rfind("Falha na validação dos dados da nota: 1234", 0), 0u) << m;
   EXPECT_NE(m.find("O elemento NCM tem o valor \"123\", fora do formato exigido"), std::string::npos) << m;
   EXPECT_EQ(m.find("VOLTAR"), std::string::npos) << m;
@@ -625,6 +643,39 @@ TEST_F(PaginaSefaz, AFailedValidationShowsTheValidatorsErrorAndStops) {
   EXPECT_TRUE(p.cancelar->Enabled());
   EXPECT_FALSE(p.concluir->Enabled());
   EXPECT_TRUE(Pedidos().empty());
+}
+
+// The XML that cannot be written to the work folder: the error box says so
+// with the cause, and nothing is there to validate, conclude or send.
+TEST_F(PaginaSefaz, AnXMLThatCannotBeWrittenEndsInTheErrorBox) {
+  ScriptedDialogs s;
+  fs::path pasta;
+  {
+    Pagina p;
+    Gerada(p);
+    ASSERT_EQ(p.Estado(), "0110") << s.LastText();
+    pasta = fs::path(nfe_->NotasFiscais().Items(0).NomeArq).parent_path();
+    VendasWebServiceNFeForm1 = nullptr;
+  }
+  // A file stands where the folder of the written XML was.
+  fs::remove_all(pasta);
+  std::ofstream(pasta) << "";
+  // A pre-NF-e: nothing signs (and so writes) it before the page does.
+  Pagina p;
+  s.ClearLog();
+  Liga(p);
+  p.f->Show();
+  Pick(p.f->ComboBox1, "2-PRÉ NFE");
+  Click(p.f->SpeedButton1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().kind, "error");
+  EXPECT_EQ(s.LastText().rfind("Erro ao gravar XML no PC local!\r\r", 0), 0u) << s.LastText();
+  EXPECT_GT(s.LastText().size(), std::string("Erro ao gravar XML no PC local!\r\r").size());
+  EXPECT_EQ(p.f->Edit3->Text(), "");
+  EXPECT_EQ(p.Estado(), "1001");
+  EXPECT_FALSE(p.concluir->Enabled());
+  EXPECT_TRUE(Pedidos().empty());
+  fs::remove(pasta);
 }
 
 // Without schema files the message names the folder it looked in; nothing

@@ -420,15 +420,32 @@ TEST_F(Assistente, TheItemLoopLetsThePendingMessagesRun) {
   nfe::TFiscNFe outro;
   ASSERT_TRUE(GerarXMLNFe(v, outro).Gerada);
   EXPECT_EQ(chamadas, 2 * static_cast<int>(v.Itens.size()));
+  // The walk over the referenced documents of a complement (a pre-NF-e, as
+  // the automatic issue makes it) lets them run too.
+  v.Complemento = true;
+  v.LancamentoNF = false;
+  v.NFRef = {std::string(44, '1'), std::string(44, '2')};
+  chamadas = 0;
+  nfe::TFiscNFe complemento;
+  auto rc = GerarXMLNFe(v, complemento);
+  ASSERT_TRUE(rc.Gerada) << rc.Mensagem;
+  EXPECT_EQ(complemento.NotasFiscais().Items(0).NFe().Ide.NFref.Count(), 2);
+  EXPECT_EQ(chamadas, 2 * static_cast<int>(v.Itens.size()) + 2);
 }
 
 // A tax-reform work table that cannot be read is the database's error, not
-// an item without those taxes.
+// an item without those taxes: the presumed-credit tables too, for an item
+// without a presumed credit.
 TEST_F(Assistente, AnUnreadableTaxReformWorkTableIsAnError) {
   trabalho->TbVendasItensTMP->Open();
   vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1());
-  ExecutaTrabalho("DROP TABLE VendasItensCompraGov");
-  EXPECT_THROW(VendaDoAssistente(), std::exception);
+  for (const std::string tabela : {"VendasItensCompraGov", "VendasItensCredPresIBS", "VendasItensCredPresCBS"}) {
+    SCOPED_TRACE(tabela);
+    ExecutaTrabalho("ALTER TABLE " + tabela + " RENAME TO Fora");
+    EXPECT_THROW(VendaDoAssistente(), std::exception);
+    ExecutaTrabalho("ALTER TABLE Fora RENAME TO " + tabela);
+  }
+  EXPECT_NO_THROW(VendaDoAssistente());
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
 }
 
