@@ -447,6 +447,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     if (const auto* g = Gancho(&TGanchos::textoParaSimNao)) return (*g)(ok, s);
     return Base::StrToSimNao(ok, s);
   }
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override {
+    if (const auto* g = Gancho(&TGanchos::textoParaSituacao)) return (*g)(ok, s);
+    return Base::StrToSituacaoTributaria(ok, s);
+  }
   std::string TipoRPSToStr(TTipoRPS v) override {
     if (const auto* g = Gancho(&TGanchos::tipoRpsParaTexto)) return (*g)(v);
     return Base::TipoRPSToStr(v);
