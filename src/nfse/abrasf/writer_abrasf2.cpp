@@ -752,11 +752,14 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
           "Código de tributação nacional");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
+  // The layout with the PIS/COFINS codes in its service group numbers the
+  // description and the municipality one further.
   if (NrOcorrDiscriminacao_1 >= 0)
-    Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1, discriminacao, "Discriminação do Serviço");
+    Campo(n, tcStr, PisCofinsNoServico ? "#33" : "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1, discriminacao,
+          "Discriminação do Serviço");
   if (NrOcorrCodigoMunic_1 >= 0)
-    Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_1, Digitos(s.CodigoMunicipio),
-          "Código IBGE do município");
+    Campo(n, tcStr, PisCofinsNoServico ? "#34" : "#33", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_1,
+          Digitos(s.CodigoMunicipio), "Código IBGE do município");
   if (NrOcorrCodTribMun_2 >= 0)
     Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_2, s.CodigoTributacaoMunicipio,
           "Codigo de tributação pelo ISSQN do municipio");

@@ -1,6 +1,7 @@
 // Betha (ABRASF 1): the base's messages rebuilt under the vendor's namespace
 // (SubVersao 1: plain default namespace; otherwise under "ns3"), the signed
 // cancellation wrapped, and the RPS's payment condition.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,11 +42,13 @@ TnfseCondicaoPagamento StrToCondicaoPagBetha(bool& ok, std::string_view s) {
   return cpAVista;
 }
 
-// SubVersao of the municipality's Params as a number (0 when absent or not one).
+// SubVersao of the municipality's Params as a whole number, a sign included
+// (0 when absent or not one), as the settings and the answer paths read it.
 int SubVersaoBetha(IFiscNFSeXProvider& p) {
   const std::string v = texto::TrimFisc(p.ConfigGeral().Params.ValorParametro("SubVersao"));
-  if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::atoi(v.c_str());
+  int n = 0;
+  if (std::from_chars(v.data(), v.data() + v.size(), n).ptr != v.data() + v.size()) n = 0;
+  return n;
 }
 
 class TNFSeW_Betha : public TNFSeW_ABRASFv1 {

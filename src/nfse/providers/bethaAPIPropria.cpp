@@ -233,11 +233,16 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
                                esc(p.verAplic) + "</evt:verAplic><evt:e" + codigo + "><evt:xDesc>" +
                                tpEventoToDesc(p.tpEvento) + "</evt:xDesc>" + motivo + "</evt:e" + codigo +
                                "></evt:infPedReg></evt:pedRegEvento>";
-    r.ArquivoEnvio = "<evt:evento xmlns:evt=\"" + std::string(kNSDBetha) + "\" versao=\"" + versao +
-                     "\"><evt:infEvento id=\"EVT" + p.ID + "\"><evt:verAplic>" + esc(p.verAplic) +
-                     "</evt:verAplic><evt:ambGer>1</evt:ambGer><evt:nSeqEvento>001</evt:nSeqEvento><evt:dhProc>" + dh +
-                     "</evt:dhProc><evt:nDFe>0</evt:nDFe>" + pedido + "</evt:infEvento></evt:evento>";
-    r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
+    const std::string evento =
+        "<evt:evento xmlns:evt=\"" + std::string(kNSDBetha) + "\" versao=\"" + versao + "\"><evt:infEvento id=\"EVT" +
+        p.ID + "\"><evt:verAplic>" + esc(p.verAplic) +
+        "</evt:verAplic><evt:ambGer>1</evt:ambGer><evt:nSeqEvento>001</evt:nSeqEvento><evt:dhProc>" + dh +
+        "</evt:dhProc><evt:nDFe>0</evt:nDFe>" + pedido + "</evt:infEvento></evt:evento>";
+    // Without line breaks (a reason typed over two lines included) before it
+    // is stored and signed.
+    r.ArquivoEnvio = texto::TrocarQuebraDeLinha(evento, "");
+    // Filed under the event's own day.
+    r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio, p.dhEvento);
   }
 
   // The vendor's list (entries with a message or a correction; L000 codes

@@ -103,7 +103,8 @@ void ConsultaPorRps(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r) {
   r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
   p.Owner().WebService().ConsultaNFSeporRps.CodigoVerificacao = r.CodigoVerificacao;
   r.Data = LerTextoDataHora(Texto(inf, "DataEmissao"));
-  Guardar(p, nfse, nfse->OuterXml());
+  // The whole node the answer gives, its cancellation beside the NFS-e.
+  Guardar(p, nfse, no->OuterXml());
 }
 
 void ConsultaNFSe(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r) {

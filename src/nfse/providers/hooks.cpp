@@ -278,21 +278,16 @@ std::string TrocarTodos(std::string s, std::string_view de, std::string_view par
 
 // The vendor's codes of the ISS situation in the documents it returns: "1"
 // retained, "0" normal, "2" substitution, empty none; any other code reads
-// as retained.
-void LeituraCitta203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfse) {
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(xml);
-    const TFiscXmlNode* servico = Descendente(d.Root(), "Servico");
-    if (!Filho(servico, "IssRetido")) return;
-    const std::string t = Texto(servico, "IssRetido");
-    nfse.Servico.Valores.IssRetido = t == "0"   ? stNormal
-                                     : t == "2" ? stSubstituicao
-                                     : t.empty() ? stNenhum
-                                                 : stRetencao;
-  } catch (const std::exception&) {
-    // The base's reading stands.
-  }
+// as retained (ok false). The reader takes them wherever it reads the
+// situation, so the retained amounts and the caption follow them.
+constexpr std::pair<TnfseSituacaoTributaria, std::string_view> kSituacoesCitta[] = {
+    {stRetencao, "1"}, {stNormal, "0"}, {stSubstituicao, "2"}, {stNenhum, ""}};
+
+TnfseSituacaoTributaria SituacaoCitta203(bool& ok, std::string_view s) {
+  for (const auto& [v, codigo] : kSituacoesCitta)
+    if (codigo == s) return ok = true, v;
+  ok = false;
+  return stRetencao;
 }
 
 void EnvioCitta203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
@@ -305,7 +300,7 @@ void EnvioCitta203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo 
 
 }  // namespace
 
-const TGanchos kGanchosCitta203{.envio = &EnvioCitta203, .leitura = &LeituraCitta203};
+const TGanchos kGanchosCitta203{.envio = &EnvioCitta203, .textoParaSituacao = &SituacaoCitta203};
 const TGanchos kGanchosDBSeller{.mensagens = &MensagensDBSeller};
 const TGanchos kGanchosElmar202{.preparar = &PrepararElmar202};
 const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};

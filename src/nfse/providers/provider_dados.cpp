@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <type_traits>
 #include <stdexcept>
@@ -45,6 +46,24 @@ constexpr TProvedorDados kProvedores[] = {
 #include "nfse/providers/providers_list.inc"
 #undef QUINVO_NFSE_PROVEDORES
 };
+
+// A setting's condition on the municipality's Params: "<key>" when the key is
+// there, "<key>:<value>" when its value holds that text; a value that is a
+// whole number compares the parameter as one (0 when absent or not one), so
+// that "SubVersao:1" is not met by 10 or -1.
+bool CondicaoDosParams(const TFiscNFSeXConfigParams& params, std::string_view cond) {
+  const size_t dp = cond.find(':');
+  if (dp == std::string_view::npos) return params.TemParametro(cond);
+  const std::string_view nome = cond.substr(0, dp), quer = cond.substr(dp + 1);
+  if (quer.empty() || quer.find_first_not_of("0123456789") != std::string_view::npos)
+    return params.ParamTemValor(nome, quer);
+  const auto inteiro = [](std::string_view t) {
+    long long n = 0;
+    if (std::from_chars(t.data(), t.data() + t.size(), n).ptr != t.data() + t.size()) n = 0;
+    return n;
+  };
+  return inteiro(texto::TrimFisc(params.ValorParametro(nome))) == inteiro(quer);
+}
 
 // The headers of a row: split at the "|" outside braces ({amb:a|b} stays whole).
 std::vector<std::string> CabecalhosDaLinha(std::string_view s) {
@@ -326,9 +345,7 @@ void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const
         k = k.substr(0, q);
         const bool negada = !cond.empty() && cond.front() == '!';
         if (negada) cond.remove_prefix(1);
-        const size_t dp = cond.find(':');
-        const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
-                                                      : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+        const bool tem = CondicaoDosParams(params, cond);
         if (tem == negada) continue;
       }
       // Switches of every writer: the elements' prefix, whole numbers without decimals.
@@ -446,6 +463,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override {
     if (const auto* g = Gancho(&TGanchos::textoParaSimNao)) return (*g)(ok, s);
     return Base::StrToSimNao(ok, s);
+  }
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override {
+    if (const auto* g = Gancho(&TGanchos::textoParaSituacao)) return (*g)(ok, s);
+    return Base::StrToSituacaoTributaria(ok, s);
   }
   std::string TipoRPSToStr(TTipoRPS v) override {
     if (const auto* g = Gancho(&TGanchos::tipoRpsParaTexto)) return (*g)(v);
@@ -650,8 +671,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       if (negada) cond.remove_prefix(1);
       const auto& params = this->FConfigGeral.Params;
       const size_t dp = cond.find(':');
-      const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
-                                                    : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+      const bool tem = CondicaoDosParams(params, cond);
       if (tem == negada) continue;
       // A web-service row chosen by a parameter's value takes that value
       // exactly; a number by its value ("01" is 1; a text that is no number is 0).

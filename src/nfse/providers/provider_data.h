@@ -109,6 +109,8 @@ struct TGanchos {
   TnfseCondicaoPagamento (*textoParaCondicao)(bool& ok, std::string_view s) = nullptr;
   // The provider's reading of a yes/no code.
   TnfseSimNao (*textoParaSimNao)(bool& ok, std::string_view s) = nullptr;
+  // The provider's reading of an ISS situation code (writing keeps the base's).
+  TnfseSituacaoTributaria (*textoParaSituacao)(bool& ok, std::string_view s) = nullptr;
   // The provider's RPS type and status codes, both ways (both or neither).
   std::string (*tipoRpsParaTexto)(TTipoRPS v) = nullptr;
   TTipoRPS (*textoParaTipoRps)(bool& ok, std::string_view s) = nullptr;

@@ -2,6 +2,9 @@
 // inside the vendor's SOAP elements, the status query and the events, its
 // XML answers. Leaves test-output/nfse-providers/bethaapipropria/
 // (log.jsonl with the credentials masked, the requests, answers.tsv).
+#include <fstream>
+#include <iterator>
+
 #include "nfse/providers/tests/api_propria_fixture.h"
 
 namespace quinvo::nfse {
@@ -170,6 +173,34 @@ TEST_F(NFSeBethaAPIPropria, ADpsOfAnotherVersionGoesOutEmpty) {
   EXPECT_EQ(CorpoSoap(pedidos.back()), "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\"></dps:DPS></dps:RecepcionarDpsEnvio>");
   EXPECT_NE(c_->NotasFiscais().Items(0).XmlRps.find("<dps:DPS xmlns:dps="), std::string::npos)
       << c_->NotasFiscais().Items(0).XmlRps;
+}
+
+// An event is kept in the folder of its own day, and a text given over two
+// lines goes out, is signed and is kept on one line.
+TEST_F(NFSeBethaAPIPropria, AnEventIsKeptUnderItsOwnDayWithoutLineBreaks) {
+  mock_->Cenario({{"POST /api", Resposta(Soap11Betha("<RecepcionarEventoResposta><protocolo>P4</protocolo>"
+                                                     "<status>PROCESSADO</status></RecepcionarEventoResposta>"),
+                                         200, "text/xml")}});
+  c_->Configuracoes().Arquivos().SetSepararPorMes(true);
+  TInfEvento ev;
+  ev.pedRegEvento.tpEvento = teCancelamento;
+  ev.pedRegEvento.chNFSe = kChave;
+  ev.pedRegEvento.cMotivo = 1;
+  ev.pedRegEvento.xMotivo = "Erro na emissao";
+  ev.pedRegEvento.tpAmb = 2;
+  ev.pedRegEvento.verAplic = "Quinvo\r\n1.0";
+  ev.pedRegEvento.dhEvento = dfe::EncodeDateTime(2025, 11, 28, 9, 0, 0);
+  c_->EnviarEvento(ev);
+  const auto& r = c_->WebService().EnviarEvento;
+  EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  ASSERT_FALSE(r.PathNome.empty());
+  EXPECT_NE(fs::path(r.PathNome).parent_path().string().find("202511"), std::string::npos) << r.PathNome;
+  std::ifstream f(r.PathNome, std::ios::binary);
+  const std::string guardado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(guardado.find("<evt:infEvento id=\"EVT" + kChave + "101101\"><evt:verAplic>Quinvo1.0</evt:verAplic>"),
+            std::string::npos)
+      << guardado;
+  EXPECT_EQ(guardado.find_first_of("\r\n"), std::string::npos) << guardado;
 }
 
 }  // namespace

@@ -401,18 +401,31 @@ TEST_P(NFSeProvedorCitta, TheMessageIsTheBodyUnderTheVendorsPrefixedNames) {
             std::string::npos)
       << c_->WebService().ConsultaNFSe.ArquivoEnvio;
 
-  // The returned NFS-e's ISS situation in the vendor's codes.
-  for (const auto& [codigo, situacao] : {std::pair{"0", stNormal}, std::pair{"1", stRetencao},
-                                         std::pair{"2", stSubstituicao}, std::pair{"9", stRetencao}}) {
+  // The returned NFS-e's ISS situation in the vendor's codes; the withheld
+  // ISS, the net value and the caption follow the vendor's meaning.
+  struct TCaso {
+    const char* codigo;
+    TnfseSituacaoTributaria situacao;
+    const char* legenda;
+    double retido, liquido;
+  };
+  for (const TCaso& c : {TCaso{"0", stNormal, "2 - Nao", 0, 100}, TCaso{"1", stRetencao, "1 - Sim", 2, 98},
+                         TCaso{"2", stSubstituicao, "3 - Substituicao", 0, 100}, TCaso{"9", stRetencao, "1 - Sim", 2, 98}}) {
     std::string nfse = CompNfse("902", "15");
-    const std::string de = "<IssRetido>2</IssRetido>";
-    nfse.replace(nfse.find(de), de.size(), std::string("<IssRetido>") + codigo + "</IssRetido>");
+    const std::string de = "<ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>";
+    nfse.replace(nfse.find(de), de.size(),
+                 std::string("<ValorServicos>100.00</ValorServicos><ValorIss>2.00</ValorIss></Valores><IssRetido>") +
+                     c.codigo + "</IssRetido>");
     mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
     c_->NotasFiscais().Clear();
     const auto& q = Consultar();
-    ASSERT_TRUE(q.Sucesso) << codigo;
-    ASSERT_EQ(c_->NotasFiscais().Count(), 1) << codigo;
-    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Servico.Valores.IssRetido, situacao) << codigo;
+    ASSERT_TRUE(q.Sucesso) << c.codigo;
+    ASSERT_EQ(c_->NotasFiscais().Count(), 1) << c.codigo;
+    const TNFSe& lida = c_->NotasFiscais().Items(0).NFSe();
+    EXPECT_EQ(lida.Servico.Valores.IssRetido, c.situacao) << c.codigo;
+    EXPECT_EQ(lida.TipoRecolhimento, c.legenda) << c.codigo;
+    EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorIssRetido, c.retido) << c.codigo;
+    EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorLiquidoNfse, c.liquido) << c.codigo;
   }
 }
 
