@@ -130,7 +130,7 @@ TEST_F(ItemEntryTest, TheSameProductAndPriceMergeIntoOneRowThatTakesStockEachTim
   EXPECT_EQ(l[0].BaixarEstoque, "S");
   EXPECT_EQ(l[0].CodGrupo, "01");
   EXPECT_EQ(l[0].modBC_NFe, "3");  // from the product: nothing asked
-  EXPECT_DOUBLE_EQ(l[0].AliquotaIVAVenda, 40);
+  EXPECT_DOUBLE_EQ(l[0].AliquotaIVAVenda.value_or(0), 40);
   EXPECT_DOUBLE_EQ(l[0].QtdeAtual, 5);
   EXPECT_DOUBLE_EQ(Estoque("P1"), 5);
   // The entry gives no relieved ST or FCP deferral: those columns stay empty.
