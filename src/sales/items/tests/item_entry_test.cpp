@@ -106,6 +106,14 @@ class ItemEntryTest : public ::testing::Test {
     return e;
   }
 
+  // The simple group filled for the registered P1: one at 50,00.
+  static ItemSimplesDigitado SimplesP1() {
+    ItemSimplesDigitado s;
+    s.campos = {"P1", "PARAFUSO", "UN", "1", "50,00", "50,00"};
+    s.produto = ProdutoEscolhido{"01", "P1"};
+    return s;
+  }
+
   db::testing::TempFolder pasta_{"quinvo-item-entry"};
   std::unique_ptr<TMD_SQLite> local_;
   std::unique_ptr<tabledata::BancoTeste> banco_;
@@ -447,10 +455,7 @@ TEST_F(ItemEntryTest, AnIBSCBSFailureKeepsTheRowAndNamesTheModule) {
 TEST_F(ItemEntryTest, PisCofinsOfTheCompanyFullEntryTakesItsRatesSimpleEntryOnlyForCode02) {
   Empresa("ExibirCSTPISCOFINS = 'AUT'");
   ASSERT_TRUE(LancarItemCompleto(Completo("1", "100,00"), destino_, sem_perguntas_).lancado);
-  ItemSimplesDigitado s;
-  s.campos = {"P1", "PARAFUSO", "UN", "1", "50,00", "50,00"};
-  s.produto = ProdutoEscolhido{"01", "P1"};
-  ASSERT_TRUE(LancarItemSimplificado(s, destino_, sem_perguntas_).lancado);
+  ASSERT_TRUE(LancarItemSimplificado(SimplesP1(), destino_, sem_perguntas_).lancado);
   const auto l = Linhas();
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0].CSTPISCOFINS_NFe, "01|PIS=1,65|COFINS=7,60");
@@ -477,10 +482,7 @@ TEST_F(ItemEntryTest, TheSimpleEntrysIpiCodeGoesByThePagesCfop) {
     vendas::sql::Executa(*local_->FDConnection1, "DELETE FROM VendasItensTMP");
     itens_->Refresh();
     destino_.documento.CFOP = c.cfop;
-    ItemSimplesDigitado s;
-    s.campos = {"P1", "PARAFUSO", "UN", "1", "50,00", "50,00"};
-    s.produto = ProdutoEscolhido{"01", "P1"};
-    ASSERT_TRUE(LancarItemSimplificado(s, destino_, q).lancado);
+    ASSERT_TRUE(LancarItemSimplificado(SimplesP1(), destino_, q).lancado);
     const auto l = Linhas();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].CFOP, "");
