@@ -42,7 +42,7 @@ struct ItemVendaTMP {
   double AliquotaDescVenda = 0;
   double AliquotaICMSST = 0;
   double AliquotaIVACompra = 0;
-  double AliquotaIVAVenda = 0;
+  std::optional<double> AliquotaIVAVenda;  // empty until a launch or a command sets it
   double AliquotaICMSFCPRetAntComp = 0;
   double AliquotaFreteItem = 0;
   double Quantidade = 0;
@@ -123,7 +123,7 @@ struct ItemVendaTMP {
   std::string SaltSprayEspecVM_JX;
   std::string SaltSprayEncBR_JX;
   std::string SaltSprayEncVM_JX;
-  double Markup = 0;
+  std::optional<double> Markup;  // empty when the launch works out none
   std::string Repetido;
   int LimiteDescPermitir = 0;
   std::string ChaveAcessoDFeRef;

@@ -165,7 +165,7 @@ LinhaLancada Completa(const GrupoItemCompleto& g, const ContextoLancamento& ctx,
     if (f && !f->modBCST_NFe.empty()) l.modBCST_NFe = f->modBCST_NFe;
   }
   if (ctx.CRTEmpresa == 2 || ctx.CRTEmpresa == 3) {
-    l.AliquotaIVAVenda = f && f->AliquotaIVAVenda ? *f->AliquotaIVAVenda : 0;
+    if (f) l.AliquotaIVAVenda = f->AliquotaIVAVenda;
     // A product without a fiscal row gets no markup either.
     if (f && l.ValorTotalItem > 0 && p->PrecoCompra > 0) l.Markup = (l.ValorUnitItem / p->PrecoCompra - 1) * 100;
   }

@@ -56,7 +56,7 @@ TEST_F(StoredItem, EachReaderTakesItsParts) {
   EXPECT_DOUBLE_EQ(tudo.Indice_Imp, 2);
   EXPECT_EQ(tudo.UnidadeTrib, "KG");
   EXPECT_DOUBLE_EQ(tudo.QuantidadeTrib.value_or(0), 2.5);
-  EXPECT_DOUBLE_EQ(tudo.Markup, 30);
+  EXPECT_DOUBLE_EQ(tudo.Markup.value_or(0), 30);
   EXPECT_EQ(tudo.indEscala, "S");
   EXPECT_EQ(tudo.cBenef, "SP123");
 
@@ -65,7 +65,7 @@ TEST_F(StoredItem, EachReaderTakesItsParts) {
   LerDetalhesItemGuardado(banco_->Conexao(), 7, "060", junta,
                           {.unidade_trib = false, .markup = false, .escala_relevante = true});
   EXPECT_EQ(junta.UnidadeTrib, "");
-  EXPECT_DOUBLE_EQ(junta.Markup, 0);
+  EXPECT_FALSE(junta.Markup.has_value());
   EXPECT_EQ(junta.indEscala, "S");
   EXPECT_EQ(junta.CSTIPI_NFe, "50");
 

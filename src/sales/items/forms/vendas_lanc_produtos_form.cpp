@@ -228,7 +228,10 @@ void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
   db::Connection &c = *MD->ZConnection1;
   if (qual == ListaItens::kTodas || qual == ListaItens::kNCMs) {
     const std::vector<std::string> ncms = vendas::CarregarNCMs(c);
+    // The boxes start empty on the new list (the NCM box's exit puts its
+    // typed text back itself).
     for (TComboBox *b : {ComboBox2, ComboBox8}) {
+      b->SetText("");
       b->Items().Clear();
       for (const std::string &n : ncms)
         b->Items().Add(n);
@@ -256,6 +259,7 @@ void TVendasLancProdutosForm1::CarregaListas(vendas::ListaItens qual) {
   if (qual == ListaItens::kTodas || qual == ListaItens::kUnidades) {
     const std::vector<std::string> unidades = vendas::CarregarUnidades(c);
     for (TComboBox *b : {ComboBox1, ComboBox6}) {
+      b->SetText("");
       b->Items().Clear();
       for (const std::string &u : unidades)
         b->Items().Add(u);

@@ -324,9 +324,9 @@ TEST_F(ItemCommandsTest, IssqnOnlyForServiceCfopAndIvaKeptWhenEmpty) {
     Click(f.BitBtn1);
   });
   AplicarIVAnoProduto(itens_);
-  EXPECT_DOUBLE_EQ(Linhas()[1].AliquotaIVAVenda, 0);
+  EXPECT_DOUBLE_EQ(Linhas()[1].AliquotaIVAVenda.value_or(0), 0);
   AplicarIVAnoProduto(itens_);
-  EXPECT_DOUBLE_EQ(Linhas()[1].AliquotaIVAVenda, 40.5);
+  EXPECT_DOUBLE_EQ(Linhas()[1].AliquotaIVAVenda.value_or(0), 40.5);
   s.ExpectAllUsed();
 }
 
@@ -613,7 +613,7 @@ TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRo
   EXPECT_DOUBLE_EQ(novo.ValorTotalItem, 19.2);
   EXPECT_EQ(novo.NumVendaItem, "77|6|N");
   EXPECT_EQ(novo.cBenef, "");
-  EXPECT_DOUBLE_EQ(novo.Markup, 1.5);
+  EXPECT_DOUBLE_EQ(novo.Markup.value_or(0), 1.5);
   {
     // The columns the new row does not receive stay empty; the source row
     // keeps its own.

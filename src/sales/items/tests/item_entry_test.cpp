@@ -106,6 +106,14 @@ class ItemEntryTest : public ::testing::Test {
     return e;
   }
 
+  // The simple group filled for the registered P1: one at 50,00.
+  static ItemSimplesDigitado SimplesP1() {
+    ItemSimplesDigitado s;
+    s.campos = {"P1", "PARAFUSO", "UN", "1", "50,00", "50,00"};
+    s.produto = ProdutoEscolhido{"01", "P1"};
+    return s;
+  }
+
   db::testing::TempFolder pasta_{"quinvo-item-entry"};
   std::unique_ptr<TMD_SQLite> local_;
   std::unique_ptr<tabledata::BancoTeste> banco_;
@@ -130,7 +138,7 @@ TEST_F(ItemEntryTest, TheSameProductAndPriceMergeIntoOneRowThatTakesStockEachTim
   EXPECT_EQ(l[0].BaixarEstoque, "S");
   EXPECT_EQ(l[0].CodGrupo, "01");
   EXPECT_EQ(l[0].modBC_NFe, "3");  // from the product: nothing asked
-  EXPECT_DOUBLE_EQ(l[0].AliquotaIVAVenda, 40);
+  EXPECT_DOUBLE_EQ(l[0].AliquotaIVAVenda.value_or(0), 40);
   EXPECT_DOUBLE_EQ(l[0].QtdeAtual, 5);
   EXPECT_DOUBLE_EQ(Estoque("P1"), 5);
   // The entry gives no relieved ST or FCP deferral: those columns stay empty.
@@ -189,20 +197,31 @@ TEST_F(ItemEntryTest, RefusalsWriteNothing) {
 }
 
 // A database error while the line is posted stops the launch as any other
-// error of it does, under the launch's own text.
+// error of it does, under the launch's own text; in the JX edition that text
+// comes under the edition's own.
 TEST_F(ItemEntryTest, ADatabaseErrorPostingTheLineComesUnderTheLaunchsText) {
   Regime(3);
   vendas::sql::Executa(*local_->FDConnection1,
                "CREATE TRIGGER Recusa BEFORE INSERT ON VendasItensTMP BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
-  try {
-    LancarItemCompleto(Completo("1", "10,00", false), destino_, sem_perguntas_);
-    FAIL() << "the launch must fail";
-  } catch (const std::exception& e) {
-    const std::string m = e.what();
-    EXPECT_EQ(m.rfind("Erro ao incluir produto no VendasComum.LancaItens\r\r", 0), 0u) << m;
-    EXPECT_NE(m.find("disco cheio"), std::string::npos) << m;
+  struct Caso {
+    const char *edicao, *inicio;
+  };
+  for (const Caso& c :
+       {Caso{"", "Erro ao incluir produto no VendasComum.LancaItens\r\r"},
+        Caso{"JX", "Erro ao incluir o primeiro item na proc LancaItens JX\r\r"
+                   "Erro ao incluir produto no VendasComum.LancaItens\r\r"}}) {
+    SCOPED_TRACE(c.edicao);
+    Ajusta(std::string("PermEstNegativo = 'Não', ExibirModulos = '") + c.edicao + "'");
+    try {
+      LancarItemCompleto(Completo("1", "10,00", false), destino_, sem_perguntas_);
+      ADD_FAILURE() << "the launch must fail";
+    } catch (const std::exception& e) {
+      const std::string m = e.what();
+      EXPECT_EQ(m.rfind(c.inicio, 0), 0u) << m;
+      EXPECT_NE(m.find("disco cheio"), std::string::npos) << m;
+    }
+    EXPECT_TRUE(Linhas().empty());
   }
-  EXPECT_TRUE(Linhas().empty());
 }
 
 TEST_F(ItemEntryTest, ExtraComponentsFallByTheirShareAndALackingOneRefuses) {
@@ -436,15 +455,41 @@ TEST_F(ItemEntryTest, AnIBSCBSFailureKeepsTheRowAndNamesTheModule) {
 TEST_F(ItemEntryTest, PisCofinsOfTheCompanyFullEntryTakesItsRatesSimpleEntryOnlyForCode02) {
   Empresa("ExibirCSTPISCOFINS = 'AUT'");
   ASSERT_TRUE(LancarItemCompleto(Completo("1", "100,00"), destino_, sem_perguntas_).lancado);
-  ItemSimplesDigitado s;
-  s.campos = {"P1", "PARAFUSO", "UN", "1", "50,00", "50,00"};
-  s.produto = ProdutoEscolhido{"01", "P1"};
-  ASSERT_TRUE(LancarItemSimplificado(s, destino_, sem_perguntas_).lancado);
+  ASSERT_TRUE(LancarItemSimplificado(SimplesP1(), destino_, sem_perguntas_).lancado);
   const auto l = Linhas();
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0].CSTPISCOFINS_NFe, "01|PIS=1,65|COFINS=7,60");
   EXPECT_EQ(l[1].CSTPISCOFINS_NFe, "01|PIS=0|COFINS=0");
   EXPECT_NEAR(l[0].ValorPISVenda, 1.65, 1e-9);
+}
+
+// The simple entry's line carries no CFOP of its own: its IPI code goes by
+// the items page's CFOP box. A Simples Nacional issuer gets "53"/"999" on a
+// sale CFOP; on a return CFOP with no IPI nothing is set or asked.
+TEST_F(ItemEntryTest, TheSimpleEntrysIpiCodeGoesByThePagesCfop) {
+  Regime(1);
+  int perguntas = 0;
+  DialogosEntrada q;
+  q.cst_ipi = [&](const std::vector<std::string>&, const std::string&, const std::string&) {
+    ++perguntas;
+    return std::make_pair(std::string("99"), std::string("001"));
+  };
+  struct Caso {
+    const char *cfop, *cst, *enq;
+  };
+  for (const Caso& c : {Caso{"5.102", "53", "999"}, Caso{"5.202", "", ""}}) {
+    SCOPED_TRACE(c.cfop);
+    vendas::sql::Executa(*local_->FDConnection1, "DELETE FROM VendasItensTMP");
+    itens_->Refresh();
+    destino_.documento.CFOP = c.cfop;
+    ASSERT_TRUE(LancarItemSimplificado(SimplesP1(), destino_, q).lancado);
+    const auto l = Linhas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].CFOP, "");
+    EXPECT_EQ(l[0].CSTIPI_NFe, c.cst);
+    EXPECT_EQ(l[0].cEnqIPI_NFe, c.enq);
+  }
+  EXPECT_EQ(perguntas, 0);
 }
 
 TEST_F(ItemEntryTest, SimpleEntriesOfTheSameProductAndPriceMerge) {

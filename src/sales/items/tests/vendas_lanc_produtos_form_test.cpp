@@ -664,6 +664,39 @@ TEST_F(LancProdutosTest, TheCfopListsFollowTheMovementAndTheStates) {
   cli->Close();
 }
 
+// A registry opened from the wizard's menu reloads the page's NCM and unit
+// lists: the boxes of both groups come back empty on the new list, not on
+// the entry that now sits at the old one's place.
+TEST_F(LancProdutosTest, AReloadedNcmOrUnitListEmptiesItsBoxes) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  struct Caso {
+    vendas::ListaItens lista;
+    const char *novo;  // a registry row added before the reload
+    TComboBox *TVendasLancProdutosForm1::*caixas[2];
+  };
+  banco_->Executa("INSERT INTO TabelaTIPI (NCM, AliquotaIPI) VALUES ('84716052', 0)");
+  banco_->Executa("INSERT INTO CadUnidades (Unidade) VALUES ('CX')");
+  const Caso casos[] = {
+      {vendas::ListaItens::kNCMs, "84716052", {&TVendasLancProdutosForm1::ComboBox2, &TVendasLancProdutosForm1::ComboBox8}},
+      {vendas::ListaItens::kUnidades, "CX", {&TVendasLancProdutosForm1::ComboBox1, &TVendasLancProdutosForm1::ComboBox6}}};
+  for (const Caso &c : casos) {
+    for (TComboBox *TVendasLancProdutosForm1::*m : c.caixas) {
+      TComboBox *b = f.*m;
+      SCOPED_TRACE(b->Name());
+      b->SetItemIndex(0);
+      ASSERT_FALSE(b->Text().empty());
+    }
+    ASSERT_TRUE(vendas::Slots().RecarregarListasItens);
+    vendas::Slots().RecarregarListasItens(c.lista);
+    for (TComboBox *TVendasLancProdutosForm1::*m : c.caixas) {
+      TComboBox *b = f.*m;
+      SCOPED_TRACE(b->Name());
+      EXPECT_EQ(b->Text(), "");
+      EXPECT_GE(b->Items().IndexOf(c.novo), 0);
+    }
+  }
+}
+
 TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
   Ajusta("FazerCalcMetros = 'Sim'");
   for (bool simples : {false, true}) {

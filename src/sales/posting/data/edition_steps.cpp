@@ -65,9 +65,14 @@ void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local,
     const db::Value grupo = sql::TextoOuNulo(l[1].IsNull() ? "" : text::TrimRight(l[1].ToText()));
     const db::Value produto = sql::TextoOuNulo(l[2].IsNull() ? "" : text::TrimRight(l[2].ToText()));
     const sql::Campos valores = ValoresCertificado(l);
-    sql::GravaLinha(principal, "VendasItensCert_QW",
-                    {{"NumeroVenda", numero_venda}, {"NumeroLanc", l[0]}, {"CodGrupo", grupo}, {"CodProduto", produto}},
-                    valores);
+    // A line keeps the first certificate row the work table holds for it.
+    if (!sql::Primeira(principal, "SELECT 1 FROM VendasItensCert_QW WHERE NumeroVenda = ? AND NumeroLanc = ? AND "
+                                  "CodGrupo = ? AND CodProduto = ?",
+                       {numero_venda, l[0], grupo, produto}))
+      sql::InsereLinha(principal, "VendasItensCert_QW",
+                       {{"NumeroVenda", numero_venda}, {"NumeroLanc", l[0]}, {"CodGrupo", grupo},
+                        {"CodProduto", produto}},
+                       valores);
     // A registered product keeps the first certificate values as its defaults.
     if (!sql::Primeira(principal, "SELECT 1 FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?", {grupo, produto}))
       continue;

@@ -76,14 +76,13 @@ void Remove(const RemocaoItem& r, const ItemVendaTMP& linha, bool tem_osjx) {
     }
   }
   if (r.quelvix) {
-    // The certificates of the line, stored in the continued sale and in the work copy.
-    if (sql::ExisteTabela(c, "VendasItensCert_QW"))
-      sql::Executa(c, "DELETE FROM VendasItensCert_QW WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND "
-                      "CodProduto = ?",
-                   {continuada, linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
-    if (sql::ExisteTabela(l, "VendasItensCert_QW"))
-      sql::Executa(l, "DELETE FROM VendasItensCert_QW WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
-                   {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
+    // The certificates of the line, stored in the continued sale and in the
+    // work copy; a missing table fails the removal like any other statement.
+    sql::Executa(c, "DELETE FROM VendasItensCert_QW WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND "
+                    "CodProduto = ?",
+                 {continuada, linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
+    sql::Executa(l, "DELETE FROM VendasItensCert_QW WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
+                 {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
   }
   if (r.gerar_vale) sql::Executa(l, "DELETE FROM VendasItensVLCupom WHERE NumeroLanc = ?", {linha.NumeroLanc});
   ExcluirTributosRTItem(c, l, continuada, {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
@@ -150,10 +149,9 @@ bool ExcluirItemVenda(const RemocaoItem& r, VendaEmCurso& venda) {
         Remove(r, *linha, tem_osjx);
         if (r.recalcular) r.recalcular();
         const std::vector<ItemVendaTMP> restantes = LerItensTMP(l);
-        const bool certificados = r.quelvix && sql::ExisteTabela(c, "VendasItensCert_QW");
         if (r.NumeroVendaEmAberto > 0)
-          RenumeraGuardados(c, r.NumeroVendaEmAberto, restantes, tem_osjx, certificados);
-        if (r.quelvix && sql::ExisteTabela(l, "VendasItensCert_QW")) RenumeraCertificadosLocais(l, restantes);
+          RenumeraGuardados(c, r.NumeroVendaEmAberto, restantes, tem_osjx, r.quelvix);
+        if (r.quelvix) RenumeraCertificadosLocais(l, restantes);
         RenumerarItensTMP(l);
       }
     }

@@ -154,7 +154,7 @@ void GravaDetalhes(db::Connection& c, int venda, const ItemVendaTMP& i) {
                      {"CSTIPI", Txt(i.CSTIPI_NFe)},
                      {"cEnqIPI", Txt(i.cEnqIPI_NFe)},
                      {"CSTPISCOFINS", Txt(i.CSTPISCOFINS_NFe)},
-                     {"Markup", i.Markup}});
+                     {"Markup", i.Markup.value_or(0)}});
   if (!i.xPed.empty() || !i.nItemPed.empty() || !i.infAdProd.empty())
     sql::GravaLinha(c, "VendasItensInfAdProd", por_lanc,
                     {{"xPed", Txt(i.xPed)}, {"nItemPed", Txt(i.nItemPed)}, {"infAdProd", Txt(i.infAdProd)}});

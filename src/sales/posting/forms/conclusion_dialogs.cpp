@@ -127,7 +127,12 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
     std::unique_ptr<sales::entry::TVendasExistForm1> f(new sales::entry::TVendasExistForm1(nullptr, &lista));
     ui::TForm* sobre = sales::entry::MenuVendasForm1 ? static_cast<ui::TForm*>(sales::entry::MenuVendasForm1)
                                                      : static_cast<ui::TForm*>(sales::entry::Vendas1Form1);
-    core::ComTransparencia1(sobre, [&] { f->ShowModal(); });
+    // An error while the overlay and the list are up frees the overlay and
+    // is not reported: the load goes on with the choice as the list left it.
+    try {
+      core::ComTransparencia1(sobre, [&] { f->ShowModal(); });
+    } catch (...) {
+    }
   }
   if (VendaAtual.LancamentoCarregado != 1) return std::nullopt;
   for (const LancamentoAberto& l : abertos)

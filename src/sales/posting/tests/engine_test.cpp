@@ -489,25 +489,36 @@ TEST_F(ItemLaunchTest, ModalitiesIvaAndMarkupOfARegisteredProduct) {
   EXPECT_EQ(modalidades_, 1);
   EXPECT_EQ(l.modBC_NFe, "3");
   EXPECT_EQ(l.modBCST_NFe, "4");
-  EXPECT_DOUBLE_EQ(l.Markup, 50);
-  EXPECT_DOUBLE_EQ(l.AliquotaIVAVenda, 40);
+  EXPECT_DOUBLE_EQ(l.Markup.value_or(0), 50);
+  EXPECT_DOUBLE_EQ(l.AliquotaIVAVenda.value_or(0), 40);
   produto_.fiscal->modBC_NFe = "0";
   l = Lanca(&produto_).linha;
   EXPECT_EQ(modalidades_, 1);
   EXPECT_EQ(l.modBC_NFe, "0");
   EXPECT_EQ(l.modBCST_NFe, "");
-  // Simples Nacional: no markup, no IVA; CSOSN 0900 asks for the modalities.
+  // Simples Nacional: markup and IVA stay empty (not 0); CSOSN 0900 asks
+  // for the modalities.
   produto_.fiscal->modBC_NFe.clear();
   grupo_.CST = "0900";
   l = Lanca(&produto_, 1).linha;
   EXPECT_EQ(modalidades_, 2);
-  EXPECT_EQ(l.Markup, 0);
-  EXPECT_EQ(l.AliquotaIVAVenda, 0);
+  EXPECT_FALSE(l.Markup.has_value());
+  EXPECT_FALSE(l.AliquotaIVAVenda.has_value());
+  // A fiscal row without an IVA rate, and a product without a purchase
+  // price: both stay empty under the normal regime too.
+  produto_.fiscal->AliquotaIVAVenda.reset();
+  produto_.fiscal->modBC_NFe = "0";  // no modality dialog here
+  const double compra = produto_.PrecoCompra;
+  produto_.PrecoCompra = 0;
+  grupo_.CST = "000";
+  l = Lanca(&produto_).linha;
+  EXPECT_FALSE(l.AliquotaIVAVenda.has_value());
+  EXPECT_FALSE(l.Markup.has_value());
+  produto_.PrecoCompra = compra;
   // No fiscal row: no dialog, no IVA, no markup.
   produto_.fiscal.reset();
-  grupo_.CST = "000";
-  EXPECT_EQ(Lanca(&produto_).linha.AliquotaIVAVenda, 0);
-  EXPECT_EQ(Lanca(&produto_).linha.Markup, 0);
+  EXPECT_FALSE(Lanca(&produto_).linha.AliquotaIVAVenda.has_value());
+  EXPECT_FALSE(Lanca(&produto_).linha.Markup.has_value());
   EXPECT_EQ(modalidades_, 2);
 }
 

@@ -245,6 +245,30 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   s.ExpectAllUsed();
 }
 
+// An error while the list of open launches is up is not reported: the
+// overlay goes and the launch chosen before it is loaded.
+TEST_F(PostingDatabaseTest, AnErrorUnderTheOpenLaunchListStillLoadsTheChoice) {
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade, SitTributaria) "
+          "VALUES (301, 1, '01', 'P3', 4, '000')");
+  LimparItensTMP(Local());
+  ClienteDeUmPedido();
+  std::unique_ptr<TMD_Tb_Cad> cadastros(MD_Tb_Cad ? nullptr : new TMD_Tb_Cad(nullptr, MD->ZConnection1));
+  ui::testing::ScriptedDialogs s;
+  s.Modal<sales::entry::TVendasExistForm1>([](sales::entry::TVendasExistForm1& f) {
+    ui::testing::Click(f.SpeedButton1);
+    throw Exception("conexão perdida");
+  });
+  EXPECT_NO_THROW(CarregarLancamentoEmAberto(nullptr));
+  Slots().LerTelaVenda = nullptr;
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 1u);
+  EXPECT_TRUE(s.Texts("error").empty());
+  s.ExpectAllUsed();
+}
+
 // A voucher is continued without the list: the launch chosen in an earlier
 // list stays as it was, and the installments page loads the voucher's own
 // invoices.

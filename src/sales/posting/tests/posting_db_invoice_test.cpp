@@ -171,6 +171,9 @@ TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSal
                           "DtFabricacao) VALUES (1, '01', 'P1', 'L-1', 'APROVADO', '1899-12-30')");
     sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
                           "VALUES (2, '01', 'P2', 'L-2', '2026-02-01')");
+    // A second row for line 2: the line keeps the first one.
+    sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                          "VALUES (2, '01', 'P2', 'L-2B')");
   };
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
@@ -188,6 +191,7 @@ TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSal
   EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = " + venda), 2);
   EXPECT_TRUE(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 1").IsNull());
   EXPECT_EQ(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToDate(), (Date{2026, 2, 1}));
+  EXPECT_EQ(Valor("SELECT NumLote FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToText().substr(0, 4), "L-2");
   // P1 gets the defaults; P2 keeps its own.
   EXPECT_EQ(Valor("SELECT Resultado FROM CadProdutosCert_QW WHERE CodProduto = 'P1'").ToText().substr(0, 8), "APROVADO");
   EXPECT_EQ(Conta("CadProdutosCert_QW", "CodProduto = 'P2'"), 1);
@@ -230,6 +234,7 @@ TEST_F(PostingDatabaseTest, AnEntryInvoiceOfTheQuelvixEditionStoresTheCertificat
   EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = " + venda), 2);
   EXPECT_TRUE(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 1").IsNull());
   EXPECT_EQ(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToDate(), (Date{2026, 2, 1}));
+  EXPECT_EQ(Valor("SELECT NumLote FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToText().substr(0, 4), "L-2");
   // Stored again: the line's row is updated, not doubled.
   sql::Executa(Local(), "UPDATE VendasItensCert_QW SET NumLote = 'L-1B' WHERE NumeroLanc = 1");
   VendaAtual.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;

@@ -167,5 +167,18 @@ TEST_F(ItemRemovalTest, InTheQuelvixEditionTheCertificatesGoAndFollowTheirLines)
   EXPECT_EQ(Conta("VendasItensCert_QW", "CodProduto = 'L3' AND NumeroLanc = 1"), 1);
 }
 
+// In the "Quelvix" edition a certificate table that is missing fails the
+// removal: nothing of the continued sale or of the work lines has changed.
+TEST_F(ItemRemovalTest, AQuelvixRemovalWithoutTheCertificateTableChangesNothing) {
+  sql::Executa(Local(), "CREATE TABLE VendasItensCert_QW (NumeroLanc Integer, CodGrupo Char(16), "
+                        "CodProduto Char(30), NumLote Char(40))");
+  RemocaoItem r = Remocao(2);
+  r.quelvix = true;
+  EXPECT_ANY_THROW(ExcluirItemVenda(r, VendaAtual));
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120"), 3);
+  EXPECT_EQ(Conta("VendasItensComp", "NumeroVenda = 120 AND CodProduto = 'L2'"), 1);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+}
+
 }  // namespace
 }  // namespace quinvo::vendas
