@@ -107,14 +107,6 @@ TFiscCodSit CodSitDoItem(const std::string& item) {
 
 std::string Digitos(const std::string& s) { return RemoveCaracteresEspeciais(s); }
 
-// The document's total. The posting stores an NF-e's own total; rows posted
-// before it did (an NF-e without an order, quote or voucher kept 0) still
-// exist in the databases, and get the invoice's sum of its parts.
-double TotalDocumento(const VendaContrib& v) {
-  if (v.TotalGeral != 0 || v.TotalProd == 0) return v.TotalGeral;
-  return v.TotalProd + v.ValorFrete + v.ValorSeguro + v.ValorODA + v.TotalIPI + v.TotalICMSSB - v.TotalDesc;
-}
-
 struct Run {
   TFiscSPEDPisCofins& sped;
   const DadosContrib& d;
@@ -341,7 +333,7 @@ struct Run {
       c->CHV_NFE = Digitos(v.ChaveAcesso);
       c->DT_DOC = v.DataEmissao;
       c->DT_E_S = v.DataEmissao;
-      c->VL_DOC = TotalDocumento(v);
+      c->VL_DOC = v.TotalGeral;
       c->IND_PGTO = v.Faturas == 0   ? TFiscIndPgto::tpSemPagamento
                     : v.Faturas == 1 ? TFiscIndPgto::tpVista
                                      : TFiscIndPgto::tpPrazo;
@@ -604,7 +596,7 @@ struct Run {
       default: r->COD_SIT = TFiscCodSitF::csfOutros; break;
     }
     double total = 0;
-    for (const auto& v : sel) total += TotalDocumento(v);
+    for (const auto& v : sel) total += v.TotalGeral;
     r->VL_TOT_REC = total;
     r->QUANT_DOC = static_cast<int>(sel.size());
     r->CST_PIS = static_cast<TFiscCstPis>(IndiceCodigo(kCstPisCodes, "01"));
