@@ -541,6 +541,8 @@ struct Run {
         m->ALIQ_PIS = tp ? pis : 0.0;
         m->QUANT_BC_PIS = 0.0;
         m->ALIQ_PIS_QUANT = 0.0;
+        m->VL_CRED = m->VL_AJUS_ACRES = m->VL_AJUS_REDUC = m->VL_CRED_DIF = m->VL_CRED_DISP = m->SLD_CRED = 0.0;
+        m->VL_CRED_DESC = 0.0;
         const std::string desc = text::Trim(d.Config.IndOpUtilCredDispPer_BLM_PICO);
         if (desc == "0") m->IND_DESC_CRED = TFiscIndDescCred::idcTotal;
         if (desc == "1") m->IND_DESC_CRED = TFiscIndDescCred::idcParcial;

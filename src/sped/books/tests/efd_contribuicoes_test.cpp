@@ -213,7 +213,10 @@ TEST_F(PressaContrib, BlockMLinesAndTheirSummary) {
       VendaC(1, "1", {ItemC(1, "P2", "UN", "060", 100), ItemC(2, "P1", "UN", "000", 200)}, 300),
       VendaC(2, "2", {ItemC(1, "P1", "UN", "010", 50)}, 50)};
   const auto l = Roda("M", sel);
-  EXPECT_EQ(Todas(l, "M100").size(), 3u);
+  const auto m100 = Todas(l, "M100");
+  ASSERT_EQ(m100.size(), 3u);
+  // The credit amounts are all given as 0, the credit used included.
+  for (size_t campo : {8u, 9u, 10u, 11u, 12u, 14u, 15u}) EXPECT_EQ(Campos(m100[0])[campo], "0,00") << campo;
   const auto m210 = Todas(l, "M210");
   ASSERT_EQ(m210.size(), 3u);
   EXPECT_EQ(Campos(m210[0])[3], "200,00");  // by product within the sale
