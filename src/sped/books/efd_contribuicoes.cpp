@@ -107,14 +107,6 @@ TFiscCodSit CodSitDoItem(const std::string& item) {
 
 std::string Digitos(const std::string& s) { return RemoveCaracteresEspeciais(s); }
 
-// The document's total. The posting stores an NF-e's own total; rows posted
-// before it did (an NF-e without an order, quote or voucher kept 0) still
-// exist in the databases, and get the invoice's sum of its parts.
-double TotalDocumento(const VendaContrib& v) {
-  if (v.TotalGeral != 0 || v.TotalProd == 0) return v.TotalGeral;
-  return v.TotalProd + v.ValorFrete + v.ValorSeguro + v.ValorODA + v.TotalIPI + v.TotalICMSSB - v.TotalDesc;
-}
-
 struct Run {
   TFiscSPEDPisCofins& sped;
   const DadosContrib& d;
@@ -341,7 +333,7 @@ struct Run {
       c->CHV_NFE = Digitos(v.ChaveAcesso);
       c->DT_DOC = v.DataEmissao;
       c->DT_E_S = v.DataEmissao;
-      c->VL_DOC = TotalDocumento(v);
+      c->VL_DOC = v.TotalGeral;
       c->IND_PGTO = v.Faturas == 0   ? TFiscIndPgto::tpSemPagamento
                     : v.Faturas == 1 ? TFiscIndPgto::tpVista
                                      : TFiscIndPgto::tpPrazo;
@@ -549,6 +541,8 @@ struct Run {
         m->ALIQ_PIS = tp ? pis : 0.0;
         m->QUANT_BC_PIS = 0.0;
         m->ALIQ_PIS_QUANT = 0.0;
+        m->VL_CRED = m->VL_AJUS_ACRES = m->VL_AJUS_REDUC = m->VL_CRED_DIF = m->VL_CRED_DISP = m->SLD_CRED = 0.0;
+        m->VL_CRED_DESC = 0.0;
         const std::string desc = text::Trim(d.Config.IndOpUtilCredDispPer_BLM_PICO);
         if (desc == "0") m->IND_DESC_CRED = TFiscIndDescCred::idcTotal;
         if (desc == "1") m->IND_DESC_CRED = TFiscIndDescCred::idcParcial;
@@ -604,7 +598,7 @@ struct Run {
       default: r->COD_SIT = TFiscCodSitF::csfOutros; break;
     }
     double total = 0;
-    for (const auto& v : sel) total += TotalDocumento(v);
+    for (const auto& v : sel) total += v.TotalGeral;
     r->VL_TOT_REC = total;
     r->QUANT_DOC = static_cast<int>(sel.size());
     r->CST_PIS = static_cast<TFiscCstPis>(IndiceCodigo(kCstPisCodes, "01"));

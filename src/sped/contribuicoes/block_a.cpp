@@ -9,16 +9,11 @@ constexpr const char* kA100Amounts[] = {"VL_DOC",       "VL_DESC",    "VL_BC_PIS
 
 }  // namespace
 
-TRegistroA010& TBloco_A::LastA010(const char* codigo) {
-  if (a001_.RegistroA010.Empty()) NoParent(codigo, "A010");
-  return *a001_.RegistroA010.Last();
-}
+// A child goes under the last parent there is; with none, the list's own
+// index error, nothing appended.
+TRegistroA010& TBloco_A::LastA010(const char*) { return LastByIndex(a001_.RegistroA010); }
 
-TRegistroA100& TBloco_A::LastA100(const char* codigo) {
-  auto& a010 = LastA010("A100");
-  if (a010.RegistroA100.Empty()) NoParent(codigo, "A100");
-  return *a010.RegistroA100.Last();
-}
+TRegistroA100& TBloco_A::LastA100(const char*) { return LastByIndex(LastA010("A100").RegistroA100); }
 
 TRegistroA100* TBloco_A::RegistroA100New() { return LastA010("A100").RegistroA100.New(); }
 

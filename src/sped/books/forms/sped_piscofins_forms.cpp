@@ -201,6 +201,18 @@ void TGerarSpedPISCOFINSForm1::Envia(const std::string& arquivo) {
   f->ShowModal();
 }
 
+void TGerarSpedPISCOFINSForm1::GerarArquivo() {
+  if (!corrida_.dados) return;
+  struct Solta {
+    Corrida& c;
+    ~Solta() { c = {}; }
+  } solta{corrida_};
+  ArquivoGerado = NomeArquivoContrib(BlocoAtual, *corrida_.opcoes);
+  const ResultadoContrib r = GeraArquivoContrib(FiscSPEDPisCofins1, BlocoAtual, *corrida_.dados, *corrida_.selecao,
+                                                *corrida_.opcoes, PastaSpedPISCOFINS());
+  corrida_.avisos->insert(corrida_.avisos->end(), r.Avisos.begin(), r.Avisos.end());
+}
+
 void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
   if (andamento_) return;
   db::Connection* c = Banco();
@@ -229,73 +241,72 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
   } religa{this};
   gerados_.clear();
   std::vector<std::string> avisos;
-  try {
-    std::filesystem::create_directories(PastaSpedPISCOFINS());
-    const auto cfg = LeConfigSpedContrib(*c, CodEmpresaAtual);
-    if (auto m = ChecaContrib(o, cfg)) {
-      ShowMessage(*m);
-      return;
-    }
-    ProgressBar1->StepBy(1);
-    const std::string b = cfg->BlocoSpedPISCOFINS;
-    DadosContrib d;
-    d.TextoEmpresa = TextoEmpresa;
-    d.Config = *cfg;
-    d.Contador = ContadorDaEmpresa(*c, CodEmpresaAtual);
-    d.Efd = LeEfdContrib(*c);
-    d.MostraAviso = [](const std::string& m) { ShowMessage(m); };
-    d.GravaCfop = [c](int venda, int lanc, const std::string& cfop) { GravaCfopItemContrib(*c, venda, lanc, cfop); };
-    FiltroContrib base;
-    base.Empresa = CodEmpresaAtual;
-    base.Inicio = DataDigitada(o.Inicio);
-    base.Fim = DataDigitada(o.Fim);
-    auto roda = [&](const std::string& run, const std::vector<VendaContrib>& sel) {
-      const ResultadoContrib r = GeraArquivoContrib(FiscSPEDPisCofins1, run, d, sel, o, PastaSpedPISCOFINS());
-      avisos.insert(avisos.end(), r.Avisos.begin(), r.Avisos.end());
-      gerados_.push_back(r.Arquivo.string());
-      Envia(r.Arquivo.string());
-    };
-    auto etapa = [&](std::optional<std::string> situacao, std::optional<std::string> tipo) {
-      FiltroContrib f = base;
-      f.Situacao = std::move(situacao);
-      f.TipoNF = std::move(tipo);
-      return CarregaSelecaoContrib(*c, f);
-    };
-    auto direcao = [](const std::string& item) { return TipoNFDoFiltro(item); };
-    if (ExtraiCampo(2, "|", b) == "0")
-      if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) {
-        // The run of block 0 asks for the receipt of the file it corrects.
-        if (o.TipoEscrit == kItensTipoEscrit[1]) {
-          std::string recibo;
-          if (InputQuery("Informe o Número do Recibo da Escrituração anterior a ser retificada", "N° Recibo: ",
-                         recibo))
-            o.NumRecibo = recibo;
-        }
-        roda("0", sel);
-      }
-    ProgressBar1->StepBy(1);
-    if (ExtraiCampo(3, "|", b) == "A")
-      if (auto sel = etapa(SituacaoContrib(o.SituacaoA, true), direcao(o.DirecaoC)); !sel.empty()) roda("A", sel);
-    ProgressBar1->StepBy(1);
-    const std::string c4 = ExtraiCampo(4, "|", b);
-    if (c4 == "C" || c4 == "C_ECF")
-      if (auto sel = etapa(SituacaoContrib(o.SituacaoC, false), direcao(o.DirecaoC)); !sel.empty()) {
-        roda("C", sel);
-        if (c4 == "C_ECF") {
-          if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM RegistroC405");
-          roda("ECF", sel);
-        }
-      }
-    ProgressBar1->StepBy(1);
-    if (ExtraiCampo(7, "|", b) == "M")
-      if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) roda("M", sel);
-    ProgressBar1->StepBy(1);
-    if (ExtraiCampo(8, "|", b) == "1")
-      if (auto sel = etapa(SituacaoContrib(o.Situacao1, false), direcao(o.Direcao1)); !sel.empty()) roda("1", sel);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
+  // A failure of a run ends the click where it stands: the files already
+  // written stay, and the error goes to the application's error box.
+  std::filesystem::create_directories(PastaSpedPISCOFINS());
+  const auto cfg = LeConfigSpedContrib(*c, CodEmpresaAtual);
+  if (auto m = ChecaContrib(o, cfg)) {
+    ShowMessage(*m);
     return;
   }
+  ProgressBar1->StepBy(1);
+  const std::string b = cfg->BlocoSpedPISCOFINS;
+  DadosContrib d;
+  d.TextoEmpresa = TextoEmpresa;
+  d.Config = *cfg;
+  d.Contador = ContadorDaEmpresa(*c, CodEmpresaAtual);
+  d.Efd = LeEfdContrib(*c);
+  d.MostraAviso = [](const std::string& m) { ShowMessage(m); };
+  d.GravaCfop = [c](int venda, int lanc, const std::string& cfop) { GravaCfopItemContrib(*c, venda, lanc, cfop); };
+  FiltroContrib base;
+  base.Empresa = CodEmpresaAtual;
+  base.Inicio = DataDigitada(o.Inicio);
+  base.Fim = DataDigitada(o.Fim);
+  auto roda = [&](const std::string& run, const std::vector<VendaContrib>& sel) {
+    BlocoAtual = run;
+    corrida_ = {&d, &sel, &o, &avisos};
+    GerarArquivo();
+    const std::string arquivo = (std::filesystem::path(PastaSpedPISCOFINS()) / ArquivoGerado).string();
+    gerados_.push_back(arquivo);
+    Envia(arquivo);
+  };
+  auto etapa = [&](std::optional<std::string> situacao, std::optional<std::string> tipo) {
+    FiltroContrib f = base;
+    f.Situacao = std::move(situacao);
+    f.TipoNF = std::move(tipo);
+    return CarregaSelecaoContrib(*c, f);
+  };
+  auto direcao = [](const std::string& item) { return TipoNFDoFiltro(item); };
+  if (ExtraiCampo(2, "|", b) == "0")
+    if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) {
+      // The run of block 0 asks for the receipt of the file it corrects.
+      if (o.TipoEscrit == kItensTipoEscrit[1]) {
+        std::string recibo;
+        if (InputQuery("Informe o Número do Recibo da Escrituração anterior a ser retificada", "N° Recibo: ",
+                       recibo))
+          o.NumRecibo = recibo;
+      }
+      roda("0", sel);
+    }
+  ProgressBar1->StepBy(1);
+  if (ExtraiCampo(3, "|", b) == "A")
+    if (auto sel = etapa(SituacaoContrib(o.SituacaoA, true), direcao(o.DirecaoC)); !sel.empty()) roda("A", sel);
+  ProgressBar1->StepBy(1);
+  const std::string c4 = ExtraiCampo(4, "|", b);
+  if (c4 == "C" || c4 == "C_ECF")
+    if (auto sel = etapa(SituacaoContrib(o.SituacaoC, false), direcao(o.DirecaoC)); !sel.empty()) {
+      roda("C", sel);
+      if (c4 == "C_ECF") {
+        if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM RegistroC405");
+        roda("ECF", sel);
+      }
+    }
+  ProgressBar1->StepBy(1);
+  if (ExtraiCampo(7, "|", b) == "M")
+    if (auto sel = etapa(std::nullopt, std::nullopt); !sel.empty()) roda("M", sel);
+  ProgressBar1->StepBy(1);
+  if (ExtraiCampo(8, "|", b) == "1")
+    if (auto sel = etapa(SituacaoContrib(o.Situacao1, false), direcao(o.Direcao1)); !sel.empty()) roda("1", sel);
   if (!avisos.empty()) {
     std::string m = "Verificações dos arquivos gerados:";
     for (const auto& a : avisos) m += "\r\n\r\n" + a;

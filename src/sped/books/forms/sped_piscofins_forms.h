@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/vcl.h"
+#include "sped/books/efd_contribuicoes.h"
 #include "sped/contribuicoes/sped_pis_cofins.h"
 #include "sped/books/forms/sped_fiscal_forms.h"
 
@@ -41,15 +42,28 @@ class TGerarSpedPISCOFINSForm1 : public TFormSped {
   contribuicoes::TFiscSPEDPisCofins FiscSPEDPisCofins1;
   void FormShow();
   void SpeedButton1Click();
+  // One run for the code in BlocoAtual over its stage's selection; leaves
+  // ArquivoGerado set.
+  void GerarArquivo();
   // The files of the last click, in the order written.
   const std::vector<std::string>& ArquivosGerados() const { return gerados_; }
 
  private:
   void Envia(const std::string& arquivo);
+  // What the click hands to its runs.
+  struct Corrida {
+    const DadosContrib* dados = nullptr;
+    const std::vector<VendaContrib>* selecao = nullptr;
+    const OpcoesContrib* opcoes = nullptr;
+    std::vector<std::string>* avisos = nullptr;
+  } corrida_;
   bool andamento_ = false;
   std::vector<std::string> gerados_;
 };
 inline TGerarSpedPISCOFINSForm1* GerarSpedPISCOFINSForm1 = nullptr;
+// The run the click starts ("0", "A", "C", "ECF", "M", "1") and the file name
+// (without its folder) of the last run.
+inline std::string BlocoAtual, ArquivoGerado;
 
 class TCadEmpresasSpedPISCOFINSForm1 : public TFormSped {
  public:

@@ -490,7 +490,31 @@ TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
                          "Lançam.: 2"}));
   ExpectBloco9(c);
   EXPECT_EQ(Um("SELECT CFOP FROM VendasItens WHERE NumeroVenda = 1"), "5.102") << "the visited item's CFOP dotted";
+  EXPECT_EQ(BlocoAtual, "1");
+  EXPECT_EQ(ArquivoGerado, "EFD_PISCOFINS_Bloco1_Saida_NFRegular_01032024_31032024.txt");
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+}
+
+// A failure of the click (here a filled date that is no date) is the
+// application's error box, not a notice of the form; nothing is written and
+// the form keeps what was typed.
+TEST_F(TelasLivros, APisCofinsClickThatFailsEndsInTheErrorBox) {
+  ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedPISCOFINS, BlocoSpedPISCOFINS) VALUES (1, 'S', "
+       "'|0||C||||1|')");
+  VendaDeMarco(1, 101, 18);
+  TGerarSpedPISCOFINSForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("31/02/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  Click(f.SpeedButton1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().flags & ui::MB_ICONSTOP, ui::MB_ICONSTOP) << s.LastText();
+  EXPECT_NE(s.LastText().find("31/02/2024"), std::string::npos) << s.LastText();
+  EXPECT_TRUE(f.ArquivosGerados().empty());
+  EXPECT_EQ(f.MaskEdit1->EditText(), "31/02/2024");
+  EXPECT_TRUE(f.SpeedButton1->Enabled());
 }
 
 TEST(DetalhesEfd, StoredCodesAndListTexts) {

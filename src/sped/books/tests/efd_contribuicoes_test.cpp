@@ -213,7 +213,10 @@ TEST_F(PressaContrib, BlockMLinesAndTheirSummary) {
       VendaC(1, "1", {ItemC(1, "P2", "UN", "060", 100), ItemC(2, "P1", "UN", "000", 200)}, 300),
       VendaC(2, "2", {ItemC(1, "P1", "UN", "010", 50)}, 50)};
   const auto l = Roda("M", sel);
-  EXPECT_EQ(Todas(l, "M100").size(), 3u);
+  const auto m100 = Todas(l, "M100");
+  ASSERT_EQ(m100.size(), 3u);
+  // The credit amounts are all given as 0, the credit used included.
+  for (size_t campo : {8u, 9u, 10u, 11u, 12u, 14u, 15u}) EXPECT_EQ(Campos(m100[0])[campo], "0,00") << campo;
   const auto m210 = Todas(l, "M210");
   ASSERT_EQ(m210.size(), 3u);
   EXPECT_EQ(Campos(m210[0])[3], "200,00");  // by product within the sale
@@ -250,9 +253,10 @@ TEST_F(PressaContrib, BlockOneSummaryOfTheSelection) {
   EXPECT_EQ(Campos(Primeira(l, "1001"))[2], "0");
 }
 
-TEST_F(PressaContrib, AnOldSaleStoredWithoutItsTotalGetsTheSumOfItsParts) {
-  // An NF-e posted before the posting kept its total: TotalGeral 0.
-  VendaContrib v = VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100)}, 0);
+TEST_F(PressaContrib, TheDocumentValueIsTheSaleTotalAsStored) {
+  // The document's value and the summary's total are the sale's TotalGeral,
+  // never a sum the file works out from the parts.
+  VendaContrib v = VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100)}, 120);
   v.TotalProd = 100;
   v.ValorFrete = 10;
   v.ValorSeguro = 2;
@@ -260,11 +264,11 @@ TEST_F(PressaContrib, AnOldSaleStoredWithoutItsTotalGetsTheSumOfItsParts) {
   v.TotalIPI = 5;
   v.TotalICMSSB = 4;
   v.TotalDesc = 1;
-  EXPECT_EQ(Campos(Primeira(Roda("C", {v}), "C100"))[12], "123,00");
-  EXPECT_EQ(Campos(Primeira(Roda("1", {v}), "1900"))[7], "123,00");
-  // A stored total is taken as it stands.
-  v.TotalGeral = 120;
   EXPECT_EQ(Campos(Primeira(Roda("C", {v}), "C100"))[12], "120,00");
+  EXPECT_EQ(Campos(Primeira(Roda("1", {v}), "1900"))[7], "120,00");
+  v.TotalGeral = 0;
+  EXPECT_EQ(Campos(Primeira(Roda("C", {v}), "C100"))[12], "0,00");
+  EXPECT_EQ(Campos(Primeira(Roda("1", {v}), "1900"))[7], "0,00");
 }
 
 // The file of block 0 names fewer units than the goods file of block C; an

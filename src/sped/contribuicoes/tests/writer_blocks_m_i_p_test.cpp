@@ -215,6 +215,21 @@ TEST(BlocksAI, DataWithoutAnEstablishmentFailsAfterTheOpening) {
   EXPECT_NO_THROW(i.WriteRegistroI001());
 }
 
+// Block A attaches a child to the last parent there is; with none the call
+// fails with the list's index error and appends nothing.
+TEST(BlocksAI, BlockAChildrenWithoutTheirParentFailWithTheIndexError) {
+  TBloco_A a;
+  EXPECT_THROW(a.RegistroA100New(), std::out_of_range);
+  a.RegistroA010New();
+  for (auto nova : {+[](TBloco_A& b) { b.RegistroA110New(); }, +[](TBloco_A& b) { b.RegistroA111New(); },
+                    +[](TBloco_A& b) { b.RegistroA120New(); }, +[](TBloco_A& b) { b.RegistroA170New(); }})
+    EXPECT_THROW(nova(a), std::out_of_range);
+  EXPECT_TRUE(a.RegistroA001New()->RegistroA010.Last()->RegistroA100.Empty());
+  a.RegistroA100New();
+  EXPECT_NO_THROW(a.RegistroA170New());
+  EXPECT_EQ(a.RegistroA001New()->RegistroA010.Last()->RegistroA100.Last()->RegistroA170.Count(), 1u);
+}
+
 }  // namespace
 }  // namespace quinvo::sped::contribuicoes
 
