@@ -263,6 +263,8 @@ void TFiscSPEDFiscal::WriteBloco_9() {
 
 void TFiscSPEDFiscal::EndRun() {
   for (auto* b : AllBlocks()) b->LimpaRegistros();
+  // The fresh opening register keeps the component's period: the next file
+  // is checked and gated on those dates, so its 0000 carries them too.
   Bloco_0.Registro0000New()->DT_INI = dt_ini_;
   Bloco_0.Registro0000New()->DT_FIN = dt_fin_;
   Conteudo.clear();

@@ -297,11 +297,15 @@ class TBloco_C : public TBlocoFiscal {
   QUINVO_SPED_CONTADOR(C857) QUINVO_SPED_CONTADOR(C860) QUINVO_SPED_CONTADOR(C870) QUINVO_SPED_CONTADOR(C890)
   QUINVO_SPED_CONTADOR(C895) QUINVO_SPED_CONTADOR(C897)
 
+ protected:
+  // The item lines of a document (C170 and its children): the block's one
+  // writer a descendant may replace.
+  virtual void WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx);
+
  private:
   TRegistroC100* C100OrRaise(const char* child);
   void WriteRegistroC100(const LineContext& ctx);
   void WriteDocumentChildren(const TRegistroC100& r, const LineContext& ctx);
-  void WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx);
   void WriteCFe(const LineContext& ctx);
   void WriteConsumer(const LineContext& ctx);
   void WritePrinters(const LineContext& ctx);

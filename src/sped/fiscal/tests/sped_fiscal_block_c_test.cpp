@@ -484,4 +484,41 @@ TEST_F(SpedFiscalTest, BlockCProcessReferenceOrigin) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|C111|6|"), lines.end());
 }
 
+// A block of a descendant that writes the item lines its own way: the
+// documents keep their other lines, the items are written by the descendant.
+class ItemLinesOfItsOwn : public TBloco_C {
+ protected:
+  void WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx) override {
+    Add("|C170|" + std::to_string(r.RegistroC170.Count()) + " itens de " + r.NUM_DOC, true);
+    SetQtdLin(QtdLin() + 1);
+    if (r.NUM_DOC == "2") TBloco_C::WriteRegistroC170(r, ctx);  // and the usual lines too
+  }
+};
+
+TEST(SpedFiscalBlockC, ADescendantReplacesTheItemLines) {
+  TFiscSPEDFiscal sped;  // for its opening register
+  ItemLinesOfItsOwn b;
+  b.Bloco_0 = &sped.Bloco_0;
+  b.Delimitador = "|";
+  b.TrimString = true;
+  b.CurMascara = "#0.00";
+  b.DT_INI = Date{2024, 1, 1};
+  b.DT_FIN = Date{2024, 1, 31};
+  b.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  for (const char* num : {"1", "2"}) {
+    auto* c = b.RegistroC100New();
+    c->COD_MOD = "55";
+    c->NUM_DOC = num;
+    c->CHV_NFE = ValidKey("55", 1, std::stoi(num));
+    for (int i = 1; i <= 2; ++i) b.RegistroC170New()->NUM_ITEM = std::to_string(i);
+    b.RegistroC190New()->CFOP = "5102";
+  }
+  b.WriteRegistroC001();
+  std::vector<std::string> codes;
+  for (const auto& l : b.Conteudo) codes.push_back(l.rfind("|C170|2 itens", 0) == 0 ? l : Code(l));
+  EXPECT_EQ(codes, (std::vector<std::string>{"C001", "C100", "|C170|2 itens de 1|", "C190", "C100",
+                                             "|C170|2 itens de 2|", "C170", "C170", "C190"}));
+  EXPECT_EQ(b.RegistroC170Count(), 2);  // only the usual writer counted its items
+}
+
 }  // namespace quinvo::sped::fiscal::testing

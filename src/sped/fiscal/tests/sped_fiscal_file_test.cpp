@@ -189,6 +189,23 @@ TEST_F(SpedFiscalTest, CancelKeepsThePreviousFile) {
   EXPECT_EQ(Temporaries(), 0);
 }
 
+// The next file of the same period: the caller fills the opening register
+// again and keeps the component's dates, which must reach the new 0000 (an
+// opening register without its period is a file the tax authority refuses,
+// while the run's own date checks pass on the component's dates).
+TEST_F(SpedFiscalTest, TheNextFileKeepsThePeriodInItsOpeningRegister) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  sped_.SaveFileTXT();
+  const auto first = Lines();
+  EXPECT_EQ(sped_.Bloco_0.Registro0000New()->NOME, "");  // a fresh register after the run
+  Opening();
+  sped_.SaveFileTXT();
+  const auto second = Lines();
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second[0], "|0000|018|0|01012024|31012024|Padaria Planalto Ltda|11222333000181||DF|0734567890103|5300108|||A|1|");
+  EXPECT_EQ(second, first);
+}
+
 TEST_F(SpedFiscalTest, RunErrorsAndChecksInWritingOrder) {
   EXPECT_THROW(sped_.WriteBloco_0(), EFiscSPEDFiscalException);
   EXPECT_THROW(sped_.IniciaGeracao(), EFiscSPEDFiscalException);  // no dates

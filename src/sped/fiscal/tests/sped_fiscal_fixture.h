@@ -96,6 +96,10 @@ class SpedFiscalTest : public ::testing::Test {
   void Period(Date ini, Date fin, V ver = V::vlVersao117) {
     sped_.SetDT_INI(ini);
     sped_.SetDT_FIN(fin);
+    Opening(ver);
+  }
+  // The taxpayer's opening register, its dates apart.
+  void Opening(V ver = V::vlVersao117) {
     auto* r = sped_.Bloco_0.Registro0000New();
     r->COD_VER = ver;
     r->NOME = "Padaria Planalto Ltda";
