@@ -35,10 +35,12 @@ bool NoMes(const Date& d, int mes, int ano) { return d.month == mes && d.year ==
 }  // namespace
 
 ApuracaoMes ApuraMes(int mes, int ano, const std::vector<DocumentoApuracao>& docs,
-                     const std::vector<CompraApuracao>& compras, const std::string& texto_empresa) {
+                     const std::vector<CompraApuracao>& compras, const std::string& texto_empresa,
+                     const std::function<void()>& antes_da_linha) {
   ApuracaoMes a;
   for (const auto& d : docs) {
     if (!NoMes(d.DataEmissao, mes, ano)) continue;
+    if (antes_da_linha) antes_da_linha();
     if (d.Situacao == "NF" && d.TipoNF == "S") {
       if (text::Trim(d.NumeroNFe).empty() || !d.PrimeiroCFOP) continue;
       if (CfopExcluidoApuracao(text::Trim(*d.PrimeiroCFOP))) continue;
@@ -60,6 +62,7 @@ ApuracaoMes ApuraMes(int mes, int ano, const std::vector<DocumentoApuracao>& doc
   }
   for (const auto& c : compras) {
     if (!NoMes(c.DataEntrada, mes, ano)) continue;
+    if (antes_da_linha) antes_da_linha();
     a.NFCompras += c.ValorNF;
     a.ICMSCompras += c.ValorICMS;
     a.IPICompras += c.ValorIPI;

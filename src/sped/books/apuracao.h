@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "platform/base/datetime.h"
 
 namespace quinvo::sped::books {
@@ -41,8 +43,11 @@ bool CfopExcluidoApuracao(const std::string& cfop);
 // The rates are the entry PIS and COFINS of the company settings string
 // (fields 37 and 38, regional decimal comma); they are read only when a
 // row needs them, and a text that is no number stops the assessment.
+// `antes_da_linha` runs before each row is added (the window's pending
+// messages).
 ApuracaoMes ApuraMes(int mes, int ano, const std::vector<DocumentoApuracao>& docs,
-                     const std::vector<CompraApuracao>& compras, const std::string& texto_empresa);
+                     const std::vector<CompraApuracao>& compras, const std::string& texto_empresa,
+                     const std::function<void()>& antes_da_linha = {});
 
 // "1.234,500": thousands grouped, three decimals.
 std::string ValorApuracao(double v);

@@ -150,8 +150,8 @@ std::string Data8(const std::string& digitada) { return RemoveCaracteresEspeciai
 std::optional<std::string> FaltaCampo(const OpcoesSpedFiscal& o) {
   // A date box holding only its mask counts as empty.
   auto data = [](const std::string& t) { return MascaraVazia(t) ? std::string() : t; };
-  std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                      {{data(o.Inicio), "Início"},
+  // A box of blanks holds text.
+  const std::initializer_list<std::pair<std::string, const char*>> caixas = {{data(o.Inicio), "Início"},
                                        {data(o.Fim), "Fim"},
                                        {o.ContribuinteIPI, "Contribuinte de IPI"},
                                        {o.Versao, "Código da Versão do Leiaute"},
@@ -166,9 +166,10 @@ std::optional<std::string> FaltaCampo(const OpcoesSpedFiscal& o) {
                                        {o.MotivoInventario, "Motivo do Inventário"},
                                        {data(o.VenctoICMS), "Vencto. ICMS"},
                                        {o.CodRFB, "Cód. da RFB"},
-                                       {data(o.MesRef), "Ref. Mês/Ano"}});
-  if (faltam.empty()) return std::nullopt;
-  return faltam;
+                                       {data(o.MesRef), "Ref. Mês/Ano"}};
+  for (const auto& caixa : caixas)
+    if (caixa.first.empty()) return std::string("É necessário preencher todos os campos!");
+  return std::nullopt;
 }
 
 std::string SituacaoDoFiltro(const std::string& item) {
@@ -417,13 +418,13 @@ struct Preenchimento {
     }
   }
 
-  void BlocoE(double debitos) {
+  void BlocoE(long double debitos) {
     TBloco_E& b = sped.Bloco_E;
     b.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
     TRegistroE100* r = b.RegistroE100New();
     r->DT_INI = ini;
     r->DT_FIN = fin;
-    const double D = Moeda(debitos), C = Moeda(d.Creditos);
+    const double D = Moeda(static_cast<double>(debitos)), C = Moeda(static_cast<double>(d.Creditos));
     TRegistroE110* e = b.RegistroE110New();
     e->VL_TOT_DEBITOS = D;
     e->VL_TOT_CREDITOS = C;
@@ -615,10 +616,11 @@ void GravaLista(const fs::path& arquivo, const std::string& utf8) {
 }  // namespace
 
 ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal& d, const OpcoesSpedFiscal& o,
-                                   const std::string& blocos, const fs::path& pasta, const Progresso& progresso) {
+                                   const std::string& blocos, const fs::path& pasta, const Progresso& progresso,
+                                   const TabelasDoBlocoK& tabelas_k) {
   ResultadoSpedFiscal res;
   Preenchimento p{sped, d, o, progresso, DataDigitada(o.Inicio), DataDigitada(o.Fim)};
-  double debitos = 0;
+  long double debitos = 0;  // extended precision, as the credits
   for (const auto& v : d.Vendas) debitos += v.TotalICMS;
   fs::create_directories(pasta);
   try {
@@ -645,6 +647,7 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
         if (SituacaoEscriturada(v.Situacao))
           for (const auto& it : v.Itens)
             if (vistas.insert(it.Unidade).second) res.Unidades.emplace_back(it.Unidade, DescricaoUnidade(it.Unidade));
+      if (tabelas_k) tabelas_k(res);
       p.Inicia(NomeArquivoBlocoK(o), pasta);
       p.Bloco0(Corrida::Producao, nullptr);
       sped.WriteBloco_0();

@@ -111,7 +111,7 @@ struct DadosSpedFiscal {
   std::string TextoEmpresa;                // the company settings string
   std::optional<ContadorSped> Contador;
   std::vector<VendaSped> Vendas;           // the sales query, by issue date
-  double Creditos = 0;                     // ICMS of the period's purchase invoices
+  long double Creditos = 0;                // ICMS of the period's purchase invoices (extended)
   std::vector<EfdFiscalItem> Efd;
   std::map<std::string, std::pair<std::string, std::string>> Naturezas;  // CFOP digits -> CodFiscalOP, NatOperacao
   std::map<ChaveProduto, std::vector<ProdutoSped>> Produtos;
@@ -167,13 +167,16 @@ struct ResultadoSpedFiscal {
 };
 
 using Progresso = std::function<void(int posicao, int maximo)>;
+// Receives the production run's stock rows and units as soon as the run has
+// built them, before its file is begun.
+using TabelasDoBlocoK = std::function<void(const ResultadoSpedFiscal& r)>;
 
 // Both runs as the company's block list asks ("H" in field 7, "K" in
 // field 8), files in `pasta`. An error stops the press with its message
 // (Exception); the writer is then cleared for the next press.
 ResultadoSpedFiscal GeraSpedFiscal(fiscal::TFiscSPEDFiscal& sped, const DadosSpedFiscal& d, const OpcoesSpedFiscal& o,
                                    const std::string& blocos, const std::filesystem::path& pasta,
-                                   const Progresso& progresso = {});
+                                   const Progresso& progresso = {}, const TabelasDoBlocoK& tabelas_k = {});
 
 // The file names of a period ("Bloco_H_01032024_31032024.txt" ...).
 std::string NomeArquivoBlocoH(const OpcoesSpedFiscal& o);

@@ -1,5 +1,7 @@
-// The NF-e model's header goes before any Qt header (see md_comum.h).
-#include "nfe/xml/nfe_reader.h"
+// The NF-e headers go before any Qt header (see md_comum.h).
+#include "nfe/component/fisc_nfe.h"
+#include "nfe/documents/notas_fiscais.h"
+#include "nfe/model/nfe_classes.h"
 
 #include "sped/books/sale_rebuild.h"
 
@@ -34,14 +36,7 @@ std::string Maiusculas(std::string_view s) {
   return utf8::Encode(u);
 }
 
-NFeRecomposta LeNFeRecomposta(std::string_view xml) {
-  if (xml.size() > kMaxXmlRecomposicao) throw Exception("O arquivo XML excede o tamanho máximo de 8 MiB!");
-  if (xml.find("<!DOCTYPE") != std::string_view::npos || xml.find("<!ENTITY") != std::string_view::npos)
-    throw Exception("O XML da NF-e não pode conter DOCTYPE!");
-  nfe::TNFe doc;
-  nfe::TNFeXmlReader leitor(&doc);
-  leitor.SetArquivo(xml);
-  leitor.LerXml();  // an XML it cannot read: the reader's own error reaches the error box
+NFeRecomposta DadosRecompostos(const nfe::TNFe& doc) {
   NFeRecomposta n;
   n.nNF = doc.Ide.nNF;
   n.chave = text::OnlyDigits(doc.procNFe.chDFe);
@@ -118,15 +113,41 @@ NFeRecomposta LeNFeRecomposta(std::string_view xml) {
   return n;
 }
 
-std::optional<fs::path> ArquivoNFeVenda(int empresa, bool mensal, const Date& emissao, const std::string& chave) {
-  const std::string k = text::Trim(chave);
-  if (k.size() != 44 || !text::AllDigits(k)) return std::nullopt;
+std::vector<NFeRecomposta> CarregaNFeRecomposta(nfe::TFiscNFe& componente, std::string_view xml,
+                                                const fs::path& arquivo, const fs::path& pasta) {
+  if (xml.size() > kMaxXmlRecomposicao) throw Exception("O arquivo XML excede o tamanho máximo de 8 MiB!");
+  if (xml.find("<!DOCTYPE") != std::string_view::npos || xml.find("<!ENTITY") != std::string_view::npos)
+    throw Exception("O XML da NF-e não pode conter DOCTYPE!");
+  nfe::TNotasFiscais& notas = componente.NotasFiscais();
+  notas.Clear();
+  auto& arquivos = componente.Configuracoes().Arquivos();
+  arquivos.Salvar = true;
+  arquivos.SetPathSalvar(pasta.string());
+  arquivos.PathEvento = pasta.string();
+  // As a load from the file: the text already read (and bounded), the
+  // documents named after the file. A document it cannot read: its error.
+  notas.LoadFromString(std::string(xml), false);
+  std::vector<NFeRecomposta> out;
+  for (int i = 0; i < notas.Count(); ++i) {
+    notas.Items(i).NomeArq = arquivo.string();
+    out.push_back(DadosRecompostos(notas.Items(i).NFe()));
+  }
+  return out;
+}
+
+fs::path PastaXmlVenda(int empresa, bool mensal, const Date& emissao) {
   fs::path pasta = paths::Resolve(PastaXMLNFe) / (std::to_string(empresa) + "_XML_PDF_NFe");
   if (mensal) {
     pasta = pasta / std::to_string(emissao.year) / std::to_string(emissao.month);
     std::error_code ec;
     fs::create_directories(pasta, ec);
   }
+  return pasta;
+}
+
+std::optional<fs::path> ArquivoNFeVenda(const fs::path& pasta, const std::string& chave) {
+  const std::string k = text::Trim(chave);
+  if (k.size() != 44 || !text::AllDigits(k)) return std::nullopt;
   const fs::path minusculo = pasta / (k + "-nfe.xml");
   if (fs::exists(minusculo)) return minusculo;
   return pasta / (k + "-NFe.XML");

@@ -12,6 +12,11 @@
 
 #include "platform/base/datetime.h"
 
+namespace quinvo::nfe {
+class TFiscNFe;
+class TNFe;
+}  // namespace quinvo::nfe
+
 namespace quinvo::sped::books {
 
 inline constexpr size_t kMaxXmlRecomposicao = 8u << 20;  // 8 MiB
@@ -50,15 +55,25 @@ std::string SitTributariaRecomposta(const std::string& crt, const std::string& o
 // Upper case, accented letters included ("ção" -> "ÇÃO").
 std::string Maiusculas(std::string_view s);
 
-// Reads an NF-e (bare or with its protocol); Exception on oversize input,
-// a DOCTYPE, or a document the reader refuses.
-NFeRecomposta LeNFeRecomposta(std::string_view xml);
+// What the rebuild takes from one loaded document.
+NFeRecomposta DadosRecompostos(const nfe::TNFe& doc);
 
-// The stored XML of a sale: the company's folder (and its year and month
-// when the company keeps monthly folders); nothing when the key is not 44
+// Loads the text of `arquivo` into the emptied document list of the NF-e
+// component, which from then on stores its files and events in `pasta` (the
+// settings and the documents stay for its next user), and gives back each
+// loaded document. Exception on oversize input, a DOCTYPE, or a document the
+// component refuses.
+std::vector<NFeRecomposta> CarregaNFeRecomposta(nfe::TFiscNFe& componente, std::string_view xml,
+                                                const std::filesystem::path& arquivo,
+                                                const std::filesystem::path& pasta);
+
+// The company's XML folder (its year and month when the company keeps
+// monthly folders, those two created when missing).
+std::filesystem::path PastaXmlVenda(int empresa, bool mensal, const Date& emissao);
+
+// The stored XML of a key in that folder; nothing when the key is not 44
 // digits. The file the NF-e issue stored ("<key>-nfe.xml"), else the same
 // name in capitals.
-std::optional<std::filesystem::path> ArquivoNFeVenda(int empresa, bool mensal, const Date& emissao,
-                                                     const std::string& chave);
+std::optional<std::filesystem::path> ArquivoNFeVenda(const std::filesystem::path& pasta, const std::string& chave);
 
 }  // namespace quinvo::sped::books

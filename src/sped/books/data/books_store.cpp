@@ -321,22 +321,36 @@ std::string Mascara(const std::string& d) {
   return d;
 }
 
+// One loaded document's records of the sale (inside the caller's transaction).
+void RecompoeDaNFe(db::Connection& c, int venda, const NFeRecomposta& n);
+
 }  // namespace
 
-Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, int empresa,
+Recomposicao RecompoeVenda(db::Connection& c, nfe::TFiscNFe& componente, int venda, const Date& emissao, int empresa,
                            const std::string& texto_empresa) {
+  const std::filesystem::path pasta = PastaXmlVenda(empresa, ExtraiCampo(91, "|", texto_empresa) == "SIM", emissao);
   auto k = sql::First(c, "SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {venda});
   if (!k || Text((*k)[1]).empty()) return Recomposicao::SemChave;
-  const auto arquivo = ArquivoNFeVenda(empresa, ExtraiCampo(91, "|", texto_empresa) == "SIM", emissao, Text((*k)[0]));
+  const auto arquivo = ArquivoNFeVenda(pasta, Text((*k)[0]));
   if (!arquivo || !std::filesystem::is_regular_file(*arquivo)) return Recomposicao::XmlNaoEncontrado;
   if (std::filesystem::file_size(*arquivo) > kMaxXmlRecomposicao)
     throw Exception("O arquivo XML excede o tamanho máximo de 8 MiB!");
   std::ifstream in(*arquivo, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  const NFeRecomposta n = LeNFeRecomposta(ss.str());
-  if (n.nNF <= 0 || n.chave.empty()) return Recomposicao::Recomposta;
+  const std::vector<NFeRecomposta> notas = CarregaNFeRecomposta(componente, ss.str(), *arquivo, pasta);
   sql::Transaction t(c);
+  for (const NFeRecomposta& n : notas) {
+    if (n.nNF <= 0 || n.chave.empty()) continue;
+    RecompoeDaNFe(c, venda, n);
+  }
+  t.Commit();
+  return Recomposicao::Recomposta;
+}
+
+namespace {
+
+void RecompoeDaNFe(db::Connection& c, int venda, const NFeRecomposta& n) {
   // Changes the first row of `tabela` that matches `chave`, or adds one
   // holding the key and the columns.
   auto primeira_ou_nova = [&](const std::string& tabela, const sql::Columns& chave, const sql::Columns& cols) {
@@ -469,9 +483,9 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
     ultimo_cfop = Text((*p)[0]);
   }
   cfop_row({{"CodFiscalOP", ultimo_cfop}});
-  t.Commit();
-  return Recomposicao::Recomposta;
 }
+
+}  // namespace
 
 // ---- the EFD-Contribuições press ----
 
@@ -612,7 +626,7 @@ void GravaConfigSpedContrib(db::Connection& c, int empresa, const ConfigSpedCont
 
 // ---- the monthly assessment ----
 
-std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empresa, int ano) {
+std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empresa, int ano, int mes) {
   std::vector<DocumentoApuracao> out;
   for (const auto& r : sql::All(c,
                                 "SELECT v.NumeroVenda, v.DataEmissao, v.NumeroNFe, v.Situacao, v.TipoNF, v.TotalICMS, "
@@ -620,9 +634,9 @@ std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empre
                                 "v.TotalISS, (SELECT FIRST 1 f.CodFiscalOP FROM VendasCodFiscalOP f WHERE "
                                 "f.NumeroVenda = v.NumeroVenda), (SELECT COUNT(*) FROM VendasCodFiscalOP f WHERE "
                                 "f.NumeroVenda = v.NumeroVenda) FROM Vendas v WHERE v.CodEmpresa = ? AND "
-                                "EXTRACT(YEAR FROM v.DataEmissao) = ? AND v.Situacao IN ('NF', 'NFSE') "
-                                "ORDER BY v.NumeroVenda",
-                                {empresa, ano})) {
+                                "EXTRACT(MONTH FROM v.DataEmissao) = ? AND EXTRACT(YEAR FROM v.DataEmissao) = ? AND "
+                                "v.Situacao IN ('NF', 'NFSE') ORDER BY v.NumeroVenda",
+                                {empresa, mes, ano})) {
     DocumentoApuracao d;
     d.NumeroVenda = sql::Int(r[0]);
     d.DataEmissao = Dt(r[1]);
@@ -643,12 +657,12 @@ std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empre
   return out;
 }
 
-std::vector<CompraApuracao> LeComprasApuracao(db::Connection& c, int empresa, int ano) {
+std::vector<CompraApuracao> LeComprasApuracao(db::Connection& c, int empresa, int ano, int mes) {
   std::vector<CompraApuracao> out;
   for (const auto& r : sql::All(c,
                                 "SELECT DataEntrada, ValorNF, ValorICMS, ValorIPI FROM NFEntradas WHERE CodEmpresa = ? "
-                                "AND EXTRACT(YEAR FROM DataEntrada) = ?",
-                                {empresa, ano}))
+                                "AND EXTRACT(MONTH FROM DataEntrada) = ? AND EXTRACT(YEAR FROM DataEntrada) = ?",
+                                {empresa, mes, ano}))
     out.push_back({Dt(r[0]), Num(r[1]), Num(r[2]), Num(r[3])});
   return out;
 }

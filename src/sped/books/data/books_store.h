@@ -10,6 +10,10 @@
 #include "sped/books/efd_contribuicoes.h"
 #include "sped/books/efd_fiscal.h"
 
+namespace quinvo::nfe {
+class TFiscNFe;
+}  // namespace quinvo::nfe
+
 namespace quinvo::sped::books {
 
 struct FiltroSpedFiscal {
@@ -59,9 +63,10 @@ void GravaEfdFiscalItem(db::Connection& c, const EfdFiscalItem& item);
 // ---- the rebuild of a sale from its NF-e ----
 
 enum class Recomposicao { SemChave, XmlNaoEncontrado, Recomposta };
-// Writes what the sale lacks from its stored NF-e, in one transaction.
-Recomposicao RecompoeVenda(db::Connection& c, int numero_venda, const Date& emissao, int empresa,
-                           const std::string& texto_empresa);
+// Writes what the sale lacks from its stored NF-e, in one transaction. The
+// XML is loaded through the NF-e component, which keeps it.
+Recomposicao RecompoeVenda(db::Connection& c, nfe::TFiscNFe& componente, int numero_venda, const Date& emissao,
+                           int empresa, const std::string& texto_empresa);
 
 // ---- the EFD-Contribuições press ----
 
@@ -85,9 +90,9 @@ void GravaConfigSpedContrib(db::Connection& c, int empresa, const ConfigSpedCont
 
 // ---- the monthly assessment ----
 
-// The company's NF-e and NFS-e of the year, each with its first CFOP row.
-std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empresa, int ano);
-// The company's purchase invoices of the year.
-std::vector<CompraApuracao> LeComprasApuracao(db::Connection& c, int empresa, int ano);
+// The company's NF-e and NFS-e of one month, each with its first CFOP row.
+std::vector<DocumentoApuracao> LeDocumentosApuracao(db::Connection& c, int empresa, int ano, int mes);
+// The company's purchase invoices of one month.
+std::vector<CompraApuracao> LeComprasApuracao(db::Connection& c, int empresa, int ano, int mes);
 
 }  // namespace quinvo::sped::books

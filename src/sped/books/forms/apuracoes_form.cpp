@@ -66,14 +66,13 @@ void TApuracoesForm1::FormShow() {
 
 void TApuracoesForm1::BitBtn1Click() {
   if (andamento_) return;
-  const std::string texto = text::Trim(Edit1->Text());
-  if (texto.empty()) {
+  if (Edit1->Text().empty()) {
     ShowMessage("É necessário selecionar um ano para a apuração!");
     return;
   }
-  // A year that is no whole number: the converter's error, and nothing runs.
-  // Every failure reaches the program's error display.
-  const int64_t ano = convert::ParseInteger(texto);
+  // A year that is no whole number (blanks alone included): the converter's
+  // error, and nothing runs. Every failure reaches the program's error display.
+  const int64_t ano = convert::ParseInteger(Edit1->Text());
   for (TMemo* m : Memos) m->Lines().Clear();
   Apuracao(static_cast<int>(ano));
 }
@@ -96,11 +95,12 @@ void TApuracoesForm1::Apuracao(int ano) {
   espera->Show();
   Application->ProcessMessages();
   db::Connection& c = *MD->ZConnection1;
-  const auto docs = LeDocumentosApuracao(c, CodEmpresaAtual, ano);
-  const auto compras = LeComprasApuracao(c, CodEmpresaAtual, ano);
+  // Month by month: a failure leaves the months already shown.
   for (int mes = 1; mes <= 12; ++mes) {
-    Application->ProcessMessages();
-    const ApuracaoMes a = ApuraMes(mes, ano, docs, compras, TextoEmpresa);
+    const auto docs = LeDocumentosApuracao(c, CodEmpresaAtual, ano, mes);
+    const auto compras = LeComprasApuracao(c, CodEmpresaAtual, ano, mes);
+    const ApuracaoMes a =
+        ApuraMes(mes, ano, docs, compras, TextoEmpresa, [] { Application->ProcessMessages(); });
     PageControl1->SetActivePage(mes <= 6 ? TabSheet1 : TabSheet2);
     TMemo* m = Memos[static_cast<size_t>(mes - 1)];
     std::string texto;

@@ -1,9 +1,13 @@
+// The NF-e component's headers go before any Qt header (see md_comum.h).
+#include "nfe/component/fisc_nfe.h"
+
 #include "sped/books/forms/manut_forms.h"
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/text.h"
@@ -253,8 +257,11 @@ void TGerarSpedFISCALManutForm1::SpeedButton2Click() {
   const Date emissao = ZQuery1->FieldByName("DATAEMISSAO")->AsDate();
   // A failure of the rebuild (its writes undone) reaches the program's
   // error display; the item list is selected again only after a rebuild.
-  if (RecompoeVenda(*c, venda, emissao, CodEmpresaAtual, TextoEmpresa) == Recomposicao::XmlNaoEncontrado)
-    ShowMessage("XML não encontrado!");
+  switch (RecompoeVenda(*c, *CriaMD_Comum(Application)->FiscNFe1, venda, emissao, CodEmpresaAtual, TextoEmpresa)) {
+    case Recomposicao::SemChave: return;
+    case Recomposicao::XmlNaoEncontrado: ShowMessage("XML não encontrado!"); return;
+    case Recomposicao::Recomposta: break;
+  }
   SelecionaItens();
 }
 

@@ -347,10 +347,10 @@ void EsvaziaTabelasTrabalho() {
 
 }  // namespace
 
-// The production run's stock rows and units, kept in the work tables until
-// the next run or the form closes.
+// The production run's stock rows and units, kept in the work tables from
+// the run's start until the next run or the form closes.
 void GuardaTabelasTrabalho(const ResultadoSpedFiscal& r) {
-  if (!MD_SQLite || !r.CorridaK) return;
+  if (!MD_SQLite) return;
   EsvaziaTabelasTrabalho();
   db::Connection& c = *MD_SQLite->FDConnection1;
   c.StartTransaction();
@@ -526,12 +526,12 @@ void TGerarSpedFISCALForm1::SpeedButton1Click() {
                          if (ProgressBar1->Max() != max) ProgressBar1->SetMax(max);
                          ProgressBar1->SetPosition(pos);
                          Application->ProcessMessages();
-                       });
+                       },
+                       GuardaTabelasTrabalho);
   } catch (const std::exception& e) {
     ShowMessage(e.what());
     return;
   }
-  GuardaTabelasTrabalho(r);
   FormShow();
   std::string msg = r.AlgumaCorrida ? "Arquivo criado com sucesso em " + paths::Resolve("C:\\Quinvo\\Sped").string()
                                     : std::string("Nenhum arquivo foi gerado: a configuração do SPED FISCAL da "

@@ -122,7 +122,7 @@ inline TGerarSpedFISCALForm1* GerarSpedFISCALForm1 = nullptr;
 
 struct ResultadoSpedFiscal;
 // Keeps the production run's stock rows and units in the work tables BlocoK
-// and Unidades (emptied first, in one transaction).
+// and Unidades (emptied first, in one transaction), at the run's start.
 void GuardaTabelasTrabalho(const ResultadoSpedFiscal& r);
 
 // The folder of the ICMS/IPI files: the root's Sped/FISCAL.

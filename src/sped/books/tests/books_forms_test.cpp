@@ -1,6 +1,10 @@
 // The fiscal books' screens on a test database: the menus and their pages,
 // the company's settings, the accountant, the ICMS/IPI press through its
 // form, the assessment; a picture of each screen.
+// The NF-e component's headers go before any Qt header.
+#include "nfe/component/fisc_nfe.h"
+#include "nfe/documents/notas_fiscais.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/test_output.h"
@@ -237,18 +242,30 @@ TEST_F(TelasLivros, ThePressThroughItsForm) {
   ASSERT_EQ(s.LastText().rfind("Arquivo criado com sucesso", 0), 0u) << s.LastText();
   EXPECT_EQ(LinhasLista(pasta / "Bloco_K_MovEst_032024.csv").size(), 2u);
   fs::remove_all(pasta);
+  // A third sale of the product; the run that then fails has already
+  // replaced the work tables' rows with its own at its start.
+  VendaDeMarco(3, 103, 0);
   auto meio = OpcoesMarco();
   meio.MesRef = "3_/2024";
   Preenche(f, meio);
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(s.LastText(), "'3_' não é um valor inteiro válido");
+  {
+    auto r = sql::First(*local->FDConnection1, "SELECT COUNT(*), SUM(QTD) FROM BlocoK");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(sql::Int((*r)[0]), 1);
+    EXPECT_DOUBLE_EQ((*r)[1].ToDouble(), 6) << "the failed run's own stock rows";
+  }
   EXPECT_TRUE(fs::exists(pasta / "Bloco_K_01032024_31032024.txt"));
   for (const auto& e : fs::directory_iterator(pasta))
     EXPECT_FALSE(e.path().filename().string().starts_with("Bloco_K_MovEst_")) << e.path();
   EXPECT_TRUE(f.SpeedButton1->Enabled());
-  // Settings without H and K: the press says nothing was made.
+  // Settings without H and K: the press says nothing was made. A box of
+  // blanks holds text: it is no missing input.
   Exec("UPDATE CadEmpresasSped SET BlocoSpedFiscal = '|0|C|||||||'");
-  Preenche(f, OpcoesMarco());
+  auto brancos = OpcoesMarco();
+  brancos.CodRFB = "   ";
+  Preenche(f, brancos);
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(s.LastText().rfind("Nenhum arquivo foi gerado", 0), 0u) << s.LastText();
 }
@@ -328,6 +345,14 @@ TEST_F(TelasLivros, TheAssessmentOfAYear) {
   ASSERT_TRUE(Click(f.BitBtn1));
   EXPECT_NE(s.LastText().find("\"20x4\""), std::string::npos) << s.LastText();
   EXPECT_EQ(f.Memos[2]->Lines().Count(), 38) << "the memos keep the run before";
+  // Blanks are a text: the converter's error, not the empty-year message.
+  f.Edit1->SetText("    ");
+  s.ClearLog();
+  ASSERT_TRUE(Click(f.BitBtn1));
+  EXPECT_NE(s.LastText(), "É necessário selecionar um ano para a apuração!");
+  EXPECT_FALSE(s.LastText().empty());
+  EXPECT_EQ(f.Memos[2]->Lines().Count(), 38) << "nothing ran";
+  EXPECT_TRUE(f.BitBtn1->Enabled());
 }
 
 TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
@@ -735,6 +760,18 @@ TEST_F(TelasLivros, CarregarProdutosRebuildsTheMissingRecordsFromTheStoredNFe) {
   EXPECT_EQ(Um("SELECT InfAdProd FROM VendasItensInfAdProd WHERE NumeroVenda = 1"), "LOTE A");
   EXPECT_EQ(Um("SELECT xPed FROM VendasItensInfAdProd WHERE NumeroVenda = 1"), "PED9");
   EXPECT_EQ(f.ZQuery2->RecordCount(), 1);  // the item list is selected again
+  // The file went through the program's NF-e component, which keeps the
+  // document and stores its files and events in the XML folder.
+  ASSERT_TRUE(MD_Comum);
+  nfe::TFiscNFe& componente = *MD_Comum->FiscNFe1;
+  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+  EXPECT_EQ(componente.NotasFiscais().Items(0).NFe().Ide.nNF, 101);
+  const fs::path pasta = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe");
+  EXPECT_EQ(fs::path(componente.NotasFiscais().Items(0).NomeArq).parent_path(), pasta);
+  EXPECT_TRUE(componente.Configuracoes().Arquivos().Salvar);
+  EXPECT_EQ(fs::path(componente.Configuracoes().Arquivos().PathSalvar()).lexically_normal(),
+            (pasta / "").lexically_normal());
+  EXPECT_EQ(fs::path(componente.Configuracoes().Arquivos().PathEvento), pasta);
   // A second press leaves the records as they are: the items exist, the
   // CFOP row takes its nature again and the first item's CFOP.
   Exec("UPDATE VendasItens SET CFOP = '5405' WHERE NumeroVenda = 1");
@@ -743,6 +780,36 @@ TEST_F(TelasLivros, CarregarProdutosRebuildsTheMissingRecordsFromTheStoredNFe) {
   EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasTransp"), "1");
   EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasCodFiscalOP"), "1");
   EXPECT_EQ(Um("SELECT CodFiscalOP FROM VendasCodFiscalOP WHERE NumeroVenda = 1"), "5405");
+}
+
+// A company with monthly folders gets the sale's year and month folders at
+// every press; a sale without its key or without its XML stops there, the
+// item list left where the user had it.
+TEST_F(TelasLivros, CarregarProdutosStopsWithoutKeyOrFileAndLeavesTheItemList) {
+  ScriptedDialogs s;
+  std::vector<std::string> campos = CamposEmpresaTeste();
+  campos[91] = "SIM";
+  company_testing::MantemReforma(
+      [&] { company_testing::GravaECarregaCampos(C(), std::vector<std::string>(campos.begin() + 1, campos.end())); });
+  VendaDeMarco(1, 101, 18);
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, CFOP, Emissao) "
+       "VALUES (1, 2, '1', 'P2', 'PORCA', 'UN', '5.102', '2024-03-05')");
+  TGerarSpedFISCALManutForm1 f(nullptr);
+  ListaMarco2024(f);
+  ASSERT_EQ(f.ZQuery2->RecordCount(), 2);
+  f.ZQuery2->Next();
+  ASSERT_EQ(f.ZQuery2->FieldByName("NumeroLanc")->AsInteger(), 2);
+  const fs::path mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2024\\3");
+  ASSERT_FALSE(fs::exists(mes));
+  ASSERT_TRUE(Click(f.SpeedButton2));
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+  EXPECT_TRUE(fs::is_directory(mes)) << "the folders come before the key is looked at";
+  EXPECT_EQ(f.ZQuery2->FieldByName("NumeroLanc")->AsInteger(), 2) << "no key: the list is not selected again";
+  Exec(std::string("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '") +
+       kChaveRecomposta + "', '135240000000001')");
+  ASSERT_TRUE(Click(f.SpeedButton2));
+  EXPECT_EQ(s.LastText(), "XML não encontrado!");
+  EXPECT_EQ(f.ZQuery2->FieldByName("NumeroLanc")->AsInteger(), 2) << "no file: the list is not selected again";
 }
 
 // The texts of the XML are written whole: one longer than its column stops

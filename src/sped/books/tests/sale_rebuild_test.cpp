@@ -1,5 +1,8 @@
 // The rebuild's rules on their own: the ICMS situation kept per regime, the
 // file a key names, the bounds of the XML read.
+// The NF-e component's headers go before any Qt header.
+#include "nfe/component/fisc_nfe.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,27 +32,30 @@ TEST(Recomposicao, OnlyAKeyNamesAFileInsideTheRoot) {
   fs::remove_all(raiz);
   paths::SetRoot(raiz);
   const std::string chave = "35240311222333000181550010000012341561607314";
-  auto p = ArquivoNFeVenda(1, true, Date{2024, 3, 5}, chave);
+  const fs::path mensal = PastaXmlVenda(1, true, Date{2024, 3, 5});
+  EXPECT_EQ(mensal, paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2024\\3"));
+  EXPECT_TRUE(fs::is_directory(mensal));
+  auto p = ArquivoNFeVenda(mensal, chave);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->parent_path(), paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2024\\3"));
-  EXPECT_TRUE(fs::is_directory(p->parent_path()));
+  EXPECT_EQ(p->parent_path(), mensal);
   EXPECT_EQ(p->filename(), chave + "-NFe.XML");
-  fs::create_directories(p->parent_path());
-  std::ofstream(p->parent_path() / (chave + "-nfe.xml")) << "<x/>";
-  EXPECT_EQ(ArquivoNFeVenda(1, true, Date{2024, 3, 5}, chave)->filename(), chave + "-nfe.xml");
-  EXPECT_EQ(ArquivoNFeVenda(1, false, Date{2024, 3, 5}, chave)->parent_path(),
-            paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe"));
+  std::ofstream(mensal / (chave + "-nfe.xml")) << "<x/>";
+  EXPECT_EQ(ArquivoNFeVenda(mensal, chave)->filename(), chave + "-nfe.xml");
+  EXPECT_EQ(PastaXmlVenda(1, false, Date{2024, 3, 5}), paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe"));
   for (const char* ruim : {"../../../../etc/passwd", "3524031122233300018155001000001234156160731", "",
                            "35240311222333000181550010000012341561607314/../x"})
-    EXPECT_FALSE(ArquivoNFeVenda(1, true, Date{2024, 3, 5}, ruim)) << ruim;
+    EXPECT_FALSE(ArquivoNFeVenda(mensal, ruim)) << ruim;
   paths::ResetRoot();
   fs::remove_all(raiz);
 }
 
 TEST(Recomposicao, TheXmlReadIsBounded) {
-  EXPECT_THROW(LeNFeRecomposta(std::string(kMaxXmlRecomposicao + 1, ' ')), Exception);
-  EXPECT_THROW(LeNFeRecomposta("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><NFe/>"), Exception);
-  EXPECT_THROW(LeNFeRecomposta("isto não é XML"), Exception);
+  nfe::TFiscNFe componente;
+  const fs::path pasta = fs::temp_directory_path();
+  auto carrega = [&](const std::string& xml) { return CarregaNFeRecomposta(componente, xml, pasta / "x.xml", pasta); };
+  EXPECT_THROW(carrega(std::string(kMaxXmlRecomposicao + 1, ' ')), Exception);
+  EXPECT_THROW(carrega("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><NFe/>"), Exception);
+  EXPECT_TRUE(carrega("isto não é XML").empty());
 }
 
 }  // namespace
