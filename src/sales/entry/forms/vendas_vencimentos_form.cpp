@@ -336,7 +336,7 @@ void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
   // installment of the last "Calcular" for the storing to read.
   for (int r = 1; r < StringGrid1A->RowCount(); ++r)
     for (int c = 0; c < StringGrid1A->ColCount(); ++c) StringGrid1A->SetCells(c, r, "");
-  Titulos(std::max(2, n + 1));
+  Titulos(n + 1);  // a count of 0 leaves the header row only
   // The posting's grid builder moves the due dates to the client's billing
   // weekday or off weekends.
   if (vendas::Slots().MontarParcelas && n > 0) {
@@ -390,8 +390,8 @@ vendas::PaginaVencimentos TVendasVencimentosForm1::Ler() const {
   v.Entrada = Edit2->Text();
   v.DataEmissao = MaskEdit1->Text();
   v.DataSaida = MaskEdit2->Text();
+  // Every row is an installment, one whose number was cleared too.
   for (int r = 1; r < StringGrid1A->RowCount(); ++r) {
-    if (StringGrid1A->Cells(2, r).empty()) continue;
     v.Parcelas.push_back(
         {StringGrid1A->Cells(2, r), StringGrid1A->Cells(3, r), StringGrid1A->Cells(4, r), StringGrid1A->Cells(5, r)});
   }

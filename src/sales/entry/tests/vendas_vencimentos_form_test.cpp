@@ -261,21 +261,39 @@ TEST_F(VencimentosTest, AReceiptSplitsItsTotalLessTheDownPayment) {
 
 // "Calcular" with a count of 0 after a build of three: no installment of the
 // earlier build stays in the grid for the storing to read.
-TEST_F(VencimentosTest, ACountOfZeroLeavesNoInstallmentOfTheLastBuild) {
-  TVendasVencimentosForm1& v = *pagina_;
+// A receipt of 90,00 in three installments of 30 days, built by "Calcular".
+bool TresParcelasDoRecibo(TVendasVencimentosForm1& v) {
   v.Recibo = true;
   v.TotalRecibo = "90,00";
   v.ComboBox1->SetText("30");
   v.ComboBox2->SetText("30");
   v.Edit2->SetText("0");
   v.Edit1->SetText("3");
-  ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+  return ui::testing::Click(v.BitBtn1);
+}
+
+TEST_F(VencimentosTest, ACountOfZeroLeavesNoInstallmentOfTheLastBuild) {
+  TVendasVencimentosForm1& v = *pagina_;
+  ASSERT_TRUE(TresParcelasDoRecibo(v));
   ASSERT_EQ(v.StringGrid1A->Cells(4, 1), "30,00");
   v.Edit1->SetText("0");
   ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
   for (int r = 1; r < v.StringGrid1A->RowCount(); ++r)
     for (int c = 1; c < 6; ++c) EXPECT_EQ(v.StringGrid1A->Cells(c, r), "") << r << "," << c;
   EXPECT_EQ(v.StringGrid1A->Cells(1, 0), "Parcela");
+  EXPECT_EQ(v.StringGrid1A->RowCount(), 1) << "the header row only";
+}
+
+// An installment whose number the user cleared is still an installment: the
+// storing receives every row of the grid.
+TEST_F(VencimentosTest, AnInstallmentWithItsNumberClearedIsStillRead) {
+  TVendasVencimentosForm1& v = *pagina_;
+  ASSERT_TRUE(TresParcelasDoRecibo(v));
+  v.StringGrid1A->SetCells(2, 2, "");
+  const auto lidas = v.Ler().Parcelas;
+  ASSERT_EQ(lidas.size(), 3u);
+  EXPECT_EQ(lidas[1].Numero, "");
+  EXPECT_EQ(lidas[1].Valor, "30,00");
 }
 
 // The grid's cells are edited: "Vencimento" under the date mask, every

@@ -423,8 +423,9 @@ void TVendasLancProdutosForm1::Mostrar() {
             *MD->ZConnection1,
             "SELECT DetLembrete FROM CADCLIENTESLEMB WHERE CodCliente = ?",
             {MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger()});
-        if (!l.empty() && !l[0][0].IsNull()) {
-          Label3->SetCaption("Lembrete: " + text::TrimRight(l[0][0].ToText()));
+        // A reminder row shows, an empty (null) text too.
+        if (!l.empty()) {
+          Label3->SetCaption("Lembrete: " + (l[0][0].IsNull() ? std::string() : text::TrimRight(l[0][0].ToText())));
           Label3->SetLeft(-Label3->Width());
           Timer1->SetEnabled(true);
         }

@@ -626,6 +626,34 @@ TEST_F(LancProdutosTest, TheLabourSplitIsOfferedToTheMarkedJxClientsOnly) {
   cli->Close();
 }
 
+// The client's reminder row shows as "Lembrete: " and its text, which runs
+// along the page; a row with no text shows the word alone.
+TEST_F(LancProdutosTest, TheClientsReminderRowShowsEvenWithoutText) {
+  banco_->Executa("DELETE FROM CadClientes");
+  banco_->Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (1, 'CLIENTE UM')");
+  db::Query *cli = banco_->Md().ZQyCadClientes;
+  cli->Close();
+  cli->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+  cli->Open();
+  struct Caso {
+    const char *texto;  // nullptr: no row; "NULL": a row without text
+    const char *legenda;
+    bool corre;
+  };
+  const Caso casos[] = {{nullptr, "", false}, {"NULL", "Lembrete: ", true}, {"'Ligar antes'", "Lembrete: Ligar antes", true}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.texto ? c.texto : "-");
+    banco_->Executa("DELETE FROM CadClientesLemb");
+    if (c.texto)
+      banco_->Executa(std::string("INSERT INTO CadClientesLemb (CodCliente, DetLembrete) VALUES (1, ") + c.texto + ")");
+    TVendasLancProdutosForm1 &f = Pagina();
+    if (c.corre) EXPECT_EQ(f.Label3->Caption(), c.legenda);
+    else EXPECT_EQ(f.Label3->Caption().rfind("Lembrete", 0), std::string::npos);
+    EXPECT_EQ(f.Timer1->Enabled(), c.corre);
+  }
+  cli->Close();
+}
+
 // The CFOP boxes offer the operations of the movement and of the client's
 // and issuer's states when the page of a sale without items is shown.
 TEST_F(LancProdutosTest, TheCfopListsFollowTheMovementAndTheStates) {
