@@ -331,7 +331,7 @@ report::Document TfrmCTeDAInutRL::Gerar(TFiscCTeDACTeRL& p, const nfe::TinutDFe&
     Campo(b, w * 0.4, 10.5, w * 0.6, 7, "NÚMERAÇÃO INUTILIZADA",
           std::to_string(ret.nNumIni) + " a " + std::to_string(ret.nNumFin));
     Campo(b, 0, 17.5, w * 0.6, 7, "STATUS", std::to_string(ret.cStat) + " - " + ret.xMotivo);
-    Campo(b, w * 0.6, 17.5, w * 0.4, 7, "Nº PROTOCOLO", ret.nProt + " " + TextoDataHora(ret.dhRecbto));
+    Campo(b, w * 0.6, 17.5, w * 0.4, 7, "Nº PROTOCOLO", ret.nProt + " " + DataHoraMaquina(ret.dhRecbto));
     b.Box({0, 24.5, w, b.Height() - 24.5});
     b.Text({0.6, 24.8, w, 2.5}, kLegenda, "JUSTIFICATIVA");
     b.Memo({1, 27.5, w - 2, b.Height() - 27.5}, kValor, ret.xJust);
@@ -340,7 +340,7 @@ report::Document TfrmCTeDAInutRL::Gerar(TFiscCTeDACTeRL& p, const nfe::TinutDFe&
   r.Add(BandKind::Footer, "rlb_07_Rodape", 5, [rodape](BandPainter& b, BandCtx&) {
     const double w = b.Width();
     b.HLine(0, 0.5, w);
-    b.Text({0, 1, w / 2, 3}, kLegenda, "DATA E HORA DA IMPRESSÃO: " + Agora());
+    b.Text({0, 1, w / 2, 3}, kLegenda, "DATA E HORA DA IMPRESSÃO: " + DataHoraMaquina(NowLocal()));
     b.Text({w / 2, 1, w / 2, 3}, kLegenda, rodape, Align::Right);
   });
   report::Document doc = r.Build();

@@ -743,6 +743,14 @@ TEST(CTeInutilizacao, TheVoidedRangeAndTheEnvironmentPrint) {
   EXPECT_NE(t.find("10 a 15"), std::string::npos);
   EXPECT_NE(t.find("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
   EXPECT_NE(t.find("Numeracao pulada por falha do sistema"), std::string::npos);
+  // The protocol's time and the time of printing as the machine writes them.
+  r.dhRecbto = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 5);
+  LocalDaMaquina maquina(QLocale(QLocale::German, QLocale::Germany));
+  const std::string alemao = PageTexts(TfrmCTeDAInutRL::Gerar(p.dacte, inut).pages[0]);
+  EXPECT_NE(alemao.find("135260000004321 12.03.26 10:00:05"), std::string::npos) << alemao;
+  const std::size_t impressao = alemao.find("DATA E HORA DA IMPRESSÃO: ");
+  ASSERT_NE(impressao, std::string::npos);
+  EXPECT_EQ(alemao.substr(impressao + 29, 1), ".") << alemao.substr(impressao, 50);
 }
 
 TEST(DACTe, PlainEntryPointsReadTheFileAndWriteThePdf) {
