@@ -15,33 +15,6 @@ const std::string kInstale = std::string(" (o botão \"...\" instala o arquivo A
 
 [[noreturn]] void Recusa(const std::string& texto) { throw dfe::EFiscDFeException(texto); }
 
-// Why the certificate of this serial does not load from the store.
-[[noreturn]] void RecusaPorSerie(const std::string& pasta, const std::string& serie, const std::string& senha,
-                                 const std::string& causa) {
-  crypto::PfxFolderStore loja(pasta);
-  const auto entrada = loja.FindBySerial(serie);
-  if (!entrada) {
-    if (loja.List().empty()) Recusa(MensagemSemCertificados(pasta));
-    Recusa("O certificado digital de série " + serie + " não está instalado na pasta de certificados (" + pasta +
-           ").\r\rConfira o número ou instale o certificado em " + kOndeNumeroSerieCertificado + kInstale);
-  }
-  if (entrada->pfx_file.empty())
-    Recusa("O certificado digital de série " + serie + " está na pasta de certificados (" + pasta +
-           ") sem a sua chave privada.\r\rInstale o arquivo A1 (PFX) do certificado em " +
-           kOndeNumeroSerieCertificado + kInstale);
-  try {
-    loja.Open(*entrada, senha);
-  } catch (const crypto::PfxError& e) {
-    if (e.kind() == crypto::PfxFailure::WrongPassword)
-      Recusa("A senha do certificado digital de série " + serie + " está errada.\r\rCorrija-a em " +
-             kOndeSenhaCertificado + ".");
-    Recusa("O arquivo do certificado digital de série " + serie + " na pasta de certificados (" + pasta +
-           ") não pode ser lido.\r\rInstale-o de novo em " + kOndeNumeroSerieCertificado + kInstale);
-  } catch (const std::exception&) {
-  }
-  Recusa(causa + "\r\rConfira o certificado em " + kOndeNumeroSerieCertificado + ".");
-}
-
 }  // namespace
 
 std::string MensagemSemCertificados(const std::string& pasta) {
@@ -59,29 +32,15 @@ void EscolheCertificadoEmpresa(dfe::TFiscDFe& comp) {
 }
 
 void CarregaCertificadoEmpresa(dfe::TFiscDFe& comp, const std::string& modo, const std::string& senha,
-                               const std::string& serie, DateTime agora) {
-  dfe::TDFeSSL& ssl = comp.SSL();
+                               const std::string& serie) {
   if (!modo.empty() && modo != "2") {
-    const std::string numero = text::Trim(serie);
-    if (numero.empty())
-      Recusa("O número de série do certificado digital da empresa não foi informado.\r\rInforme-o em " +
-             std::string(kOndeNumeroSerieCertificado) + kInstale);
-    // The password travels as the UTF-8 text it was typed in.
+    // The serial as stored; the password travels as the UTF-8 text it was
+    // typed in. Loading it is the component's, with the store's own errors.
     comp.Configuracoes().Certificados().SetSenha(senha);
-    comp.Configuracoes().Certificados().SetNumeroSerie(numero);
-    try {
-      ssl.CarregarCertificadoSeNecessario();
-    } catch (const dfe::EFiscDFeException& e) {
-      RecusaPorSerie(ssl.PastaDoStore(), numero, senha, e.what());
-    }
+    comp.Configuracoes().Certificados().SetNumeroSerie(serie);
   } else {
     EscolheCertificadoEmpresa(comp);
   }
-  const DateTime vencimento = ssl.CertDataVenc();
-  if (vencimento < agora)
-    Recusa("O certificado digital de série " + ssl.CertNumeroSerie() + " venceu em " +
-           convert::FormatDate(DatePart(vencimento)) + ".\r\rInstale um certificado válido em " +
-           kOndeNumeroSerieCertificado + kInstale);
 }
 
 }  // namespace quinvo::invoicing

@@ -1,8 +1,7 @@
 #pragma once
 // The company's signing certificate as the fiscal screens take it: by the
 // stored serial and password ("1-SELEÇÃO AUTOMÁTICA") or picked by the user
-// from the installation's store ("2-SELEÇÃO NÃO AUTOMÁTICA"). When it cannot
-// be used the message says what to set and where.
+// from the installation's store ("2-SELEÇÃO NÃO AUTOMÁTICA").
 #include <string>
 
 #include "dfe/component/fisc_dfe.h"
@@ -24,12 +23,11 @@ std::string MensagemSemCertificados(const std::string& pasta);
 // dfe::EFiscDFeException with the message that says what to do.
 void EscolheCertificadoEmpresa(dfe::TFiscDFe& comp);
 
-// Loads the certificate into the component: modo, senha and serie are the
-// company's settings fields 87, 88 and 89. A certificate that is not
-// installed, cannot be opened with the password, was not chosen or is no
-// longer valid at `agora` raises dfe::EFiscDFeException with the Portuguese
-// message of the case.
+// Sets the company's certificate in the component: modo, senha and serie are
+// the company's settings fields 87, 88 and 89 ("1": the stored serial and
+// password, loaded by the component when it first needs them, with the
+// store's own errors; empty or "2": the user's pick).
 void CarregaCertificadoEmpresa(dfe::TFiscDFe& comp, const std::string& modo, const std::string& senha,
-                               const std::string& serie, DateTime agora);
+                               const std::string& serie);
 
 }  // namespace quinvo::invoicing

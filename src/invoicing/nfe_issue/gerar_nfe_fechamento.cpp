@@ -264,7 +264,7 @@ void Construcao::Fechamento() {
 
   // The signing certificate and its expiry warning.
   if (v.Finalidade == "2-PRÉ NFE") return;
-  CarregaCertificadoEmpresa(comp, Emp(87), Emp(88), Emp(89), v.Agora);
+  CarregaCertificadoEmpresa(comp, Emp(87), Emp(88), Emp(89));
   Date vencimento = DatePart(comp.SSL().CertDataVenc());
   Date limite = Date::FromSerial(vencimento.Serial() - 30);
   if (Hoje() >= limite)

@@ -598,7 +598,7 @@ TEST_F(PaginaSefaz, AfterAFailedBuildTheActionsSayToGenerateFirst) {
     return test::Venda(e);
   };
   Click(p.f->SpeedButton1);
-  EXPECT_NE(s.LastText().find("Senha Certificado"), std::string::npos) << s.LastText();
+  EXPECT_NE(s.LastText().find("Senha informada está errada"), std::string::npos) << s.LastText();
   EXPECT_EQ(s.Log().back().kind, "error");  // the application's error box
   Click(p.f->SpeedButton2);
   EXPECT_EQ(s.LastText(),
