@@ -591,15 +591,17 @@ class TFiscNFSeProviderFiorilliAPIPropria : public TFiscNFSeProviderDocumentoNac
         res.CodigoVerificacao = RemoverPrefixoChave(Atributo(inf, "Id"));
         res.NumeroRps = Texto(infDps, "nDPS");
         res.SerieRps = Texto(infDps, "serie");
+        // The by-RPS answer fills its own class's fields; the by-key one the general ones.
         if (porRps) {
           auto& c = FAOwner.WebService().ConsultaNFSeporRps;
           c.CodigoVerificacao = res.CodigoVerificacao;
           c.NumeroRps = res.NumeroRps;
           c.SerieRps = res.SerieRps;
+        } else {
+          r.CodigoVerificacao = res.CodigoVerificacao;
+          r.NumeroRps = res.NumeroRps;
+          r.SerieRps = res.SerieRps;
         }
-        r.CodigoVerificacao = res.CodigoVerificacao;
-        r.NumeroRps = res.NumeroRps;
-        r.SerieRps = res.SerieRps;
         TNotaFiscal& n = Nota(res.NumeroRps, res.NumeroNota, nfse);
         res.NomeArq = n.NomeArq;
         res.Link = r.Link = n.NFSe().Link;

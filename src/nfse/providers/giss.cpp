@@ -1,6 +1,8 @@
 // Giss 2.04: the prefixes of each service, the type namespace of the send's
 // elements, the cancellation's municipality, the technical context of the
 // answer's messages and the national key of the batch query.
+#include <vector>
+
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -123,20 +125,22 @@ void MensagensGiss204(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWebse
   LerListaGiss(Filho(n, "ListaMensagemAlertaRetorno"), r, true);
 }
 
-// The batch query: after the base has read the answer, the national key of
-// the last note read goes to Link (empty when that note has none); an entry
-// without its Nfse ends the reading, as it ends the base's.
+// The batch query: each CompNfse first gives its national key to Link, and
+// the base's reading of its note then gives Link the note's own link; so the
+// key stays only for the entry at which the base's reading stopped (no Nfse,
+// or a note it could not read). The base leaves one summary per note read.
 void RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ConsultaLoteRps || r.ArquivoRetorno.empty()) return;
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
-    if (const TFiscXmlNode* lista = Filho(d.Root(), "ListaNfse"))
-      for (auto* c : lista->Childrens())
-        if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") {
-          r.Link = Texto(c, "ChaveNotaNacional");
-          if (!Filho(c, "Nfse")) break;
-        }
+    const TFiscXmlNode* lista = Filho(d.Root(), "ListaNfse");
+    if (!lista) return;
+    std::vector<const TFiscXmlNode*> notas;
+    for (auto* c : lista->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") notas.push_back(c);
+    const size_t lidas = static_cast<size_t>(r.Resumos().Count());
+    if (lidas < notas.size()) r.Link = Texto(notas[lidas], "ChaveNotaNacional");
   } catch (const std::exception&) {
     // The base reports the unreadable answer.
   }

@@ -88,9 +88,6 @@ bool RetornoiiBrasil204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservi
     const TFiscXmlNode* raiz = d.Root();
     if (!raiz) throw std::runtime_error("resposta sem elemento raiz");
     const TFiscXmlNode* inf = Filho(raiz, "InformacoesNfse");
-    // An answer in the ABRASF form (its notes in ListaNfse or CompNfse) is
-    // the base's to read, so that a note it returns is not lost.
-    if (!inf && (Filho(raiz, "ListaNfse") || Filho(raiz, "CompNfse"))) return false;
     p.LerMensagensRetornoABRASF(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
     if (!inf) return r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"), true;

@@ -350,6 +350,9 @@ inline const TClasse kClasses[] = {
 // trip leaves the own layouts' folder too.
 inline constexpr std::string_view kOwnLayoutClasses[] = {"Infisc201", "Infisc203", "ISSDSF203", "ISSCampinas203"};
 
+// The classes whose send and query answers give the note's numbers in
+// InformacoesNfse instead of the ABRASF NFS-e list.
+inline bool RespondeInformacoesNfse(const TClasse& k) { return std::string_view(k.nome) == "iiBrasil204"; }
 inline bool IsOwnLayoutClass(const TClasse& k) { return std::ranges::find(kOwnLayoutClasses, k.nome) != std::end(kOwnLayoutClasses); }
 
 inline TClasse Classe(std::string_view nome) {

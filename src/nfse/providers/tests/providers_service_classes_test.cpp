@@ -16,27 +16,36 @@ using namespace testing::servico;
 TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   const TClasse& k = GetParam();
   const std::string rota = "POST /nfse";
-  const std::string okEnvio = k.assincrono ? "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo>"
-                                           : "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
-                                                 CompNfse("900", "1") + "</ListaNfse>";
+  // A vendor whose answers carry the note's numbers in a group of its own
+  // (no NFS-e document to store).
+  const bool informacoes = RespondeInformacoesNfse(k);
+  const auto informacoesNfse = [](const std::string& n) {
+    return "<InformacoesNfse><NumeroNfse>" + n + "</NumeroNfse><CodigoVerificacao>CV" + n +
+           "</CodigoVerificacao></InformacoesNfse>";
+  };
+  const std::string okEnvio = informacoes ? informacoesNfse("900")
+                              : k.assincrono ? "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo>"
+                                             : "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
+                                                   CompNfse("900", "1") + "</ListaNfse>";
   const std::string okConsulta =
-      k.assincrono || k.consultaLote ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) +
-                         "</ListaNfse>"
-                   : CompNfse("902", "15");
+      informacoes ? informacoesNfse("902")
+      : k.assincrono || k.consultaLote
+          ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) + "</ListaNfse>"
+          : CompNfse("902", "15");
   // Routed by the first element of the body: a send answered as a send.
   mock_->Cenario({{rota + "@" + k.elemento, Rota(Answer(okEnvio, false))},
                   {rota + "@" + k.elementoConsulta, Rota(Answer(okConsulta, true))}});
   const auto& e = Enviar(1);
   Registrar("ok", "Emitir", e);
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
-  EXPECT_EQ(e.Protocolo, "P77");
+  if (!informacoes) EXPECT_EQ(e.Protocolo, "P77");
   if (!k.assincrono) EXPECT_EQ(e.NumeroNota, "900");
   const auto& q = Consultar();
   Registrar("ok", k.assincrono || k.consultaLote ? "ConsultarLoteRps" : "ConsultarNFSePorRps", q);
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
   // The asynchronous batch's NFS-e comes with the query; a synchronous
   // send keeps its own note and the query by RPS another.
-  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono || k.consultaLote ? 1 : 2);
+  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono || k.consultaLote || informacoes ? 1 : 2);
 
   const auto pedidos = mock_->Pedidos();
   ASSERT_GE(pedidos.size(), 2u);
