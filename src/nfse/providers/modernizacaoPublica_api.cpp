@@ -10,6 +10,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
@@ -122,6 +123,8 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
     const std::string url = UrlDoServico(*this, m);
+    // The user and password go only over TLS, unless the municipality allows plain HTTP.
+    ExigirTls(url, FAOwner);
     return std::make_unique<TFiscNFSeXWebserviceModernizacaoPublicaAPIPropria>(
         FAOwner, m, url, FMethod, m == tmConsultarNFSePorRps ? "text/xml; charset=utf-8" : "application/json");
   }

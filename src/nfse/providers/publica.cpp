@@ -283,7 +283,8 @@ void PrepararConsultaPublica(TFiscNFSeProviderDados& p, TNFSeConsultaNFSeRespons
   c.Metodo = tmConsultarNFSe;
   const auto& m = p.Owner().Provider()->ConfigMsgDados();
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
-  const std::string im = texto::TrimFisc(e.InscMun);
+  // The municipal registration as the company has it, when it has one.
+  const std::string& im = e.InscMun;
   c.ArquivoEnvio = "<ConsultarNfseFaixaEnvio" + Xmlns(m.ConsultarNFSe.xmlns) + "><Prestador><Cnpj>" +
                    texto::EscaparXml(e.CNPJ) + "</Cnpj>" +
                    (im.empty() ? std::string() : "<InscricaoMunicipal>" + texto::EscaparXml(im) + "</InscricaoMunicipal>") +
@@ -315,7 +316,8 @@ void PrepararCancelaPublica(TFiscNFSeProviderDados& p, TNFSeCancelaNFSeResponse&
   auto el = [&](const char* nome, const std::string& v) {
     return "<" + pre2 + nome + ">" + texto::EscaparXml(v) + "</" + pre2 + nome + ">";
   };
-  const std::string im = texto::SomenteLetrasENumeros(e.InscMun);
+  // The municipal registration as the company has it, when it has one.
+  const std::string& im = e.InscMun;
   const std::string ident_ = el("Numero", ano + i.NumeroNFSe.substr(4)) + el("Cnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
                              (im.empty() ? std::string() : el("InscricaoMunicipal", im)) +
                              el("CodigoMunicipio", prov.ConfigGeral().CodIBGE) + el("CodigoVerificacao", i.CodVerificacao);

@@ -120,6 +120,21 @@ class NFSeModernizacaoPublicaRecusas : public NFSeApiVendor {
                       "TFiscNFSeProviderModernizacaoPublicaAPIPropria", "") {}
 };
 
+// The user and password of the Basic header never go over plain HTTP
+// (the municipality's Params "PermitirHttp" would allow it).
+TEST_F(NFSeModernizacaoPublicaRecusas, TheCredentialsGoOnlyOverTls) {
+  c_ = Componente("http://127.0.0.1:9/api");
+  c_->Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  const auto& e = Emitir("140");
+  EXPECT_FALSE(e.Sucesso);
+  EXPECT_EQ(Codigos(e), "X999");
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_NE(e.Erros()[0].Descricao.find("Credenciais do emitente não são enviadas sem TLS (http://): http://127.0.0.1:9/api"),
+            std::string::npos)
+      << e.Erros()[0].Descricao;
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
 TEST_F(NFSeModernizacaoPublicaRecusas, RefusalsOfTheEmissionAreErrors) {
   const json erroDentro = {{"chaveAcesso", kChave},
                            {"xml", "<GerarNfseResposta><ListaMensagemRetorno><Erro><ErroID>E12</ErroID><ErroMensagem>"
