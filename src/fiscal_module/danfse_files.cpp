@@ -58,11 +58,12 @@ void GerarDANFSeDoArquivo(const DANFSeArquivo& a) {
     }
     if (comp.DANFSE()) comp.DANFSE()->ImprimirDANFSe(&comp.NotasFiscais().Items(0).NFSe());
   };
-  if (a.imprimir && a.previa_antes) {
+  if (a.imprimir && (a.previa_antes || a.so_imprimir)) {
     comp.NotasFiscais().Clear();
     if (!comp.NotasFiscais().LoadFromFile(xml.string(), a.regerar) || comp.NotasFiscais().Count() == 0)
       throw Exception("O arquivo " + xml.string() + " não contém uma NFS-e.");
     imprime();
+    if (a.so_imprimir) return;
   }
   // The PDF (the mails attach it), written aside and moved over the name
   // asked for; then the print, unless it came first. The PDF's writer

@@ -14,6 +14,7 @@ struct DANFSeArquivo {
   bool imprimir = false;  // the linked printer's print (preview or printer) as well
   bool previa_antes = false;  // that print before the PDF is written (the PDF first otherwise)
   bool regerar = false;       // for that print the component rebuilds the note's XML from what it read
+  bool so_imprimir = false;   // the print alone: no PDF written (`pdf` still names the printer's folder)
   std::string logo;       // the logo file (empty: none)
 };
 

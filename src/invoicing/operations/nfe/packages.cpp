@@ -1,5 +1,6 @@
 #include "invoicing/operations/nfe/packages.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -72,7 +73,8 @@ void exec_download(const std::string& url, const fs::path& zip) {
   // The package is checked before it is kept: a zip of another content is
   // never unpacked.
   support::ConfereConteudo(zip.filename().string(), resposta.body);
-  if (!os::WriteFileAtomic(temporario, resposta.body)) throw Exception("Não foi possível gravar " + temporario.string());
+  // A file that cannot be written fails with the system's own reason.
+  if (!os::WriteFileAtomic(temporario, resposta.body)) throw Exception(std::system_category().message(errno));
   fs::rename(temporario, zip, ec);
   if (ec) throw Exception(ec.message());
   limpa.ativo = false;

@@ -28,17 +28,17 @@ EmailReenvio MontaReenvioNFe(const ReenvioNFe& r) {
     }
     if (!r.certificado_jx.empty()) e.anexos.push_back(r.certificado_jx);
     e.anexos.insert(e.anexos.end(), r.certificados_quelvix.begin(), r.certificados_quelvix.end());
-  } else if (r.situacao == "C") {
+  } else if (r.situacao == "C" && r.tem_chave) {
+    // A cancelled one without its key row gets the greeting and the closing
+    // lines only.
     e.assunto = "Nota Fiscal Eletrônica CANCELADA";
     c.push_back("Em anexo está o arquivo XML referente o cancelamento da nota fiscal eletrônica n° " + r.numero);
     c.emplace_back();
-    if (r.tem_chave) {
-      c.push_back("Chave de Acesso: " + r.chave);
-      e.anexos.push_back(p + r.chave + "-nfe.xml");
-      if (r.pdf_nfe) e.anexos.push_back(p + "NFe" + r.numero + ".pdf");
-      if (r.xml_110111) e.anexos.push_back(p + r.chave + "110111-procEventoNFe.xml");
-      if (r.xml_can) e.anexos.push_back(p + r.chave + "-can.xml");
-    }
+    c.push_back("Chave de Acesso: " + r.chave);
+    e.anexos.push_back(p + r.chave + "-nfe.xml");
+    if (r.pdf_nfe) e.anexos.push_back(p + "NFe" + r.numero + ".pdf");
+    if (r.xml_110111) e.anexos.push_back(p + r.chave + "110111-procEventoNFe.xml");
+    if (r.xml_can) e.anexos.push_back(p + r.chave + "-can.xml");
   }
   for (const std::string& l : {std::string(), std::string("Consulta de NFe poderá ser realizada em:"), std::string(),
                                r.endereco_consulta, std::string(), std::string("Obrigado,"), std::string()})

@@ -103,11 +103,11 @@ std::optional<TipoDocumento> TReemissaoNFForm1::Tipo() const {
 }
 
 bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta,
-                                  const std::string& numero, bool imprimir) {
+                                  const std::string& numero, bool imprimir, bool sem_arquivo_falha) {
   auto& comp = *MD_Comum->FiscNFe1;
   registro::RestaurarArquivosXMLNFe(Conn(), v.numero_venda, k.chave, paths::Resolve(pasta));
   const std::string xml = pasta + k.chave + "-NFe.XML";
-  if (!Existe(xml)) return false;
+  if (!Existe(xml) && !sem_arquivo_falha) return false;
   comp.NotasFiscais().Clear();
   comp.NotasFiscais().LoadFromFile(Localiza(xml).string());
   MD_Comum->TipoReport(CampoEmpresa(113));
@@ -127,10 +127,11 @@ void TReemissaoNFForm1::RegeraCCe(const VendaNFe& v, const ChaveNFe& k, const st
   auto& comp = *MD_Comum->FiscNFe1;
   // The latest correction letter, kept in the database.
   auto cce = registries::sql::First(Conn(), "SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", {v.numero_venda});
-  if (cce && !(*cce)[0].IsNull()) {
+  // A row is enough: an empty XML goes to the reader as it is.
+  if (cce) {
     const int seq = UltimaSeqCCe(Conn(), v.numero_venda);
     comp.EventoNFe().Evento.Clear();
-    comp.EventoNFe().LerXMLFromString((*cce)[0].ToText());
+    comp.EventoNFe().LerXMLFromString((*cce)[0].IsNull() ? std::string() : (*cce)[0].ToText());
     if (imprimir) comp.ImprimirEvento();
     comp.ImprimirEventoPDF();
     MoveSobre(pasta + DigitosEventoCCe(k.chave, seq) + "-procEventoNFe.pdf",
@@ -152,6 +153,10 @@ void TReemissaoNFForm1::RegeraCCeDoArquivo(const VendaNFe& v, const ChaveNFe& k,
 
 std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& v, bool visualizar) {
   std::vector<std::string> arquivos;
+  // Viewing: the wait window while the certificates' data are read, gone
+  // before their previews.
+  std::optional<core::TEsperaScope> espera;
+  if (visualizar) espera.emplace();
   db::Connection& c = Conn();
   const auto itens = registries::sql::All(
       c, "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",
@@ -167,6 +172,7 @@ std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& 
     cli.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
     cli.ParamByName("Par0")->SetAsInteger(v.numero_cli);
     cli.Open();
+    espera.reset();
     sales::prints::ImprimirCertificadosDaVenda(v.numero_venda, visualizar ? 1 : 0);
     cli.Close();
   }
@@ -202,7 +208,6 @@ void TReemissaoNFForm1::BitBtn1Click() {
       RegeraCCe(*v, *k, pasta, true);
       // The Quelvix edition: the analysis certificate of each item.
       if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") {
-        // No wait window over the certificates' previews.
         try {
           CertificadosQuelvix(*v, true);
         } catch (const std::exception&) {
@@ -219,6 +224,8 @@ void TReemissaoNFForm1::BitBtn1Click() {
       d.pdf = PastaNFSe() + n + "-nfse.pdf";
       d.cancelada = v->situacao == "CNFSE";
       d.imprimir = true;
+      // Viewing prints the note only: the PDF the mail attaches stays as it was.
+      d.so_imprimir = true;
       d.logo = CampoEmpresa(25);
       invoicing::GerarDANFSeDoArquivo(d);
     }
@@ -240,13 +247,15 @@ void TReemissaoNFForm1::BitBtn2Click() {
     return;
   }
   const std::string numero = Edit1->Text();
-  std::optional<VendaNFe> v;
-  {
-    core::TEsperaScope espera;
-    Application->ProcessMessages();
-    v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, static_cast<int>(convert::ParseInteger(numero)), true);
-  }
+  // The wait window stays up through the files' regeneration: the mail form
+  // takes it down when it shows.
+  std::optional<core::TEsperaScope> espera;
+  espera.emplace();
+  Application->ProcessMessages();
+  const std::optional<VendaNFe> v =
+      ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, static_cast<int>(convert::ParseInteger(numero)), true);
   if (!v) {
+    espera.reset();
     Informacao("Não existe nenhum documento fiscal com este número!");
     FormShow();
     return;
@@ -256,6 +265,7 @@ void TReemissaoNFForm1::BitBtn2Click() {
   if (*tipo == TipoDocumento::kNFe) {
     const std::string ambiente = CampoEmpresa(33);
     if (ambiente != "1 - PRODUÇÃO" && ambiente != "2 - HOMOLOGAÇÃO") {
+      espera.reset();
       FormShow();
       return;
     }
@@ -273,13 +283,23 @@ void TReemissaoNFForm1::BitBtn2Click() {
       // missing; then, whatever the state, written again under the number
       // the NF-e itself carries.
       const bool autorizada = v->situacao == "NF" || v->situacao == "NFC";
-      if (autorizada && !Existe(pasta + "NFe" + numero + ".pdf")) RegeraNFe(*v, *k, pasta, numero, false);
+      auto& arquivos = MD_Comum->FiscNFe1->Configuracoes().Arquivos();
+      arquivos.SetPathSalvar(Localiza(pasta).string());
+      // Missing, the NF-e's file stops the mail here with the loader's error.
+      if (autorizada && !Existe(pasta + "NFe" + numero + ".pdf")) RegeraNFe(*v, *k, pasta, numero, false, true);
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
       // The letter's print is made again only when missing, from the
       // letter's event file in the folder.
       if (autorizada && !Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
           Existe(ArquivoCCe(pasta, k->chave, r.ultima_seq_cce)))
         RegeraCCeDoArquivo(*v, *k, pasta, numero, r.ultima_seq_cce);
+      // The component keeps its files in the document's folder from here on.
+      registro::RestaurarArquivosXMLNFe(Conn(), v->numero_venda, k->chave, paths::Resolve(pasta));
+      if (Existe(pasta + k->chave + "-NFe.XML")) {
+        arquivos.Salvar = true;
+        arquivos.SetPathSalvar(Localiza(pasta).string());
+        arquivos.PathEvento = Localiza(pasta).string();
+      }
       RegeraNFe(*v, *k, pasta, "", false);
       r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");

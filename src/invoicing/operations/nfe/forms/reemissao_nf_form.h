@@ -35,9 +35,10 @@ class TReemissaoNFForm1 : public ui::TForm {
   db::Connection& Conn();
   std::optional<TipoDocumento> Tipo() const;
   // The DANFE (and the latest letter) of an NF-e found, printed when asked
-  // and written as PDF under the short names; false without the XML.
+  // and written as PDF under the short names; false without the XML, unless
+  // `sem_arquivo_falha`: then the missing file reaches the loader's own error.
   bool RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, const std::string& numero,
-                 bool imprimir);
+                 bool imprimir, bool sem_arquivo_falha = false);
   // The sale's latest correction letter printed again and kept as "CCe" + number + ".pdf".
   void RegeraCCe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir);
   // The mail's way: the letter's print from its event file in the folder,

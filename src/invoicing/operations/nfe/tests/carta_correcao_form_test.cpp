@@ -166,6 +166,19 @@ TEST_F(CartaCorrecao, ViewingAgainPrintsTheLetterEvenWithoutTheNFeFile) {
   EXPECT_EQ(textos, (std::vector<std::string>{"Aguarde, realizando o processamento...", "XML não encontrado!",
                                               "frmPreview"}));
   EXPECT_TRUE(Existe(Pasta() + "CCe123.pdf"));
+  // The letter's row without its XML: the letter step still runs (the event
+  // reader answers for the empty text) and its print is shown.
+  Exec("UPDATE VendasXMLNFeCCe SET XML = NULL WHERE NumeroVenda = ?", {venda_});
+  s.ClearLog();
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  f.Edit1->SetText("123");
+  f.RadioButton2->SetChecked(true);
+  f.BitBtn1Click();
+  s.ExpectAllUsed();
+  textos.clear();
+  for (const auto& l : s.Log()) textos.push_back(l.text);
+  EXPECT_EQ(textos, (std::vector<std::string>{"Aguarde, realizando o processamento...", "XML não encontrado!",
+                                              "frmPreview"}));
 }
 
 TEST_F(CartaCorrecao, TheTwentiethLetterIsTheLast) {

@@ -138,8 +138,15 @@ TEST_F(Reemissao, ViewingAServiceInvoiceOrAReceiptWritesTheirPrints) {
   s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
   Tela("7", &TReemissaoNFForm1::RadioButton3)->BitBtn1Click();
   s.ExpectAllUsed();
-  const std::string danfse = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\7-nfse.pdf").string();
+  // Viewing prints the note and writes no PDF of it.
+  const std::string nome_pdf = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\7-nfse.pdf").string();
+  EXPECT_FALSE(fs::exists(nome_pdf));
+  // The printer keeps what the view set on it: its PDF shows the mark.
+  ASSERT_NE(comp.DANFSE(), nullptr);
+  comp.DANFSE()->ImprimirDANFSePDF(nullptr);
+  const std::string danfse = comp.DANFSE()->ArquivoPDF();
   ASSERT_TRUE(fs::exists(danfse)) << s.LastText();
+  EXPECT_EQ(fs::path(danfse).parent_path(), fs::path(nome_pdf).parent_path());
   const std::string texto = report::testing::PdfText(danfse);
   EXPECT_NE(texto.find("NFS-e CANCELADA"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CLIENTE SERVICO"), std::string::npos) << texto;
@@ -212,6 +219,26 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   EXPECT_TRUE(depois.rfind("\r\n\r\n", 0) == 0 || depois.rfind("\n\n", 0) == 0) << e.corpo;
   EXPECT_NE(e.corpo.find("Chave de Acesso: " + chave), std::string::npos);
   EXPECT_NE(e.corpo.find("Obrigado,"), std::string::npos);
+  // The component is left keeping its files in the document's folder.
+  auto& arquivos = MD_Comum->FiscNFe1->Configuracoes().Arquivos();
+  EXPECT_TRUE(arquivos.Salvar);
+  EXPECT_EQ(fs::path(arquivos.PathSalvar()), fs::path(Localiza(Pasta()).string() + "/"));
+  EXPECT_EQ(fs::path(arquivos.PathEvento), Localiza(Pasta()));
+}
+
+// An authorised NF-e whose XML is neither in its folder nor in the database:
+// the DANFE cannot be made and the loader's error stops the mail.
+TEST_F(Reemissao, TheMailOfAnNFeWithoutItsXmlStopsWithTheLoadersError) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  Exec("DELETE FROM VendasXMLNFe WHERE NumeroVenda = ?", {venda});
+  ScriptedDialogs s;
+  auto f = Tela("123", &TReemissaoNFForm1::RadioButton2);
+  // No mail form is scripted: one shown would fail the test.
+  ui::testing::Click(f->BitBtn2);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_NE(s.LastText().find(chave + "-NFe.XML não encontrado."), std::string::npos) << s.LastText();
+  EXPECT_EQ(f->Edit1->Text(), "123");
 }
 
 // A number typed with a leading zero: the attached DANFE is the one under the
@@ -340,6 +367,14 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationFiles) {
             "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.xml;C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFSe\\1234-nfse.pdf");
   EXPECT_EQ(n.corpo.find("nfse.pdf"), std::string::npos) << n.corpo;
   EXPECT_EQ(n.corpo.find("não encontrados"), std::string::npos) << n.corpo;
+  // A cancelled one without its key row: greeting and closing lines only,
+  // no subject and nothing attached.
+  Exec("DELETE FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {venda});
+  const Email sem = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  EXPECT_EQ(sem.assunto, "");
+  EXPECT_EQ(sem.anexos, "");
+  EXPECT_EQ(sem.corpo.find("cancelamento"), std::string::npos) << sem.corpo;
+  EXPECT_NE(sem.corpo.find("Obrigado,"), std::string::npos) << sem.corpo;
 }
 
 // A service invoice whose file is not in its folder: the loader's own error
