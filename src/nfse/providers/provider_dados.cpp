@@ -536,6 +536,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     if (!g || valor.empty()) return Base::ObterIDSignature(xml, elemento, atributo);
     return " Id=\"" + valor + (*g)(dfe::ExtrairURI(xml, elemento, atributo)) + "\"";
   }
+  std::string EnvolverRps(const std::string& x) override { return FEnvolverRps ? Base::EnvolverRps(x) : x; }
   std::string GetIdLote(const std::string& lote) const override {
     if (!FPrefixoIdLote) return Base::GetIdLote(lote);
     const std::string& id = this->FConfigGeral.Identificador;
@@ -649,6 +650,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   bool FPastaSchemaMunicipio = false;
   bool FPastaSchemaIBGE = false;  // the municipality's folder, no environment below it
   bool FPastaSchemaAmbiente = false;  // the environment's folder, no municipality above it
+  bool FEnvolverRps = true;  // off: each RPS goes into the batch's list as it was written
   std::optional<std::string> FPrefixoIdLote;
 };
 
@@ -697,6 +699,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho(Preencher(v, Contexto())), feito = true;
     } else if (k == "PrefixoIdLote") {
       FPrefixoIdLote = std::string(v), feito = true;
+    } else if (k == "EnvolverRps") {
+      FEnvolverRps = bool_(v), feito = true;
     } else if (k.substr(0, 6) == "xmlns.") {
       // The namespace of one message ("xmlns.LoteRps=...").
       if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(6))) e->xmlns = Preencher(v, Contexto()), feito = true;

@@ -3,6 +3,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/ini_campos.h"
@@ -101,6 +102,31 @@ std::unique_ptr<TNFSeWClass> GeradorSimplISS(TNFSe& n, IFiscNFSeXProvider& p) {
   return std::make_unique<TNFSeW_SimplISS>(n, p);
 }
 
+// The INI form read back with the vendor's items only: one "Itens" section
+// per item (up to the first one missing), its description (the provider's
+// line-break text as line breaks), quantity and unit value, in place of the
+// base's item sections.
+class TNFSeR_SimplISS : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+
+ protected:
+  void LerINIItens(const Ini& ini) override {
+    for (int i = 1; i <= 999; ++i) {
+      const std::string s = ini::SecaoNumerada("Itens", i, 3);
+      if (!ini.SectionExists(s)) break;
+      auto& it = NFSe.Servico.ItemServico.New();
+      it.Descricao = ComQuebras(ini.ReadString(s, "Descricao", ""));
+      it.Quantidade = IniDecimal(ini, s, "Quantidade");
+      it.ValorUnitario = IniDecimal(ini, s, "ValorUnitario");
+    }
+  }
+};
+
+std::unique_ptr<TNFSeRClass> LeitorSimplISS(TNFSe& n, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeR_SimplISS>(n, p);
+}
+
 // After the schema check, the six messages travel re-rooted under "sis:"
 // (the content between the validated root's exact tags; empty when the
 // start tag is not as the provider builds it).
@@ -148,32 +174,31 @@ void LeituraSimplISS203(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe
   }
 }
 
-// 2.03: the cancellation of a returned NFS-e, from NfseCancelamento /
-// Confirmacao / DataHoraCancelamento (no other form of the block).
-void AposRetornoSimplISS203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::ConsultaLoteRps && s != TServicoNFSe::ConsultaNFSe)
-    return;
-  if (r.ArquivoRetorno.find("NfseCancelamento") == std::string::npos) return;
-  dfe::filhos::LerResposta(r.ArquivoRetorno, [&](const dfe::TFiscXmlNode* raiz) {
-    const dfe::TFiscXmlNode* k = Filho(Descendente(raiz, "NfseCancelamento"), "Confirmacao");
-    r.DataCanc = dfe::filhos::DH(k, "DataHoraCancelamento");
+// 2.03: the cancellation block of each returned NFS-e, in place of the
+// base's: only Confirmacao > DataHoraCancelamento (neither
+// ConfirmacaoCancelamento nor DataHora); the substitution is read after it.
+void CancelamentoSimplISS203(TFiscNFSeProviderDados&, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+  const dfe::TFiscXmlNode* c = Filho(comp, "NfseCancelamento");
+  if (!c) return;
+  if (const dfe::TFiscXmlNode* k = Filho(c, "Confirmacao")) {
+    r.DataCanc = DataHora(k, "DataHoraCancelamento");
     r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
-    r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
-    return true;
-  });
+  }
+  r.DescSituacao = r.DataCanc > dfe::TDateTime{} && r.SucessoCanc ? "Nota Cancelada" : "";
 }
 
 }  // namespace
 
 const TGanchos kGanchosSimplISS{.envio = &EnvioSimplISS,
                                 .gerador = &GeradorSimplISS,
+                                .leitor = &LeitorSimplISS,
                                 .regimeParaTexto = &RegimeParaTextoSimplISS,
                                 .textoParaRegime = &TextoParaRegimeSimplISS,
                                 .regimeDescricao = &RegimeDescricaoSimplISS};
-const TGanchos kGanchosSimplISS203{.aposRetorno = &AposRetornoSimplISS203,
-                                   .leitura = &LeituraSimplISS203,
+const TGanchos kGanchosSimplISS203{.leitura = &LeituraSimplISS203,
                                    .regimeParaTexto = &RegimeParaTextoSimplISS,
                                    .textoParaRegime = &TextoParaRegimeSimplISS,
-                                   .regimeDescricao = &RegimeDescricaoSimplISS};
+                                   .regimeDescricao = &RegimeDescricaoSimplISS,
+                                   .cancelamentoNfse = &CancelamentoSimplISS203};
 
 }  // namespace quinvo::nfse::provedores

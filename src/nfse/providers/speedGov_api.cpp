@@ -152,8 +152,8 @@ class TFiscNFSeProviderSpeedGovAPIPropria final : public TApiNacional<TFiscNFSeP
     if (!j.is_object()) return;
     auto uma = [&](const json& o) {
       if (!o.is_object()) return 0;
-      std::string cod = texto::TrimFisc(JsonTexto(o, "codigo_erro"));
-      if (cod.empty()) cod = JsonTexto(o, "codigo");
+      std::string cod = JsonTexto(o, "codigo_erro");
+      if (texto::TrimFisc(cod).empty()) cod = JsonTexto(o, "codigo");
       if (cod.empty()) return 0;
       std::string desc = JsonTexto(o, "mensagem");
       if (desc.empty()) desc = JsonTexto(o, "descricao");

@@ -240,9 +240,8 @@ std::string RegimeParaTextoTecnos(TnfseRegimeEspecialTributacao v) {
   return {};
 }
 TnfseRegimeEspecialTributacao TextoParaRegimeTecnos(bool& ok, std::string_view s) {
-  const std::string t = texto::TrimFisc(s);
-  ok = t.size() == 1 && t[0] >= '0' && t[0] <= '6';
-  return ok ? kRegimes[t[0] - '0'].first : retNenhum;
+  ok = s.size() == 1 && s[0] >= '0' && s[0] <= '6';
+  return ok ? kRegimes[s[0] - '0'].first : retNenhum;
 }
 std::string RegimeDescricaoTecnos(TnfseRegimeEspecialTributacao v) {
   for (size_t i = 0; i < std::size(kRegimes); ++i)

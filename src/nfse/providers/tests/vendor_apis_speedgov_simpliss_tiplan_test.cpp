@@ -108,6 +108,8 @@ TEST_F(NFSeSpeedGovAPIPropria, RefusalsBeforeAndAfterSending) {
        "Veja"},
       {"error-list", json{{"erros", json::array({json{{"codigo", "E56"}, {"descricao", "Outro"}}})}}.dump(), "E56", "Outro",
        ""},
+      {"blank-error-code", json{{"codigo_erro", "  "}, {"codigo", "E57"}, {"mensagem", "Sem código"}}.dump(), "E57",
+       "Sem código", ""},
       {"message", "{\"Message\":\"Token inválido\"}", "E9999", "Token inválido", ""},
   };
   for (const auto& caso : casos) {
