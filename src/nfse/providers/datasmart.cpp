@@ -1,6 +1,7 @@
 // DataSmart's hooks (hooks.h).
 #include <stdexcept>
 
+#include "dfe/states/date_time.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
@@ -33,7 +34,8 @@ void GuardarCompNfse(TFiscNFSeProviderDados& p, const TFiscXmlNode* comp, TNFSeW
   if (r) {
     r->NumeroNota = Texto(inf, "Numero");
     r->CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-    r->Data = DataHora(inf, "DataEmissao");
+    // The emission date without its time.
+    r->Data = dfe::DateOf(DataHora(inf, "DataEmissao"));
   }
   const std::string rps = Texto(Caminho(inf, {"DeclaracaoPrestacaoServico", "InfDeclaracaoPrestacaoServico", "Rps",
                                               "IdentificacaoRps"}),
@@ -55,10 +57,12 @@ void LerCancelamento(TFiscNFSeProviderDados& p, const TFiscXmlNode* raiz, TNFSeW
   auto& rc = p.Owner().WebService().CancelaNFSe.RetCancelamento();
   rc.DataHora = DataHora(conf, "DataHora");
   const TFiscXmlNode* inf = Caminho(conf, {"Pedido", "InfPedidoCancelamento"});
-  const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
-  if (!id) throw std::runtime_error("Retorno do Cancelamento sem Pedido/InfPedidoCancelamento/IdentificacaoNfse.");
+  if (!inf) throw std::runtime_error("Retorno do Cancelamento sem Pedido/InfPedidoCancelamento.");
+  // What was read before a missing group stays read.
   auto& ped = rc.Pedido();
   ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+  const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
+  if (!id) throw std::runtime_error("Retorno do Cancelamento sem Pedido/InfPedidoCancelamento/IdentificacaoNfse.");
   ped.IdentificacaoNfse.Numero = Texto(id, "Numero");
   ped.IdentificacaoNfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
   ped.IdentificacaoNfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");

@@ -1,5 +1,6 @@
-// DBSeller 2.04's hooks (hooks.h): its RPS writer, its batch query and
-// services-rendered query, and its error answer; DBSeller's own API.
+// DBSeller 2.04's hooks (hooks.h): its RPS writer, its deduction-type codes,
+// its batch query and services-rendered query, and its error answer;
+// DBSeller's own API.
 #include <cstdlib>
 
 #include "dfe/states/uf_codes.h"
@@ -36,6 +37,15 @@ std::string TipoDeducao(TtpDedRed t) {
   for (const auto& [v, c] : kTiposDeducao)
     if (v == t) return c;
   return {};
+}
+
+// A code outside the vendor's table reads as materials, not recognised.
+TtpDedRed TextoParaTipoDeducao(bool& ok, std::string_view s) {
+  ok = true;
+  for (const auto& [v, c] : kTiposDeducao)
+    if (s == c) return v;
+  ok = false;
+  return drMateriais;
 }
 
 class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
@@ -213,7 +223,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
   TFiscXmlNodePtr GerarDeducao(const TDocDeducaoCollectionItem& d) {
     auto e = CreateElement("Deducao");
     TFiscXmlNode* n = e.get();
-    Campo(n, tcStr, "#1", "TipoDeducao", 1, 2, 0, TipoDeducao(d.tpDedRed));
+    Campo(n, tcStr, "#1", "TipoDeducao", 1, 2, 0, FpAOwner.tpDedRedToStr(d.tpDedRed));
     Campo(n, tcStr, "#2", "DescricaoDeducao", 1, 150, 0, d.xDescOutDed);
     auto doc = CreateElement("IdentificacaoDocumentoDeducao");
     if (!d.NFSeMun.cMunNFSeMun.empty()) {
@@ -393,7 +403,10 @@ IFiscNFSeXProviderPtr CriarDBSellerAPIPropria(IFiscNFSeX& owner) {
   return TFiscNFSeXProvider::Criar<TFiscNFSeProviderDBSellerAPIPropria>(owner);
 }
 
-const TGanchos kGanchosDBSeller204{
-    .preparo = &PreparoDBSeller204, .mensagens = &MensagensDBSeller204, .gerador = &GeradorDBSeller204};
+const TGanchos kGanchosDBSeller204{.preparo = &PreparoDBSeller204,
+                                   .mensagens = &MensagensDBSeller204,
+                                   .gerador = &GeradorDBSeller204,
+                                   .deducaoParaTexto = &TipoDeducao,
+                                   .textoParaDeducao = &TextoParaTipoDeducao};
 
 }  // namespace quinvo::nfse::provedores

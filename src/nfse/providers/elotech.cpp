@@ -444,11 +444,12 @@ bool RetornoEloTech203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
     auto& rc = p.Owner().WebService().CancelaNFSe.RetCancelamento();
     rc.DataHora = DataHora(conf, "DataHora");
     auto& ped = rc.Pedido();
-    const TFiscXmlNode* pedido = Filho(conf, "Pedido");
-    const TFiscXmlNode* inf = Filho(pedido, "InfPedidoCancelamento");
-    const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
-    if (!pedido || !inf || !id) throw dfe::EFiscDFeException("Pedido de cancelamento incompleto no retorno.");
+    // What was read before a missing group stays read.
+    const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento");
+    if (!inf) throw dfe::EFiscDFeException("Pedido de cancelamento incompleto no retorno.");
     ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+    const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
+    if (!id) throw dfe::EFiscDFeException("Pedido de cancelamento incompleto no retorno.");
     auto& n = ped.IdentificacaoNfse;
     n.Numero = Texto(id, "Numero");
     if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) {

@@ -516,6 +516,14 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     if (const auto* g = Gancho(&TGanchos::textoParaCondicao)) return (*g)(ok, s);
     return Base::StrToCondicaoPag(ok, s);
   }
+  std::string tpDedRedToStr(TtpDedRed v) override {
+    if (const auto* g = Gancho(&TGanchos::deducaoParaTexto)) return (*g)(v);
+    return Base::tpDedRedToStr(v);
+  }
+  TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) override {
+    if (const auto* g = Gancho(&TGanchos::textoParaDeducao)) return (*g)(ok, s);
+    return Base::StrTotpDedRed(ok, s);
+  }
   std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao v) override {
     if (const auto* g = Gancho(&TGanchos::responsavelDescricao)) return (*g)(v);
     return Base::ResponsavelRetencaoDescricao(v);

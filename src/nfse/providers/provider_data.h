@@ -125,6 +125,9 @@ struct TGanchos {
   // In place of the base's reading of a composition's cancellation
   // (NfseCancelamento) into the answer.
   void (*cancelamentoNfse)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) = nullptr;
+  // The provider's deduction-type codes, both ways (both or neither).
+  std::string (*deducaoParaTexto)(TtpDedRed v) = nullptr;
+  TtpDedRed (*textoParaDeducao)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {
