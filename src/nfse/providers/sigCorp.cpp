@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dfe/base/exception.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/datetime.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
-#include "nfse/model/code_tables.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/danfse.h"
 #include "nfse/provider/writer_base.h"
@@ -57,7 +57,8 @@ dfe::TDateTime DataSigCorp(const std::string& texto, TOrdemData ordem) {
 
 dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params) {
   const dfe::TDateTime d = DataSigCorp(texto, OrdemSigCorp(params, "Canc"));
-  if (d == dfe::TDateTime{}) throw dfe::EFiscDFeException("Data de cancelamento inválida: " + dfe::texto::TrimFisc(texto));
+  // A text that does not fit the mask is the date conversion's error.
+  if (d == dfe::TDateTime{}) throw dfe::EConvertError("'" + dfe::texto::TrimFisc(texto) + "' não é uma data válida");
   return d;
 }
 
@@ -293,17 +294,7 @@ class TNFSeR_SigCorp204 final : public TNFSeR_ABRASFv2 {
     sv.MunicipioPrestacaoServico.clear();
     if (!sv.CodigoMunicipio.empty())
       sv.MunicipioPrestacaoServico = ObterNomeMunicipio(NumeroDoTexto(sv.CodigoMunicipio), uf) + "/" + uf;
-    sv.CodigoPais = 0;
-    if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
-      const int c = static_cast<int>(NumeroDoTexto(pais));
-      sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
-    }
-    sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
-    sv.IdentifNaoExigibilidade = Texto(s, "IdentifNaoExigibilidade");
-    sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
-    sv.xMunicipioIncidencia.clear();
-    if (sv.MunicipioIncidencia > 0)
-      sv.xMunicipioIncidencia = ObterNomeMunicipio(sv.MunicipioIncidencia, uf) + "/" + uf;
+    LerPaisEExigibilidade(s);
     sv.NumeroProcesso = Texto(s, "NumeroProcesso");
     sv.CodigoNBS = Texto(s, "cNBS");
     AplicarRetencao(v, true);
