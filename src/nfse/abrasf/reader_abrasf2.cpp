@@ -312,6 +312,22 @@ void TNFSeR_ABRASFv2::LerListaServicos(const TFiscXmlNode* lista) {
   }
 }
 
+void TNFSeR_ABRASFv2::LerPaisEExigibilidade(const TFiscXmlNode* s) {
+  auto& sv = NFSe.Servico;
+  bool ok = false;
+  // An absent country reads 0, whatever a list read earlier left.
+  sv.CodigoPais = 0;
+  if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
+    const int c = static_cast<int>(NumeroDoTexto(pais));
+    sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
+  }
+  sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
+  sv.IdentifNaoExigibilidade = Texto(s, "IdentifNaoExigibilidade");
+  sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+  sv.xMunicipioIncidencia.clear();
+  if (sv.MunicipioIncidencia > 0) sv.xMunicipioIncidencia = NomeEUF(*this, sv.MunicipioIncidencia);
+}
+
 void TNFSeR_ABRASFv2::LerServico(const TFiscXmlNode* s) {
   if (!s) return;
   if (const TFiscXmlNode* dados = Filho(s, "tcDadosServico")) s = dados;
@@ -341,17 +357,7 @@ void TNFSeR_ABRASFv2::LerServico(const TFiscXmlNode* s) {
   if (sv.CodigoMunicipio.empty()) sv.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
   sv.MunicipioPrestacaoServico.clear();
   if (!sv.CodigoMunicipio.empty()) sv.MunicipioPrestacaoServico = NomeEUF(*this, NumeroDoTexto(sv.CodigoMunicipio));
-  // An absent country reads 0, whatever a list read earlier left.
-  sv.CodigoPais = 0;
-  if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
-    const int c = static_cast<int>(NumeroDoTexto(pais));
-    sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
-  }
-  sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
-  sv.IdentifNaoExigibilidade = Texto(s, "IdentifNaoExigibilidade");
-  sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
-  sv.xMunicipioIncidencia.clear();
-  if (sv.MunicipioIncidencia > 0) sv.xMunicipioIncidencia = NomeEUF(*this, sv.MunicipioIncidencia);
+  LerPaisEExigibilidade(s);
   sv.NumeroProcesso = Texto(s, "NumeroProcesso");
   if (CodigosNacionais) {
     sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "CTribNac"));

@@ -44,6 +44,9 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   void LerListaServicos(No lista);
   // A layout whose Servico group differs reads it its own way.
   virtual void LerServico(No servico);
+  // The service's country, the ISS requirement and the place of incidence
+  // (named), as the Servico group gives them.
+  void LerPaisEExigibilidade(No servico);
   void LerTomador(No tomador);
   // An Endereco group (the street in Endereco or Logradouro), its
   // municipality named and its state filled in when missing.

@@ -136,7 +136,6 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* raiz) {
   if (i.UFLocIncid.empty()) ObterNomeMunicipio(i.cLocIncid, i.UFLocIncid);
   LerEmitente(n);
   LerValoresNfse(n);
-  NFSe.ChaveAcesso = i.ID;
   LerDps(n);
   DerivarValoresLidos();
   LerXMLIBSCBSNfse(Filho(n, "IBSCBS"), i.IBSCBS);

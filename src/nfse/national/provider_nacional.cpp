@@ -474,14 +474,18 @@ void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserv
     if (i.tpRetorno == trPDF && r.ArquivoRetorno.rfind("%PDF-", 0) == 0)
       return (void)GravarPdfNFSe(FAOwner, r, i.ChaveNFSe, r.ArquivoRetorno);
   }
-  // A text that is no JSON, or JSON that is no object, ends the operation
-  // with the parser's message (its own error type never leaves the
-  // component).
+  // A text that is no JSON, or JSON that is no object: the queries (by DPS,
+  // by key, the distribution and the parameters) report the parser's
+  // message as their error; the emission and the events end with it (its
+  // own error type never leaves the component).
   json j;
   try {
     j = json::parse(r.ArquivoRetorno);
     (void)j.get<json::object_t>();
   } catch (const json::exception& e) {
+    if (s == TServicoNFSe::ConsultaNFSeporRps || s == TServicoNFSe::ConsultaNFSe ||
+        s == TServicoNFSe::ConsultarDFe || s == TServicoNFSe::ConsultarParam)
+      return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     throw EFiscNFSeException(e.what());
   }
   try {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dfe/base/exception.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/datetime.h"
 #include "dfe/xml/fisc_xml_base.h"
@@ -56,7 +57,8 @@ dfe::TDateTime DataSigCorp(const std::string& texto, TOrdemData ordem) {
 
 dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params) {
   const dfe::TDateTime d = DataSigCorp(texto, OrdemSigCorp(params, "Canc"));
-  if (d == dfe::TDateTime{}) throw dfe::EFiscDFeException("Data de cancelamento inválida: " + dfe::texto::TrimFisc(texto));
+  // A text that does not fit the mask is the date conversion's error.
+  if (d == dfe::TDateTime{}) throw dfe::EConvertError("'" + dfe::texto::TrimFisc(texto) + "' não é uma data válida");
   return d;
 }
 
@@ -260,9 +262,51 @@ std::unique_ptr<TNFSeWClass> GeradorSigCorp204(TNFSe& nfse, IFiscNFSeXProvider& 
   return std::make_unique<TNFSeW_SigCorp204>(nfse, p);
 }
 
-// 2.04's own elements read back: the access key, the retained flags and
-// party, cNBS in place of CodigoNbs, the NFS-e's tax-reform group, the work
-// and the values.
+// 2.04's reader: its own service group in place of the ABRASF 2 one (the
+// retained flags and party, cNBS in place of CodigoNbs, the values); no
+// code taken from another element and no items rebuilt from the
+// description.
+class TNFSeR_SigCorp204 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+
+ protected:
+  void LerServico(const TFiscXmlNode* s) override {
+    if (!s) return;
+    if (const TFiscXmlNode* dados = Filho(s, "tcDadosServico")) s = dados;
+    bool ok = false;
+    auto& sv = NFSe.Servico;
+    auto& v = sv.Valores;
+    LerValores(Filho(s, "Valores"), v);
+    if (v.IssRetido == stNenhum) v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
+    v.RetidoPis = FpAOwner.StrToSimNao(ok, Texto(s, "PisRetido"));
+    v.RetidoCofins = FpAOwner.StrToSimNao(ok, Texto(s, "CofinsRetido"));
+    const std::string resp = Texto(s, "ResponsavelRetencao");
+    sv.ResponsavelRetencao = resp.empty() ? rtNenhum : FpAOwner.StrToResponsavelRetencao(ok, resp);
+    sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "ItemListaServico"));
+    sv.xItemListaServico = ObterDescricaoServico(sv.ItemListaServico);
+    sv.CodigoCnae = Texto(s, "CodigoCnae");
+    sv.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
+    sv.CodigoNBS = Texto(s, "CodigoNbs");
+    sv.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
+    sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
+    std::string uf;
+    sv.MunicipioPrestacaoServico.clear();
+    if (!sv.CodigoMunicipio.empty())
+      sv.MunicipioPrestacaoServico = ObterNomeMunicipio(NumeroDoTexto(sv.CodigoMunicipio), uf) + "/" + uf;
+    LerPaisEExigibilidade(s);
+    sv.NumeroProcesso = Texto(s, "NumeroProcesso");
+    sv.CodigoNBS = Texto(s, "cNBS");
+    AplicarRetencao(v, true);
+  }
+};
+
+std::unique_ptr<TNFSeRClass> LeitorSigCorp204(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeR_SigCorp204>(nfse, p);
+}
+
+// 2.04's own elements read back beside its service group: the access key,
+// the NFS-e's tax-reform group and the work.
 void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) {
   try {
     dfe::TFiscXmlDocument d;
@@ -271,20 +315,7 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
     if (const TFiscXmlNode* inf = Descendente(raiz, "InfNfse"))
       if (Filho(inf, "ChaveAcesso")) nfse.ChaveAcesso = Texto(inf, "ChaveAcesso");
     const TFiscXmlNode* decl = Descendente(raiz, "InfDeclaracaoPrestacaoServico");
-    const TFiscXmlNode* serv = Filho(decl, "Servico");
-    if (const TFiscXmlNode* t = Filho(serv, "tcDadosServico")) serv = t;
     IFiscNFSeXProvider& prov = *p.Owner().Provider();
-    auto& v = nfse.Servico.Valores;
-    if (serv) {
-      bool ok = false;
-      v.RetidoPis = prov.StrToSimNao(ok, Texto(serv, "PisRetido"));
-      v.RetidoCofins = prov.StrToSimNao(ok, Texto(serv, "CofinsRetido"));
-      const std::string resp = Texto(serv, "ResponsavelRetencao");
-      nfse.Servico.ResponsavelRetencao = resp.empty() ? rtNenhum : prov.StrToResponsavelRetencao(ok, resp);
-      nfse.Servico.CodigoNBS = Texto(serv, "cNBS");
-      nfse.Servico.NumeroProcesso = Texto(serv, "NumeroProcesso");
-      // The withheld tax, the retentions and the net value: the ABRASF 2 reading's.
-    }
     // The NFS-e's tax-reform group closing the declaration, as the writer puts it.
     if (const TFiscXmlNode* ib = Filho(decl, "IBSCBS")) {
       TNFSeR_ABRASFv2 leitor(nfse, prov);
@@ -315,6 +346,7 @@ const TGanchos kGanchosSigCorp204{.retorno = &RetornoSigCorp204,
                                   .preparar = &PrepararSigCorp,
                                   .antesValidar = &SemSchemaDanfse,
                                   .gerador = &GeradorSigCorp204,
+                                  .leitor = &LeitorSigCorp204,
                                   .leitura = &LeituraSigCorp204};
 
 }  // namespace quinvo::nfse::provedores

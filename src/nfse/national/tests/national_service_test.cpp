@@ -1,6 +1,7 @@
 // The national provider against the loopback double: the DPS and the event
 // request as they travel (packing, signature, published schemas), the
 // answers as the API gives them.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/base/session_date.h"
@@ -455,6 +456,53 @@ TEST_F(NFSeNational, TheDpsQueryTakesTheIdentifierAfterItsPrefix) {
     EXPECT_EQ(r.Erros()[0].Descricao, c.descricao);
   }
   EXPECT_EQ(Novos().size(), 1u);
+}
+
+TEST_F(NFSeNational, AQueryWhoseAnswerIsNoJsonObjectEndsInItsError) {
+  // A broken answer to a query is the query's error, with the parser's
+  // message; nothing leaves the component as an exception.
+  const std::string id = std::string("3550308") + "2" + "11222333000181" + "00001" + "000000000000057";
+  struct TConsulta {
+    const char* nome;
+    std::string rota;
+    std::function<const TNFSeWebserviceResponse&()> chamar;
+  };
+  const TConsulta consultas[] = {
+      {"dps", "GET /dps/" + id,
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarDPSPorChave(id);
+         return c_->WebService().ConsultaNFSeporRps;
+       }},
+      {"chave", "GET /nfse/" + kChave,
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarNFSePorChave(kChave);
+         return c_->WebService().ConsultaNFSe;
+       }},
+      {"dfe", "GET /DFe/5?cnpjConsulta=11222333000181",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarDFe("11222333000181", 5);
+         return c_->WebService().ConsultarDFe;
+       }},
+      {"parametros", "GET /parametrizacao/3550308/03-15-2026/retencoes",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarParametros(pmRetencoes, "", dfe::EncodeDateTime(2026, 3, 15));
+         return c_->WebService().ConsultarParam;
+       }},
+  };
+  const std::pair<const char*, const char*> quebradas[] = {{"{quebrado}", "parse error"},
+                                                           {"[1]", "type must be object, but is array"}};
+  for (const auto& q : consultas)
+    for (const auto& [corpo, texto] : quebradas) {
+      mock_->Cenario({{q.rota, Resposta(corpo)}});
+      const TNFSeWebserviceResponse* r = nullptr;
+      ASSERT_NO_THROW(r = &q.chamar()) << q.nome << " " << corpo;
+      EXPECT_FALSE(r->Sucesso) << q.nome << " " << corpo;
+      ASSERT_EQ(r->Erros().Count(), 1) << q.nome << " " << corpo;
+      EXPECT_EQ(r->Erros()[0].Codigo, "X999") << q.nome;
+      EXPECT_EQ(r->Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u) << q.nome << ": " << r->Erros()[0].Descricao;
+      EXPECT_NE(r->Erros()[0].Descricao.find(texto), std::string::npos) << q.nome << ": " << r->Erros()[0].Descricao;
+      EXPECT_EQ(c_->Status(), stNFSeIdle) << q.nome;
+    }
 }
 
 TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {

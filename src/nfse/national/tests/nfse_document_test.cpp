@@ -287,6 +287,10 @@ TEST_F(NFSeDocumento, DerivedValuesOfAReadNote) {
     EXPECT_EQ(lida.infNFSe.IBSCBS.UFLocalidadeIncid, c.ufIncidIbsCbs);
     EXPECT_EQ(lida.Servico.MunicipioIncidencia, 3304557);
     EXPECT_EQ(lida.Numero, "7");
+    // The key is the note's verification code; the reader sets no other
+    // copy of it.
+    EXPECT_EQ(lida.CodigoVerificacao, lida.infNFSe.ID);
+    EXPECT_EQ(lida.ChaveAcesso, "");
   }
 }
 
