@@ -820,7 +820,7 @@ void TFiscBancoCredisis::LerRetorno240(const std::vector<std::string>& retorno) 
   if (b.LeCedenteRetorno) {
     c.Nome = text::Trim(Campo(header, 73, 30));
     regras::NaLinha(1, [&] { c.SetCNPJCPF(cnpj); });
-    c.Convenio = text::Trim(text::TrimLeftView(Campo(header, 33, 9), "0"));
+    c.Convenio = regras::SemZerosETrim(Campo(header, 33, 9));
     c.SetAgencia(text::Trim(Campo(header, 53, 5)));
     c.AgenciaDigito = text::Trim(Campo(header, 58, 1));
     c.SetConta(text::Trim(Campo(header, 59, 12)));

@@ -110,6 +110,13 @@ inline int64_t InteiroOu(std::string_view s, int64_t senao) {
 inline std::string SemZerosAEsquerda(std::string_view s) {
   return std::to_string(InteiroOu(text::OnlyDigits(s), 0));
 }
+// A field read from a return with its leading zeros removed and then
+// trimmed: a field of zeros keeps its last "0", and blanks after the zeros
+// leave an empty text.
+inline std::string SemZerosETrim(std::string_view s) {
+  while (s.size() > 1 && s.front() == '0') s.remove_prefix(1);
+  return text::Trim(s);
+}
 // Right-aligned in `n` characters with blanks on the left (the first `n`
 // of a longer text), accents folded first so the width counts characters.
 inline std::string ADireita(std::string_view s, size_t n) {

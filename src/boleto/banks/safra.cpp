@@ -749,8 +749,7 @@ void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
     c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
     c.Nome = text::Trim(Campo(header, 73, 30));
     regras::NaLinha(1, [&] { c.SetCNPJCPF(cnpj); });
-    std::string codigo = text::Trim(text::TrimLeftView(Campo(header, 33, 9), "0"));
-    c.Convenio = codigo.empty() ? "0" : codigo;
+    c.Convenio = regras::SemZerosETrim(Campo(header, 33, 9));
     c.SetAgencia(text::Trim(Campo(header, 53, 5)));
     c.AgenciaDigito = text::Trim(Campo(header, 58, 1));
     c.SetConta(text::Trim(Campo(header, 59, 12)));

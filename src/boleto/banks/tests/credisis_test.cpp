@@ -389,6 +389,23 @@ TEST_F(Credisis, Return240) {
                                      &TFiscTitulo::ValorRecebido, 1500000);
 }
 
+// With LeCedenteRetorno the convênio of the header: its leading zeros
+// removed (a field of zeros keeps one) and then trimmed.
+TEST_F(Credisis, Return240ConvenioFromTheHeader) {
+  const struct {
+    const char* campo;
+    const char* convenio;
+  } casos[] = {{"000012345", "12345"}, {"000000000", "0"}, {"00000000 ", ""}, {"0001234  ", "1234"}};
+  boleto.LeCedenteRetorno = true;
+  for (const auto& c : casos) {
+    boleto.Cedente.Convenio = "antes";
+    const std::string header = CnabLine(240, {{1, "09700000"}, {18, "2"}, {19, "11222333000181"}, {33, c.campo},
+                                              {143, "2"}, {144, "15032025"}, {158, "000042"}});
+    Read("credisis-240-convenio.ret", CnabFile({header, CnabLine(240, {{1, "09799999"}})}));
+    EXPECT_EQ(boleto.Cedente.Convenio, c.convenio) << '"' << c.campo << '"';
+  }
+}
+
 TEST_F(Credisis, RejectionReasonWording) {
   // CNAB 240: the bank's texts carry no code and no accents.
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;

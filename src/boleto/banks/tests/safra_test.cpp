@@ -263,5 +263,23 @@ TEST_F(Safra, Return240ASegmentUWithZeroDatesLeavesTheTitlesDates) {
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 6, 4));
 }
 
+// With LeCedenteRetorno the company code of the header becomes the
+// convênio: its leading zeros removed (a field of zeros keeps one) and then
+// trimmed.
+TEST_F(Safra, Return240ConvenioFromTheHeader) {
+  const struct {
+    const char* campo;
+    const char* convenio;
+  } casos[] = {{"000012345", "12345"}, {"000000000", "0"}, {"00000000 ", ""}, {"         ", ""}, {"0001234  ", "1234"}};
+  boleto.LeCedenteRetorno = true;
+  for (const auto& c : casos) {
+    boleto.Cedente.Convenio = "antes";
+    const std::string header = CnabLine(240, {{1, "42200000"}, {18, "2"}, {19, "11222333000181"}, {33, c.campo},
+                                              {143, "2"}, {144, "03062024"}, {158, "000012"}});
+    Read("safra-240-convenio.ret", CnabFile({header, CnabLine(240, {{1, "42299999"}})}));
+    EXPECT_EQ(boleto.Cedente.Convenio, c.convenio) << '"' << c.campo << '"';
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::boleto
