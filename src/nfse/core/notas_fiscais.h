@@ -98,6 +98,8 @@ class TNotasFiscais {
   void ImprimirPDF(std::string& AStream);
   // The batch sent as one transaction (a layout whose batch header says so).
   bool Transacao = true;
+  // The batch number the caller gives the list's notes.
+  std::string NumeroLote;
 
  private:
   enum class TChave { nenhuma, rps, nfse, cnpjSerieRps };

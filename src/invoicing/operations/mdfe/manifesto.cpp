@@ -11,6 +11,7 @@
 #include "core/text/text_routines.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "registries/common/sql_rows.h"
@@ -44,12 +45,12 @@ dfe::TTipoCarroceria Carroceria(const std::string& texto, dfe::TTipoCarroceria p
 }
 
 // A decimal as typed in the local format ("1.234,56").
-double Decimal(const std::string& texto, const char* nome) {
+double Decimal(const std::string& texto) {
   std::string t;
   for (char ch : texto)
     if (ch != '.') t += ch;
   const auto v = convert::TryParseFloat(t);
-  if (!v) throw Exception("'" + texto + "' não é um valor válido para " + nome + ".");
+  if (!v) convert::FailInvalid(texto, convert::Expected::Number);
   return *v;
 }
 
@@ -89,11 +90,9 @@ void PreencheManifesto(mdfe::TMDFe& m, const DadosManifesto& d, const std::funct
   carrega.xMunCarrega = campo(10);
   if (d.faz_fronteira == "NÃO")
     for (const std::string& uf : UFsDoPercurso(d.percurso)) ide.infPercurso.New().UFPer = uf;
-  const auto data = convert::TryParseDate(d.data_viagem);
-  const auto hora = convert::TryParseTime(d.hora_viagem);
-  if (!data || !data->Valid()) throw Exception("'" + d.data_viagem + "' não é uma data válida.");
-  if (!hora || !hora->Valid()) throw Exception("'" + d.hora_viagem + "' não é uma hora válida.");
-  ide.dhIniViagem = MakeDateTime(*data, *hora);
+  const Date data = convert::ParseDate(d.data_viagem);
+  const Time hora = convert::ParseTime(d.hora_viagem);
+  ide.dhIniViagem = MakeDateTime(data, hora);
 
   m.emit.CNPJCPF = RemoveCaracteresEspeciais(campo(4));
   m.emit.IE = RemoveCaracteresEspeciais(campo(5));
@@ -163,11 +162,11 @@ void PreencheManifesto(mdfe::TMDFe& m, const DadosManifesto& d, const std::funct
   if (!d.lacre.empty()) m.lacres.New().nLacre = d.lacre;
   m.infAdic.infCpl = d.inf_cpl;
   m.infAdic.infAdFisco = d.inf_ad_fisco;
-  m.tot.vCarga = Decimal(d.valor_carga, "o valor da carga");
+  m.tot.vCarga = Decimal(d.valor_carga);
   m.tot.qNFe = static_cast<int>(d.carga.size());
   const int u = Digito(d.unidade);
   m.tot.cUnid = u >= 0 && u <= 4 ? kUnidades[u] : dfe::uKG;
-  m.tot.qCarga = Decimal(d.qtde_carga, "a quantidade da carga");
+  m.tot.qCarga = Decimal(d.qtde_carga);
 }
 
 std::string ListaNFe(const std::vector<std::string>& chaves) {

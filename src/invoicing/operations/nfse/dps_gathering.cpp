@@ -124,9 +124,7 @@ void ColherRestoDPSNacional(const EntradaDPSNacional& in, DadosDPSNacional& d) {
   if (in.ClienteTemEmail) t.Email = Col(c, "Email");
 
   auto& s = d.Servico;
-  const auto emissao = convert::TryParseDate(in.DataEmissao);
-  if (!emissao) throw Exception("'" + in.DataEmissao + "' não é uma data válida.");
-  s.DataEmissao = MakeDateTime(*emissao);
+  s.DataEmissao = MakeDateTime(convert::ParseDate(in.DataEmissao));
   s.Competencia = competencia;
   s.UsarCompetencia = true;
   s.Discriminacao = in.Descricao;

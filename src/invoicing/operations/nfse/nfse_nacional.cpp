@@ -216,7 +216,8 @@ void ConfigurarCertificadoNacional(TFiscNFSeX& comp, const TNFSeNacionalDadosEmp
 void PreencherIdentificacaoDPS(TFiscNFSeX& comp, const TNFSeNacionalDadosEmpresa& e,
                                const TNFSeNacionalDadosServico& s) {
   TNFSe& n = Nota(comp);
-  n.NumeroLote = LoteDPSNacional(e);
+  comp.NotasFiscais().NumeroLote = LoteDPSNacional(e);
+  n.NumeroLote = comp.NotasFiscais().NumeroLote;
   n.Numero = e.NumeroDPS;
   n.verAplic = Trim(e.VersaoAplicativo).empty() ? "QUINVO" : e.VersaoAplicativo;
   n.IdentificacaoRps.Numero = std::to_string(NumeroOuZero(e.NumeroDPS));
@@ -423,6 +424,7 @@ void GerarDPSNacional(TFiscNFSeX* comp, const TNFSeNacionalDadosEmpresa& e, cons
   comp->NotasFiscais().Clear();
   ConfigurarFiscNFSeXNacional(*comp, e);
   ConfigurarCertificadoNacional(*comp, e);
+  comp->NotasFiscais().NumeroLote = lote;
   comp->NotasFiscais().New();
   PreencherIdentificacaoDPS(*comp, e, s);
   PreencherPrestadorDPS(*comp, e);

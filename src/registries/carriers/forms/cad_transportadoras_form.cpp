@@ -140,18 +140,18 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   PanelStatusBar = new TPanel(this, "PanelStatusBar", Panel1);
   PanelStatusBar->SetBounds(8, 472, 844, 22);
   PanelStatusBar->SetCaption("   F3 = Consultar CNPJ   |");
-  Panel3 = new TPanel(this, "Panel3", Panel1);
-  Panel3->SetBounds(8, 498, 844, 44);
+  PanelBotton = new TPanel(this, "PanelBotton", Panel1);
+  PanelBotton->SetBounds(8, 498, 844, 44);
   // One row, side by side, each button whole.
-  SpeedButton1 = caixas.Botao("SpeedButton1", Panel3, "Novo", 8, 6, 92);
-  SpeedButton2 = caixas.Botao("SpeedButton2", Panel3, "Gravar", 104, 6, 92);
-  SpeedButton4 = caixas.Botao("SpeedButton4", Panel3, "Excluir", 200, 6, 92);
-  SpeedButton5 = caixas.Botao("SpeedButton5", Panel3, "Localizar", 296, 6, 92);
-  SpeedButton6 = caixas.Botao("SpeedButton6", Panel3, "Avançar", 392, 6, 92);
-  SpeedButton7 = caixas.Botao("SpeedButton7", Panel3, "Voltar", 488, 6, 92);
-  SpeedButton10 = caixas.Botao("SpeedButton10", Panel3, "CEP", 584, 6, 42);
-  SpeedButton3 = caixas.Botao("SpeedButton3", Panel3, "Imprimir", 630, 6, 96);
-  SpeedButton17 = caixas.Botao("SpeedButton17", Panel3, "Exp. p/ Excel", 730, 6, 106);
+  SpeedButton1 = caixas.Botao("SpeedButton1", PanelBotton, "Novo", 8, 6, 92);
+  SpeedButton2 = caixas.Botao("SpeedButton2", PanelBotton, "Gravar", 104, 6, 92);
+  SpeedButton4 = caixas.Botao("SpeedButton4", PanelBotton, "Excluir", 200, 6, 92);
+  SpeedButton5 = caixas.Botao("SpeedButton5", PanelBotton, "Localizar", 296, 6, 92);
+  SpeedButton6 = caixas.Botao("SpeedButton6", PanelBotton, "Avançar", 392, 6, 92);
+  SpeedButton7 = caixas.Botao("SpeedButton7", PanelBotton, "Voltar", 488, 6, 92);
+  SpeedButton10 = caixas.Botao("SpeedButton10", PanelBotton, "CEP", 584, 6, 42);
+  SpeedButton3 = caixas.Botao("SpeedButton3", PanelBotton, "Imprimir", 630, 6, 96);
+  SpeedButton17 = caixas.Botao("SpeedButton17", PanelBotton, "Exp. p/ Excel", 730, 6, 106);
   SpeedButton17->OnClick = [this](TObject*) { ExportaExcel(); };
   SpeedButton3->OnClick = [this](TObject*) {
     TCadTransportadorasMenuImpForm1 menu(this, *conn_, cod_atual_);

@@ -55,7 +55,7 @@ class TCadTransportadorasForm1 : public ui::TForm {
   ui::TDBGrid* DBGrid1;       // the carrier's extra contacts
   db::Query* ZQyCadTransportadorasExt;
   ui::TPanel* PanelStatusBar;
-  ui::TPanel* Panel3;
+  ui::TPanel* PanelBotton;
   ui::TButton* SpeedButton1;   // "Novo"
   ui::TButton* SpeedButton2;   // "Gravar"
   ui::TButton* SpeedButton4;   // "Excluir"

@@ -90,8 +90,8 @@ TEST_F(CarrierFormTest, BrowsesStoresAndDeletesCarriers) {
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadTransportadorasForm1.png").string()));
   // The command buttons stand side by side, whole inside the form.
-  EXPECT_EQ(ui::testing::CrowdedChildren(f->Panel3), std::vector<std::string>{});
-  for (ui::TControl* b : f->Panel3->ControlList()) EXPECT_TRUE(ui::testing::WholeOnScreen(b)) << b->Name();
+  EXPECT_EQ(ui::testing::CrowdedChildren(f->PanelBotton), std::vector<std::string>{});
+  for (ui::TControl* b : f->PanelBotton->ControlList()) EXPECT_TRUE(ui::testing::WholeOnScreen(b)) << b->Name();
 
   Click(f->SpeedButton2);
   EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));

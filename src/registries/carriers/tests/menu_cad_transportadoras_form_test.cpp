@@ -54,6 +54,8 @@ TEST_F(CarrierHostTest, OpensOnTheRegistryAndEachButtonEmbedsItsForm) {
   EXPECT_FALSE(cad->PanelClose->Visible());
   cad->PanelClose->OnMouseEnter(cad->PanelClose);
   EXPECT_EQ(cad->PanelClose->Color(), core::AjustaCorTema(ui::RGB(255, 0, 0)));
+  // The registry's bottom panel takes the menu's light colour.
+  EXPECT_EQ(cad->PanelBotton->Color(), core::AjustaCorTema(ui::RGB(0xF9, 0xF9, 0xF9)));
   // Centred in the panel.
   EXPECT_GT(cad->Left(), 0);
   EXPECT_EQ(cad->Left(), m->Panel2->Width() / 2 - cad->Width() / 2);

@@ -37,9 +37,11 @@ db::Table* Aberta(db::Table* t) {
 
 // Deletes the grid's current row after the question.
 void ExcluiAtual(db::Table* t) {
+  // An empty registry asks nothing.
+  if (!t->Active() || t->IsEmpty()) return;
   if (Dialogs().MessageBox("Confirma a Exclusão do Registro?", "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
-  if (t->Active() && !t->IsEmpty()) t->Delete();
+  t->Delete();
 }
 
 TDBGrid* Grade(TForm* form, TWinControl* pai, db::DataSource* fonte, int x, int y, int w, int h,
@@ -92,11 +94,8 @@ TCadCondutorMDFeForm1::TCadCondutorMDFeForm1(TComponent* owner)
 }
 
 void TCadCondutorMDFeForm1::BitBtn1Click() {
-  if (const std::string faltam =
-          FaltaPreencher("É necessário preencher todos os campos!",
-                         {{Edit1->Text(), "Nome Condutor"}, {MaskEdit1->EditText() == kCPFVazio ? "" : "x", "CPF"}});
-      !faltam.empty()) {
-    Aviso(faltam);
+  if (Edit1->Text().empty() || MaskEdit1->EditText() == kCPFVazio) {
+    Aviso("É necessário preencher todos os campos!");
     return;
   }
   db::Table* t = Aberta(MD_Tb_Cad->ZTbCadCondutorMDFe);

@@ -8,6 +8,7 @@
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "mdfe/events/event_classes.h"
 #include "platform/base/exception.h"
+#include "platform/base/refused_value.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -115,14 +116,29 @@ TEST(PreencheManifesto, VehiclesDriverCiotRouteAndCodes) {
   }
 }
 
-TEST(PreencheManifesto, AnIncompleteTripDateOrANonNumberFailsWithAClearText) {
-  for (auto muda : std::initializer_list<void (*)(DadosManifesto&)>{
-           [](DadosManifesto& d) { d.data_viagem = "12/__/2026"; }, [](DadosManifesto& d) { d.hora_viagem = "25:00"; },
-           [](DadosManifesto& d) { d.valor_carga = "mil"; }}) {
+TEST(PreencheManifesto, AnIncompleteTripDateOrANonNumberFailsWithTheConvertersError) {
+  struct Caso {
+    void (*muda)(DadosManifesto&);
+    std::string texto;
+  };
+  const Caso casos[] = {
+      {[](DadosManifesto& d) { d.data_viagem = "12/__/2026"; },
+       convert::InvalidValueMessage("12/__/2026", convert::Expected::Date)},
+      {[](DadosManifesto& d) { d.hora_viagem = "25:00"; }, convert::InvalidValueMessage("25:00", convert::Expected::Time)},
+      {[](DadosManifesto& d) { d.valor_carga = "mil"; }, convert::InvalidValueMessage("mil", convert::Expected::Number)},
+      {[](DadosManifesto& d) { d.qtde_carga = "1,2,3"; },
+       convert::InvalidValueMessage("1,2,3", convert::Expected::Number)},
+  };
+  for (const Caso& c : casos) {
     DadosManifesto d = Dados();
-    muda(d);
+    c.muda(d);
     mdfe::TMDFe m;
-    EXPECT_THROW(PreencheManifesto(m, d, Campo), Exception);
+    try {
+      PreencheManifesto(m, d, Campo);
+      ADD_FAILURE() << c.texto;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(e.what(), c.texto);
+    }
   }
 }
 

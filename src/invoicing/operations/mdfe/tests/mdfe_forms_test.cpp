@@ -420,6 +420,13 @@ TEST_F(FormsMDFe, RegistriesRefuseRepeatsAndTheNumberSetsTheNextManifest) {
   Click(c.BitBtn1);
   EXPECT_TRUE(s.Shown("Já existe um condutor cadastrado com este CPF!"));
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM CadCondutorMDFe"), "1");
+  // Only an empty name box is refused: a name of blanks is a name typed.
+  s.ClearLog();
+  c.Edit1->SetText("  ");
+  c.MaskEdit1->SetEditText("987.654.321-00");
+  Click(c.BitBtn1);
+  EXPECT_FALSE(s.Shown("É necessário preencher todos os campos!"));
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM CadCondutorMDFe"), "2");
   EXPECT_TRUE(ui::testing::Grab(&c, (Telas() / "CadCondutorMDFeForm1.png").string()));
 
   TCadVeiculosMDFeForm1 v(nullptr);
@@ -439,6 +446,9 @@ TEST_F(FormsMDFe, RegistriesRefuseRepeatsAndTheNumberSetsTheNextManifest) {
   s.Question("Confirma a Exclusão do Registro?");
   Click(v.SpeedButton1);
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM CadVeiculosMDFe"), "0");
+  // With no rows left "Excluir" asks nothing (an unscripted question fails).
+  Click(v.SpeedButton1);
+  EXPECT_EQ(s.Pending(), 0);
 
   TNumeroMDFeForm1 n(nullptr);
   n.Show();

@@ -98,7 +98,7 @@ void TInutilizarNumeroForm1::FormShow() {
   MemoResp->SetText("");
   WBResposta->SetText("");
   BitBtn1->SetEnabled(true);
-  Foca(RadioButton1);
+  Foca(GroupBox2);
 }
 
 void TInutilizarNumeroForm1::BitBtn1Click() {
@@ -130,13 +130,9 @@ void TInutilizarNumeroForm1::BitBtn1Click() {
   auto pede = [&](int ini, int fin) {
     comp.NotasFiscais().Clear();
     auto& inu = comp.WebServices().Inutilizacao;
-    try {
-      comp.WebServices().Inutiliza(cnpj, kJustificativa, hoje.year, kModelo, kSerie, ini, fin);
-    } catch (...) {
-      MemoResp->SetText(inu.RetWS);
-      MostrarXMLResposta(MemoResp, WBResposta);
-      throw;
-    }
+    // A refusal raises here with the component's message; the memo keeps
+    // the last answer homologated.
+    comp.WebServices().Inutiliza(cnpj, kJustificativa, hoje.year, kModelo, kSerie, ini, fin);
     MemoResp->SetText(inu.RetWS);
     MostrarXMLResposta(MemoResp, WBResposta);
     BringToFront();

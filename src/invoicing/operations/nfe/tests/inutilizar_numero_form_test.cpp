@@ -37,6 +37,8 @@ TEST_F(Inutilizacao, ChecksBeforeAnythingIsSent) {
   ScriptedDialogs s;
   TInutilizarNumeroForm1 f(nullptr, &Conn());
   f.Show();
+  // The form opens with the focus on the choice of the kind of voiding.
+  EXPECT_EQ(f.ActiveControl(), f.GroupBox2);
   f.BitBtn1Click();
   EXPECT_EQ(s.LastText(), "É necessário selecionar o tipo de inutilização!");
   f.RadioButton2->SetChecked(true);
@@ -114,7 +116,11 @@ TEST_F(Inutilizacao, ARefusedNumberStopsTheOnesAfterIt) {
   EXPECT_EQ(Inutilizacoes().size(), 2u);
   EXPECT_EQ(registries::sql::All(Conn(), "SELECT NumeroDe FROM NumeroInutil").size(), 1u);
   EXPECT_FALSE(s.Shown("Inutilização realizada com sucesso!"));
-  EXPECT_NE(f.MemoResp->Text().find("<cStat>563</cStat>"), std::string::npos);
+  // The refusal ends the run with the component's message; the memo keeps
+  // the answer of the number homologated before it.
+  EXPECT_EQ(s.LastText(), MD_Comum->FiscNFe1->WebServices().Inutilizacao.Msg) << s.LastText();
+  EXPECT_NE(f.MemoResp->Text().find("<cStat>102</cStat>"), std::string::npos) << f.MemoResp->Text();
+  EXPECT_EQ(f.MemoResp->Text().find("<cStat>563</cStat>"), std::string::npos);
 }
 
 }  // namespace

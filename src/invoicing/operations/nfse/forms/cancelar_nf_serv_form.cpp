@@ -20,6 +20,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -45,6 +46,8 @@ TCancelarNFServForm1::TCancelarNFServForm1(TComponent* owner, db::Connection* co
   SetClientSize(640, 520);
   const core::TitleBar bar = core::CriaBarraTitulo(this, this, " Cancelar Nota Fiscal da Prefeitura", 25, TColor(16746292));
   PanelBlue = bar.PanelBlue;
+  // This bar's title stands after a single blank.
+  PanelBlue->SetCaption(" Cancelar Nota Fiscal da Prefeitura");
   if (bar.PanelClose) bar.PanelClose->SetVisible(false);
   Edit1 = CaixaRotulada(this, this, "Edit1", "N° da Nota Fiscal", 16, 36, 150);
   auto* l = new TLabel(this, "Label2", this);
@@ -203,6 +206,12 @@ void TCancelarNFServForm1::BitBtn1Click() {
     comp.Configuracoes().WebServices().SetUF(CampoEmpresa(8));
     comp.Configuracoes().WebServices().Visualizar = false;
     comp.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
+    // The DANFSe printer linked to the component takes the logo and the city
+    // hall's name now; they stay with it whatever the answer.
+    if (auto* danfse = dynamic_cast<prints::TFiscNFSeXDANFSeClass*>(comp.DANFSE())) {
+      if (Existe(kLogoDanfe)) danfse->Logo = paths::Resolve(kLogoDanfe).string();
+      danfse->Prefeitura = CampoEmpresa(75);
+    }
     comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));
     ConfiguraCertificado(comp);
     comp.Configuracoes().Geral().Salvar = true;

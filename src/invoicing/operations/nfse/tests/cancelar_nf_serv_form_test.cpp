@@ -19,6 +19,7 @@
 #include "invoicing/operations/nfse/forms/cancelar_nf_serv_form.h"
 #include "invoicing/operations/nfse/nfse_nacional.h"
 #include "invoicing/operations/nfse/tests/dps_samples.h"
+#include "prints/templates/fisc_nfsex_danfse_fr.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -104,6 +105,7 @@ class CancelamentoNFSe : public test::TelaNFSe {
 TEST_F(CancelamentoNFSe, ASaoPauloCompanyNeedsNumberAndReasonOnly) {
   ScriptedDialogs s;
   auto f = Tela();
+  EXPECT_EQ(f->PanelBlue->Caption(), " Cancelar Nota Fiscal da Prefeitura");
   EXPECT_FALSE(f->BitBtn1->Enabled());
   f->BitBtn1Click();
   EXPECT_EQ(s.LastText(), "É necessário preencher o número da nota fiscal e o motivo do cancelamento!");
@@ -219,6 +221,8 @@ TEST_F(CancelamentoNFSe, TheEntriesRemovedAreTheTypedNumberWithItsLetters) {
 }
 
 TEST_F(CancelamentoNFSe, ARefusalChangesNothingAndShowsTheAnswer) {
+  fs::create_directories(raiz_ / "Imagens");
+  std::ofstream(raiz_ / "Imagens" / "LogoDanfe.jpg") << "jpg";
   ScriptedDialogs s;
   auto f = Tela();
   f->Edit3->SetText("SERVICO NAO PRESTADO");
@@ -231,6 +235,12 @@ TEST_F(CancelamentoNFSe, ARefusalChangesNothingAndShowsTheAnswer) {
   EXPECT_NE(f->MemoResp->Text().find(": False"), std::string::npos) << f->MemoResp->Text();
   EXPECT_NE(f->MemoResp->Text().find("Retorno do Pedido de Cancelamento:"), std::string::npos) << f->MemoResp->Text();
   EXPECT_TRUE(f->BitBtn1->Enabled());
+  // The component's DANFSe printer took the logo and the city hall's name
+  // before the request, and keeps them after the refusal.
+  auto* danfse = MD_Comum->FiscNFSeXDANFSeFR1;
+  ASSERT_EQ(MD_Comum->FiscNFSeX1->DANFSE(), static_cast<nfse::IFiscNFSeXDANFSe*>(danfse));
+  EXPECT_EQ(danfse->Prefeitura, "PREFEITURA DE TESTE");
+  EXPECT_EQ(danfse->Logo, paths::Resolve("C:\\Quinvo\\Imagens\\LogoDanfe.jpg").string());
 }
 
 TEST_F(CancelamentoNFSe, TheSSLTypeFollowsTheCompanyFormList) {

@@ -6,6 +6,7 @@
 
 #include "invoicing/operations/nfse/dps_gathering.h"
 #include "invoicing/operations/nfse/nfse_nacional.h"
+#include "platform/base/refused_value.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::invoicing::operations {
@@ -134,8 +135,14 @@ TEST(ColetaDPS, IssSituationIncidencePlaceAndNumbering) {
   EXPECT_EQ(d.Empresa.NumeroDPS, "1");
   EXPECT_EQ(d.Empresa.Ambiente, nfaProducao);
 
+  // An emission date that is no date stops with the converter's own error.
   e.DataEmissao = "31/02/2026";
-  EXPECT_THROW(ColherDadosDPSNacional(e), std::exception);
+  try {
+    ColherDadosDPSNacional(e);
+    ADD_FAILURE() << "no error";
+  } catch (const ConversionError& x) {
+    EXPECT_EQ(x.what(), convert::InvalidValueMessage("31/02/2026", convert::Expected::Date));
+  }
 }
 
 TEST(PastaSchemasNacional, TheFolderAboveTheNationalSet) {
@@ -171,6 +178,9 @@ TEST_F(ConstrutorDPS, TheNationalDpsOfTheSale) {
   EXPECT_EQ(r.NumeroDPS, "57");
   EXPECT_EQ(r.SerieDPS, "10000");
   EXPECT_EQ(r.NumeroLoteDPS, "1");
+  // The batch goes on the component's list and on its note.
+  EXPECT_EQ(comp_->NotasFiscais().NumeroLote, "1");
+  EXPECT_EQ(comp_->NotasFiscais().Items(0).NFSe().NumeroLote, "1");
   const std::string xml = comp_->NotasFiscais().Items(0).XmlRps;
   ASSERT_FALSE(xml.empty());
   EXPECT_EQ(nfse::testing::Ler(r.ArquivoXMLDPS), "\xEF\xBB\xBF" + xml);
