@@ -229,11 +229,12 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
   if (t.logo && d.ExpandeLogoMarca) {
     // The whole box less 2 on each side, or the place the expanded-logo
     // settings give.
-    bool proporcao = true;
-    const report::RectMm r =
-        TDFeReportFortes::AjustarLogo(t.d.ExpandeLogoMarcaConfig(), report::Px96Rect(e.x + 2, 2, e.w - 4, 84), proporcao);
+    bool proporcao = true, natural = false;
+    const report::RectMm r = TDFeReportFortes::AjustarLogo(t.d.ExpandeLogoMarcaConfig(),
+                                                           report::Px96Rect(e.x + 2, 2, e.w - 4, 84), proporcao, natural);
     bandas::Campo logo = Imagem(l, r.x / U(1), r.y / U(1), r.w / U(1), r.h / U(1), t.logo);
     logo.manterProporcao = proporcao;
+    logo.tamanhoNatural = natural;
     f.push_back(std::move(logo));
   } else {
     // The portrait's name and address stop growing at the heights their

@@ -343,9 +343,14 @@ TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
   ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
   struct Caso {
     int esquerda, topo, largura, altura;
-    bool dimensionar;
+    bool dimensionar, esticar;
     double x, y, w, h;  // design units from the issuer box
-  } casos[] = {{0, 0, 0, 0, false, 2, 2, 230, 84}, {10, 5, 100, 50, true, 10, 5, 100, 50}};
+    bool proporcao, natural;
+  } casos[] = {{0, 0, 0, 0, false, true, 2, 2, 230, 84, false, false},
+               {10, 5, 100, 50, true, true, 10, 5, 100, 50, true, false},
+               {10, 5, 100, 50, true, false, 10, 5, 100, 50, true, false},
+               // Neither scaled nor stretched: the picture at its own size.
+               {0, 0, 0, 0, false, false, 2, 2, 230, 84, false, true}};
   for (const auto& c : casos) {
     Ambiente a;
     a.danfe->Logo = logo.string();
@@ -353,6 +358,7 @@ TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
     auto& cfg = a.danfe->ExpandeLogoMarcaConfig();
     cfg.Esquerda = c.esquerda, cfg.Topo = c.topo, cfg.Largura = c.largura, cfg.Altura = c.altura;
     cfg.Dimensionar = c.dimensionar;
+    cfg.Esticar = c.esticar;
     nfe::TNFe n;
     nfe::test::FillNFe(n);
     TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
@@ -368,7 +374,8 @@ TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
     EXPECT_NEAR((im->rect.y - y0) / px96(1), c.y, 0.01) << c.esquerda;
     EXPECT_NEAR(im->rect.w / px96(1), c.w, 0.01) << c.esquerda;
     EXPECT_NEAR(im->rect.h / px96(1), c.h, 0.01) << c.esquerda;
-    EXPECT_EQ(im->keepAspect, c.dimensionar) << c.esquerda;  // Esticar stays on
+    EXPECT_EQ(im->keepAspect, c.proporcao) << c.esquerda;
+    EXPECT_EQ(im->natural, c.natural) << c.esquerda;
   }
 }
 
