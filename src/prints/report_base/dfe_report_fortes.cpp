@@ -183,8 +183,10 @@ bool TDFeReportFortes::CarregarLogo(QImage& image, const std::string& ALogo) {
   if (ALogo.size() < 4096 && fs::is_regular_file(arquivo, ec)) {
     QImageReader r(QString::fromStdString(arquivo.string()));
     r.setAllocationLimit(256);
+    // A file is the logo even when it holds no readable picture: the image
+    // stays empty and the layout keeps the logo's place.
     image = r.read();
-    return !image.isNull();
+    return true;
   }
   // Not a file: the text is the picture itself, read only by the image
   // readers and only up to a size (a stray text is no picture).
