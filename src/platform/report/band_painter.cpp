@@ -81,9 +81,10 @@ void BandPainter::Line(double x1, double y1, double x2, double y2, double width,
       LineOp{left_ + x1 * scale_, top_ + y1 * scale_, left_ + x2 * scale_, top_ + y2 * scale_, width, kBlack, dash});
 }
 
-void BandPainter::Image(const RectMm& r, std::shared_ptr<const QImage> image, bool keepAspect, bool center) {
+void BandPainter::Image(const RectMm& r, std::shared_ptr<const QImage> image, bool keepAspect, bool center,
+                        bool natural) {
   if (!image || image->isNull()) return;
-  page_.ops.emplace_back(ImageOp{Abs(r), std::move(image), keepAspect, center});
+  page_.ops.emplace_back(ImageOp{Abs(r), std::move(image), keepAspect, center, natural});
 }
 
 void BandPainter::Code128(const RectMm& r, const std::string& data) {

@@ -34,7 +34,8 @@ class BandPainter {
   void Line(double x1, double y1, double x2, double y2, double width = 0.2, Dash dash = Dash::Solid);
   void HLine(double x, double y, double w, double width = 0.2) { Line(x, y, x + w, y, width); }
   void VLine(double x, double y, double h, double width = 0.2) { Line(x, y, x, y + h, width); }
-  void Image(const RectMm& r, std::shared_ptr<const QImage> image, bool keepAspect = true, bool center = true);
+  void Image(const RectMm& r, std::shared_ptr<const QImage> image, bool keepAspect = true, bool center = true,
+             bool natural = false);
   // Throws std::invalid_argument for data the symbology cannot hold.
   void Code128(const RectMm& r, const std::string& data);
   void Interleaved2of5(const RectMm& r, const std::string& data);

@@ -59,6 +59,17 @@ void Canvas::Draw(const DrawOp& op) {
         } else if constexpr (std::is_same_v<T, ImageOp>) {
           if (!o.image || o.image->isNull()) return;
           QRectF target = R(o.rect);
+          if (o.natural) {
+            const RectMm& r = o.rect;
+            const double w = o.image->width() * 25.4 / 96, h = o.image->height() * 25.4 / 96;
+            const RectMm at{o.center ? r.x + (r.w - w) / 2 : r.x, o.center ? r.y + (r.h - h) / 2 : r.y, w, h};
+            p_.save();
+            p_.setClipRect(target, Qt::IntersectClip);
+            p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p_.drawImage(R(at), *o.image);
+            p_.restore();
+            return;
+          }
           if (o.keepAspect) {
             QSizeF s = QSizeF(o.image->size()).scaled(target.size(), Qt::KeepAspectRatio);
             QPointF at = o.center ? target.center() - QPointF(s.width() / 2, s.height() / 2) : target.topLeft();

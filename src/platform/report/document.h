@@ -78,6 +78,9 @@ struct ImageOp {
   std::shared_ptr<const QImage> image;
   bool keepAspect = true;
   bool center = true;
+  // Neither scaled nor stretched: the picture at its own size (its pixels at
+  // 96 per inch), cut at the rectangle.
+  bool natural = false;
 };
 
 // Barcodes and QR codes become filled modules, so every device draws the

@@ -143,9 +143,10 @@ Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLog
         const double we = b.Width() * 0.36;
         double xe = 1;
         if (expande) {
-          bool proporcional = true;
-          const report::RectMm area = TDFeReportFortes::AjustarLogo(*cfg, {0.5, 0.5, we - 1, 18}, proporcional);
-          b.Image(area, logo, proporcional);
+          bool proporcional = true, natural = false;
+          const report::RectMm area =
+              TDFeReportFortes::AjustarLogo(*cfg, {0.5, 0.5, we - 1, 18}, proporcional, natural);
+          b.Image(area, logo, proporcional, true, natural);
           return;
         }
         if (comLogo) {

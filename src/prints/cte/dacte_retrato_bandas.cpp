@@ -134,16 +134,16 @@ Banda Cabecalho(const Retrato& t) {
   const bool comLogo = TDFeReportFortes::CarregarLogo(*logo, t.p.Logo);
   const bool expande = t.p.ExpandeLogoMarca;
   // The expanded logo: left 2, top 3, 257 x 100 pixels, or where the settings put it.
-  bool proporcional = true;
-  const report::RectMm areaLogo =
-      TDFeReportFortes::AjustarLogo(t.p.ExpandeLogoMarcaConfig(), report::Px96Rect(2, 3, 257, 100), proporcional);
+  bool proporcional = true, natural = false;
+  const report::RectMm areaLogo = TDFeReportFortes::AjustarLogo(t.p.ExpandeLogoMarcaConfig(),
+                                                                report::Px96Rect(2, 3, 257, 100), proporcional, natural);
   const double q = d.qrCode.empty() ? 0 : 27;  // the QR box narrows the title block
   const double we = 0.38, wt = 1 - we;
   auto X = [&](double k) { return bandas::Medida{-q / 6 * k, we + wt / 6 * k, 0}; };
   auto W = [&](double k) { return bandas::Medida{-q / 6 * k, wt / 6 * k, 0}; };
   std::vector<CampoBanda> f = {
       bandas::Caixa(Mm(0), Mm(0), L(we), Mm(30)),
-      bandas::Regra([&d, logo, comLogo, expande, areaLogo, proporcional](BandPainter& b, BandCtx&) {
+      bandas::Regra([&d, logo, comLogo, expande, areaLogo, proporcional, natural](BandPainter& b, BandCtx&) {
         const double we = b.Width() * 0.38;
         double xe = 1;
         if (comLogo && !expande) {
@@ -151,7 +151,7 @@ Banda Cabecalho(const Retrato& t) {
           xe = 24;
         }
         if (comLogo && expande) {
-          b.Image(areaLogo, logo, proporcional);
+          b.Image(areaLogo, logo, proporcional, true, natural);
           return;
         }
         double y = 1;

@@ -10,6 +10,7 @@
 #include "nfe/codes/conversions.h"
 #include "prints/danfe/danfe_desenho.h"
 #include "prints/danfe/danfe_paisagem.h"
+#include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/number_format.h"
 #include "prints/report_base/path_text.h"
 
@@ -176,11 +177,13 @@ void CamposLogoEEmitente(const Ptr& p, Campos& out, double x0) {
   auto& d = t.d;
   if (t.logo && d.ExpandeLogoMarca) {
     const auto& cfg = d.ExpandeLogoMarcaConfig();
-    const bool proporcao = !cfg.Esticar || cfg.Dimensionar;
+    bool proporcao = true, natural = false;
+    TDFeReportFortes::ModoLogo(cfg, proporcao, natural);
     if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
       out.push_back(Imagem(x0 + cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura, t.logo, proporcao));
     else
       out.push_back(Imagem(x0 + 8, 16, 450, 81, t.logo, proporcao));
+    out.back().tamanhoNatural = natural;
     return;
   }
   // Without a logo the address takes the name's place and width, as with one.

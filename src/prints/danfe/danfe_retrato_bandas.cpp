@@ -9,6 +9,7 @@
 #include "dfe/validators/formatters.h"
 #include "nfe/codes/conversions.h"
 #include "prints/danfe/danfe_itens.h"
+#include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/path_text.h"
 
 namespace quinvo::prints::retrato {
@@ -140,7 +141,11 @@ void Emissor(const Retrato& t, Campos& f) {
       lr = R(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
     // The logo-on-top placement is applied last, over the expanded one.
     if (d.LogoemCima) lr = R(4, 16, 252, 41);
-    f.push_back(Imagem(lr, t.logo, !cfg.Esticar || cfg.Dimensionar, true));
+    bool proporcao = true, natural = false;
+    TDFeReportFortes::ModoLogo(cfg, proporcao, natural);
+    Campo logo = Imagem(lr, t.logo, proporcao, true);
+    logo.tamanhoNatural = natural;
+    f.push_back(std::move(logo));
     return;
   }
   double nomeH = 32;

@@ -36,14 +36,31 @@ std::string Valor(double v) { return TFiscNFeDANFeRTC::FormatarValor(v); }
 // ---- Fields in design units, placed by a Lugar ------------------------------------------------
 
 Medida Y(double y) { return Mm(U(y)); }
-Medida X(const Lugar& l, double x) { return Mm(U(l.ox + x * l.sx)); }
-Medida Larg(const Lugar& l, double w) { return Mm(U(w * l.sx)); }
+// On a widened page an edge moves to the nearest whole unit: (new × x + old
+// div 2) div old.
+double Redondo(const Lugar& l, double x) {
+  return std::floor((l.novo * x + std::floor(l.velho / 2)) / l.velho);
+}
+double Esquerda(const Lugar& l, double x) { return l.velho > 0 ? Redondo(l, x) : x * l.sx; }
+Medida X(const Lugar& l, double x) { return Mm(U(l.ox + Esquerda(l, x))); }
+// The width from the moved left edge to the moved right edge (x + w - 1).
+Medida Larg(const Lugar& l, double x, double w) {
+  if (l.velho <= 0) return Mm(U(w * l.sx));
+  return Mm(U(Redondo(l, x + w - 1) - Redondo(l, x) + 1));
+}
+// The right edge of a control at x, w wide.
+Medida Direita(const Lugar& l, double x, double w) { return Mm(X(l, x).mm + Larg(l, x, w).mm); }
+// A width on its own (the tax cells' dotted labels).
+double LargSo(const Lugar& l, double w) { return l.velho > 0 ? Redondo(l, w) : w * l.sx; }
 // Pictures and symbols: their own width, centred on the moved centre.
-Medida XFixo(const Lugar& l, double x, double w) { return Mm(U(l.ox + (x + w / 2) * l.sx - w / 2)); }
+Medida XFixo(const Lugar& l, double x, double w) {
+  if (l.velho <= 0) return Mm(U(l.ox + (x + w / 2) * l.sx - w / 2));
+  return Mm(U(l.ox + std::floor((l.velho + l.novo * (2 * x + w)) / (2 * l.velho)) - std::floor(w / 2)));
+}
 
 bandas::Campo Texto(const Lugar& l, double x, double y, double w, double h, const Font& f, bandas::Origem o,
                     Align a = Align::Left, VAlign v = VAlign::Top, report::Rgb cor = report::kBlack) {
-  bandas::Campo c = bandas::Valor(X(l, x), Y(y), Larg(l, w), Y(h), f, std::move(o), a);
+  bandas::Campo c = bandas::Valor(X(l, x), Y(y), Larg(l, x, w), Y(h), f, std::move(o), a);
   c.vertical = v;
   c.cor = cor;
   return c;
@@ -54,7 +71,7 @@ bandas::Campo Texto(const Lugar& l, double x, double y, double w, double h, cons
 }
 bandas::Campo Memo(const Lugar& l, double x, double y, double w, double h, const Font& f, const std::string& s,
                    Align a = Align::Left) {
-  return bandas::Memo(X(l, x), Y(y), Larg(l, w), Y(h), f, s, a);
+  return bandas::Memo(X(l, x), Y(y), Larg(l, x, w), Y(h), f, s, a);
 }
 bandas::Campo Memo(const Lugar& l, double x, double y, double w, double h, const Font& f, bandas::Origem o,
                    Align a = Align::Left) {
@@ -63,15 +80,15 @@ bandas::Campo Memo(const Lugar& l, double x, double y, double w, double h, const
   return c;
 }
 bandas::Campo Moldura(const Lugar& l, double x, double y, double w, double h) {
-  return bandas::Caixa(X(l, x), Y(y), Larg(l, w), Y(h));
+  return bandas::Caixa(X(l, x), Y(y), Larg(l, x, w), Y(h));
 }
 bandas::Campo Fundo(const Lugar& l, double x, double y, double w, double h, report::Rgb cor) {
-  bandas::Campo c = bandas::Novo(bandas::Tipo::Preenchido, X(l, x), Y(y), Larg(l, w), Y(h));
+  bandas::Campo c = bandas::Novo(bandas::Tipo::Preenchido, X(l, x), Y(y), Larg(l, x, w), Y(h));
   c.cor = cor;
   return c;
 }
 bandas::Campo LinhaH(const Lugar& l, double x, double y, double w) {
-  return bandas::Linha(X(l, x), Y(y), Larg(l, w), Mm(0));
+  return bandas::Linha(X(l, x), Y(y), Larg(l, x, w), Mm(0));
 }
 bandas::Campo LinhaV(const Lugar& l, double x, double y, double h) { return bandas::Linha(X(l, x), Y(y), Mm(0), Y(h)); }
 bandas::Campo Simbolo(bandas::Tipo tipo, const Lugar& l, double x, double y, double w, double h, std::string dados) {
@@ -95,14 +112,23 @@ struct Celula {
   Align a = Align::Left;
 };
 // The boxes made at run time (invoice and payments) keep their values 3 in.
+// Under the band above (no title of its own) a box has no top border: the
+// band above gives that line.
 Campos Celulas(const Lugar& l, const GeometriaRTC& g, double top, const std::vector<Celula>& cs, double h = 0,
-               bool criadas = false) {
+               bool criadas = false, bool semTopo = false) {
   if (h <= 0) h = g.campoH;
   const double vx = criadas ? 3 : g.valorX;
   Campos out;
   for (const auto& c : cs) {
     const double w = c.c.w > 0 ? c.c.w : g.W - c.c.x;
-    out.push_back(Moldura(l, c.c.x, top, w, h));
+    if (semTopo) {
+      const Medida x = X(l, c.c.x), larg = Larg(l, c.c.x, w);
+      out.push_back(bandas::Linha(x, Y(top), Mm(0), Y(h)));
+      out.push_back(bandas::Linha(Direita(l, c.c.x, w), Y(top), Mm(0), Y(h)));
+      out.push_back(bandas::Linha(x, Y(top + h), larg, Mm(0)));
+    } else {
+      out.push_back(Moldura(l, c.c.x, top, w, h));
+    }
     out.push_back(Texto(l, c.c.x + 2, top + 1, w - 4, 8, Arial(7), c.titulo));
     out.push_back(Texto(l, c.c.x + vx, top + g.valorY, w - 2 * vx, g.valorH, Arial(g.valorPx), c.valor, c.a));
   }
@@ -118,7 +144,7 @@ Campos Titulo(const Lugar& l, const GeometriaRTC& g, bandas::Origem t, double w 
     out.push_back(Moldura(l, 0, top, w, 14));
   } else {
     out.push_back(LinhaV(l, 0, top, 14));
-    out.push_back(LinhaV(l, w, top, 14));
+    out.push_back(bandas::Linha(Direita(l, 0, w), Y(top), Mm(0), Y(14)));
     out.push_back(LinhaH(l, 0, top + 14, w));
   }
   out.push_back(Texto(l, 0, top, w, 14, Arial(9, true), std::move(t), Align::Left, VAlign::Middle));
@@ -203,11 +229,12 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
   if (t.logo && d.ExpandeLogoMarca) {
     // The whole box less 2 on each side, or the place the expanded-logo
     // settings give.
-    bool proporcao = true;
-    const report::RectMm r =
-        TDFeReportFortes::AjustarLogo(t.d.ExpandeLogoMarcaConfig(), report::Px96Rect(e.x + 2, 2, e.w - 4, 84), proporcao);
+    bool proporcao = true, natural = false;
+    const report::RectMm r = TDFeReportFortes::AjustarLogo(t.d.ExpandeLogoMarcaConfig(),
+                                                           report::Px96Rect(e.x + 2, 2, e.w - 4, 84), proporcao, natural);
     bandas::Campo logo = Imagem(l, r.x / U(1), r.y / U(1), r.w / U(1), r.h / U(1), t.logo);
     logo.manterProporcao = proporcao;
+    logo.tamanhoNatural = natural;
     f.push_back(std::move(logo));
   } else {
     // The portrait's name and address stop growing at the heights their
@@ -472,7 +499,7 @@ void BandasTotais(const FolhaRTC& t, std::vector<Banda>& out) {
     const char* titulo = b.titulo;
     out.push_back(NovaBanda(t, BandKind::Title, b.nome, U(b.h), [&g, titulo, cs, cs2 = b.segunda](const Lugar& l) {
       Campos f = *titulo ? Titulo(l, g, titulo) : Campos{};
-      Juntar(f, Celulas(l, g, *titulo ? g.lin[0] : 0, cs));
+      Juntar(f, *titulo ? Celulas(l, g, g.lin[0], cs) : Celulas(l, g, 0, cs, 0, false, true));
       if (!cs2.empty()) Juntar(f, Celulas(l, g, g.lin[1], cs2));
       return f;
     }));
@@ -578,7 +605,7 @@ Campos CabecalhoItens(const FolhaRTC& t, const Lugar& l) {
 // The description, its detail under it and the classification at the
 // row's foot: each top follows what the text above took.
 void DescricaoDoItem(const GeometriaRTC& g, const Lugar& l, const ItemRTC& it, BandPainter& b) {
-  auto q = [&l](double x, double y, double w, double h) { return R(l.ox + x * l.sx, y, w * l.sx, h); };
+  auto q = [&l](double x, double y, double w, double h) { return R(X(l, x).mm / U(1), y, Larg(l, x, w).mm / U(1), h); };
   const double hx = b.Memo(q(g.descX, 1, g.descW, 9), Arial(8), it.xProd, Align::Left) / U(1);
   const double topoDet = 1 + std::max(9.0, hx);
   b.Memo(q(g.descX, topoDet, g.descW, 9), Arial(7), it.detalhe, Align::Left);
@@ -595,7 +622,7 @@ Campos Item(const FolhaRTC& t, const Lugar& l) {
   };
   Campos f;
   for (int i = 0; i < 9; ++i) f.push_back(bandas::Linha(X(l, g.col[i]), Y(0), Mm(0), bandas::A(1)));
-  f.push_back(bandas::Linha(X(l, 0), bandas::A(1), Larg(l, g.col[8]), Mm(0)));
+  f.push_back(bandas::Linha(X(l, 0), bandas::A(1), Larg(l, 0, g.col[8]), Mm(0)));
   f.push_back(bandas::Regra([&g, l, itens](BandPainter& b, BandCtx& c) { DescricaoDoItem(g, l, (*itens)[c.row], b); }));
   Juntar(f, {Texto(l, g.cstX, 1, g.cstW, 9, f7, de([](const ItemRTC& i) { return "CST....." + i.rec.CST; })),
              Texto(l, g.cstX, 10, g.cstW, 9, f7, de([](const ItemRTC& i) { return "CFOP.." + i.rec.CFOP; })),
@@ -609,7 +636,7 @@ Campos Item(const FolhaRTC& t, const Lugar& l) {
     auto valor = [aliquota](const TFiscNFeDANFeRTCTributo& v) {
       return aliquota ? TFiscNFeDANFeRTC::FormatarAliquota(v.Valor) : Valor(v.Valor);
     };
-    const double largura = Larg(l, w).mm;
+    const double largura = U(LargSo(l, w));
     f.push_back(Texto(l, x, y, w, 9, f7, [=](const BandCtx& c) {
       const auto& v = tributo((*itens)[c.row], k);
       return TfrlDANFeRLRTC::ComPontos(v.Rotulo, valor(v), f7, largura);
@@ -746,7 +773,7 @@ FolhaRTC Preparar(const GeometriaRTC& g, TFiscNFeDANFeRL& d, const nfe::TNFe& n,
   // the left with the stub at the bottom); later pages stretch the bands over
   // the whole width.
   t.primeira = Lugar{t.rodape ? kFaixaCanhoto + kFaixaCorte : 0, 1};
-  t.seguintes = Lugar{0, t.total / g.W};
+  t.seguintes = t.total != g.W ? Lugar{0, t.total / g.W, t.total, g.W} : Lugar{};
   t.itens = Itens(g, d, n, rtc);
   return t;
 }

@@ -60,6 +60,9 @@ inline report::Font Arial(double px, bool bold = false) { return report::Font{"A
 // moved centre (the landscape's widened pages).
 struct Lugar {
   double ox = 0, sx = 1;
+  // Widened pages: the new and old band widths, each edge rounded to whole
+  // units between them (0: the scale sx as it is).
+  double novo = 0, velho = 0;
 };
 
 // An item row as printed: its texts and its height on page 1's widths.

@@ -326,9 +326,9 @@ Banda DadosManifesto(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
         const double we = b.Width() * 0.55;
         double xe = 1;
         if (comLogo && expande) {
-          bool proporcional = true;
-          const report::RectMm area = TDFeReportFortes::AjustarLogo(*cfg, {1, 1, we - 2, 22}, proporcional);
-          b.Image(area, logo, proporcional);
+          bool proporcional = true, natural = false;
+          const report::RectMm area = TDFeReportFortes::AjustarLogo(*cfg, {1, 1, we - 2, 22}, proporcional, natural);
+          b.Image(area, logo, proporcional, true, natural);
           return;
         }
         if (comLogo) {

@@ -635,12 +635,12 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   const bool expandir =
       (proprios || issnet) && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 && p.TamanhoLogoWidth == 0;
   report::RectMm areaLogo{0, 0, 30, 13};
-  bool logoProporcional = true;
+  bool logoProporcional = true, logoNatural = false;
   if (expandir) {
     const report::RectMm padrao = issnet ? report::Px96Rect(7, 4, 580, 62)
                                   : leiaute == TLeiauteDANFSe::SimplISS ? report::Px96Rect(9, 15, 580, 60)
                                                                         : report::Px96Rect(9, 9, 580, 130);
-    areaLogo = TDFeReportFortes::AjustarLogo(p.ExpandeLogoMarcaConfig(), padrao, logoProporcional);
+    areaLogo = TDFeReportFortes::AjustarLogo(p.ExpandeLogoMarcaConfig(), padrao, logoProporcional, logoNatural);
   }
   const double hPref = expandir && !issnet ? areaLogo.y + areaLogo.h + 1
                                            : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
@@ -649,11 +649,11 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   // The portrait layout numbers its pages in the header, SimplISS in its summary band; ISSnet prints none.
   const bool paginaNoCabecalho = leiaute == TLeiauteDANFSe::Retrato;
   r.Add(BandKind::Header, "rlbCabecalho", hCab,
-        [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional, paginaNoCabecalho](BandPainter& b,
+        [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional, logoNatural, paginaNoCabecalho](BandPainter& b,
                                                                                             BandCtx& ctx) {
           const double w = b.Width();
           if (expandir) {
-            if (comLogo) b.Image(areaLogo, logo, logoProporcional);
+            if (comLogo) b.Image(areaLogo, logo, logoProporcional, true, logoNatural);
           } else {
             if (comLogo) b.Image({0, 0, 30, 13}, logo);
             for (size_t i = 0; i < d.prefeitura.size(); ++i)

@@ -28,7 +28,7 @@ void Desenhar(BandPainter& b, BandCtx& ctx, const Campo& c, const Estilo& e) {
     case Tipo::Tracejada: b.Line(x, y, x + w, y + h, c.pena, report::Dash::Dashed); break;
     case Tipo::Code128: b.Code128({x, y, w, h}, TextoDe(c, ctx)); break;
     case Tipo::Qr: b.Qr({x, y, w, h}, TextoDe(c, ctx)); break;
-    case Tipo::Imagem: b.Image({x, y, w, h}, c.imagem, c.manterProporcao, c.centralizar); break;
+    case Tipo::Imagem: b.Image({x, y, w, h}, c.imagem, c.manterProporcao, c.centralizar, c.tamanhoNatural); break;
     case Tipo::Legendado:
       e.legendado(b, x, y, w, h, LegendaDe(c, ctx), c.valor ? c.valor(ctx) : "", c.fonte, c.alinhamento);
       break;

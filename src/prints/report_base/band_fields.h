@@ -79,6 +79,7 @@ struct Campo {
   double graus = 0;  // turn of a Girado text (90: reads bottom to top)
   // Prints only when true for the page and row being printed (none: always).
   std::function<bool(const report::BandCtx&)> quando = nullptr;
+  bool tamanhoNatural = false;  // neither scaled nor stretched: the picture's own size
   bool centralizar = true;  // an image centred in its place (or at its top left)
   Origem legendaDe = {};  // the source of the caption of a Legendado or a Lista (none: `legenda`)
 };

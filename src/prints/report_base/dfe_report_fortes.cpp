@@ -162,9 +162,14 @@ std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, do
   return Espacejado(cs, n == 0 ? 0 : n - 1);
 }
 
+void TDFeReportFortes::ModoLogo(const TExpandeLogoMarcaConfig& c, bool& manterProporcao, bool& tamanhoNatural) {
+  manterProporcao = c.Dimensionar;
+  tamanhoNatural = !c.Dimensionar && !c.Esticar;
+}
+
 report::RectMm TDFeReportFortes::AjustarLogo(const TExpandeLogoMarcaConfig& c, const report::RectMm& area,
-                                             bool& manterProporcao) {
-  manterProporcao = !c.Esticar || c.Dimensionar;
+                                             bool& manterProporcao, bool& tamanhoNatural) {
+  ModoLogo(c, manterProporcao, tamanhoNatural);
   if (c.Altura > 0 || c.Esquerda > 0 || c.Topo > 0 || c.Largura > 0)
     return report::Px96Rect(c.Esquerda, c.Topo, c.Largura, c.Altura);
   return area;
@@ -178,8 +183,10 @@ bool TDFeReportFortes::CarregarLogo(QImage& image, const std::string& ALogo) {
   if (ALogo.size() < 4096 && fs::is_regular_file(arquivo, ec)) {
     QImageReader r(QString::fromStdString(arquivo.string()));
     r.setAllocationLimit(256);
+    // A file is the logo even when it holds no readable picture: the image
+    // stays empty and the layout keeps the logo's place.
     image = r.read();
-    return !image.isNull();
+    return true;
   }
   // Not a file: the text is the picture itself, read only by the image
   // readers and only up to a size (a stray text is no picture).

@@ -49,9 +49,11 @@ class TDFeReportFortes {
   static constexpr size_t kLimiteLogo = 8 * 1024 * 1024;
   // Where an expanded logo goes: `area` (mm), or the position and size of
   // the settings (pixels at 96 per inch) when any of them is positive; and
-  // whether the picture keeps its proportions (scaled, or not stretched).
+  // how the picture fills it: scaled keeping its proportions (Dimensionar),
+  // stretched (Esticar), or at its own size with neither.
   static report::RectMm AjustarLogo(const TExpandeLogoMarcaConfig& AConfig, const report::RectMm& area,
-                                    bool& manterProporcao);
+                                    bool& manterProporcao, bool& tamanhoNatural);
+  static void ModoLogo(const TExpandeLogoMarcaConfig& AConfig, bool& manterProporcao, bool& tamanhoNatural);
   // The PDF written whole or not at all ("Erro ao gerar PDF. Arquivo: <file>
   // não pode ser gravado").
   static void GravarPDF(const report::Document& doc, const std::string& arquivo);

@@ -235,6 +235,37 @@ TEST(ImageSink, DrawsAtTheAskedResolution) {
   EXPECT_EQ(img.pixelColor(150, 150), QColor(Qt::white));  // outside
 }
 
+// A picture neither scaled nor stretched keeps its own size (its pixels at
+// 96 per inch), placed at the box's top left or centre and cut at the box.
+TEST(ImageSink, NaturalSizePictureKeepsItsPixelsAndIsCutAtTheBox) {
+  auto picture = std::make_shared<QImage>(96, 48, QImage::Format_RGB32);  // 1 x 0.5 inch
+  picture->fill(Qt::black);
+  struct Case {
+    RectMm box;
+    bool center;
+    int blackFrom, blackTo;  // the black columns at 100 dpi, on the row 5 mm down
+  } cases[] = {
+      {{10, 10, 80, 40}, false, 40, 139},  // 25.4 mm from x = 10 mm
+      {{10, 10, 80, 40}, true, 147, 246},  // centred in 80 mm: from 37.3 mm
+      {{10, 10, 10, 40}, false, 40, 78},   // cut at the box's 10 mm
+  };
+  for (const auto& c : cases) {
+    Page p;
+    ImageOp op{c.box, picture, true, c.center, true};
+    p.ops.emplace_back(op);
+    QImage img = RenderPage(p, 100);
+    const int y = static_cast<int>((c.center ? 10 + 20 : 10 + 5) / 25.4 * 100);
+    int from = -1, to = -1;
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y).lightness() < 128) {
+        if (from < 0) from = x;
+        to = x;
+      }
+    EXPECT_NEAR(from, c.blackFrom, 2) << c.box.w << c.center;
+    EXPECT_NEAR(to, c.blackTo, 2) << c.box.w << c.center;
+  }
+}
+
 TEST(PrinterSink, PrintsEveryPageIntoTheJob) {
   std::string out = (WorkDir("print") / "job.pdf").string();
   PrintOptions o;

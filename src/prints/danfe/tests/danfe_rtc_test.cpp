@@ -343,9 +343,14 @@ TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
   ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
   struct Caso {
     int esquerda, topo, largura, altura;
-    bool dimensionar;
+    bool dimensionar, esticar;
     double x, y, w, h;  // design units from the issuer box
-  } casos[] = {{0, 0, 0, 0, false, 2, 2, 230, 84}, {10, 5, 100, 50, true, 10, 5, 100, 50}};
+    bool proporcao, natural;
+  } casos[] = {{0, 0, 0, 0, false, true, 2, 2, 230, 84, false, false},
+               {10, 5, 100, 50, true, true, 10, 5, 100, 50, true, false},
+               {10, 5, 100, 50, true, false, 10, 5, 100, 50, true, false},
+               // Neither scaled nor stretched: the picture at its own size.
+               {0, 0, 0, 0, false, false, 2, 2, 230, 84, false, true}};
   for (const auto& c : casos) {
     Ambiente a;
     a.danfe->Logo = logo.string();
@@ -353,6 +358,7 @@ TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
     auto& cfg = a.danfe->ExpandeLogoMarcaConfig();
     cfg.Esquerda = c.esquerda, cfg.Topo = c.topo, cfg.Largura = c.largura, cfg.Altura = c.altura;
     cfg.Dimensionar = c.dimensionar;
+    cfg.Esticar = c.esticar;
     nfe::TNFe n;
     nfe::test::FillNFe(n);
     TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
@@ -368,7 +374,8 @@ TEST(RetratoRTC, LogoExpandidoSegueSuaConfiguracao) {
     EXPECT_NEAR((im->rect.y - y0) / px96(1), c.y, 0.01) << c.esquerda;
     EXPECT_NEAR(im->rect.w / px96(1), c.w, 0.01) << c.esquerda;
     EXPECT_NEAR(im->rect.h / px96(1), c.h, 0.01) << c.esquerda;
-    EXPECT_EQ(im->keepAspect, c.dimensionar) << c.esquerda;  // Esticar stays on
+    EXPECT_EQ(im->keepAspect, c.proporcao) << c.esquerda;
+    EXPECT_EQ(im->natural, c.natural) << c.esquerda;
   }
 }
 
@@ -447,6 +454,68 @@ TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
   }
 }
 
+// The FCP/DIFAL and monophase bands have no title: their boxes have left,
+// right and bottom borders, the band above giving the top line.
+TEST(RetratoRTC, BandasSemTituloSemLinhaDeCima) {
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem ? "paisagem" : "retrato");
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.Total.ICMSTot.vFCP = 12.34;
+    n.Total.ICMSTot.vICMSMono = 5.67;
+    report::Document doc = paisagem ? TfrlDANFeRLPaisagemRTC(*a.danfe, n, true).Gerar()
+                                    : TfrlDANFeRLRetratoRTC(*a.danfe, n, true).Gerar();
+    const report::Page& p = doc.pages.at(0);
+    for (const char* rotulo : {"VALOR DO FCP", "VALOR DO ICMS MONOFÁSICO", "VALOR DO ICMS"}) {
+      SCOPED_TRACE(rotulo);
+      const report::TextOp* t = TextoRTC(p, rotulo);
+      ASSERT_TRUE(t);
+      // The box: 2 left of its caption, 1 above it.
+      const double x = t->rect.x - px96(2), topo = t->rect.y - px96(1);
+      bool comTopo = false, esquerda = false, baixo = false;
+      for (const auto& op : p.ops) {
+        if (auto* r = std::get_if<report::RectOp>(&op)) {
+          comTopo |= !r->filled && r->penWidth > 0 && std::abs(r->rect.x - x) < 1e-6 && std::abs(r->rect.y - topo) < 1e-6;
+        } else if (auto* l = std::get_if<report::LineOp>(&op)) {
+          esquerda |= std::abs(l->x1 - x) < 1e-6 && std::abs(l->x2 - x) < 1e-6 && std::abs(l->y1 - topo) < 1e-6;
+          baixo |= std::abs(l->x1 - x) < 1e-6 && std::abs(l->y1 - l->y2) < 1e-6 && l->y1 > topo + px96(10);
+        }
+      }
+      // The titled ICMS/IPI band keeps its framed boxes.
+      const bool titulada = std::string(rotulo) == "VALOR DO ICMS";
+      EXPECT_EQ(comTopo, titulada);
+      EXPECT_EQ(esquerda && baixo, !titulada);
+    }
+  }
+}
+
+// A first word longer than the additional-data box holds goes whole to the
+// continuation: kept in the box, it would run past the box and off the page.
+TEST(RetratoRTC, PalavraMaiorQueOQuadroVaiInteiraParaAContinuacao) {
+  Ambiente a;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  const std::string palavra(4000, 'X');
+  n.InfAdic.infCpl = palavra + " fim do texto";
+  // Nothing before it: the word opens the box's text.
+  n.InfAdic.infAdFisco.clear();
+  n.Ide.NFref.Clear();
+  n.InfAdic.obsCont.Clear();
+  TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  EXPECT_NE(f.Prepared().continuacao.find(palavra), std::string::npos);
+  size_t impressos = 0;
+  for (const auto& pg : doc.pages)
+    for (const auto& op : pg.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind("XX", 0) == 0) {
+          EXPECT_LE(t->rect.y + t->lines.size() * t->lineHeight, pg.height - a.danfe->MargemInferior() + 1e-6);
+          for (const auto& linha : t->lines) impressos += std::min(linha.find_first_not_of('X'), linha.size());
+        }
+  EXPECT_EQ(impressos, palavra.size());
+}
+
 TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
   Ambiente a;
   a.danfe->LeiauteDANFE = ldReformaTributaria;
@@ -485,8 +554,9 @@ TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
     auto* k2 = TextoRTC(p2, "CHAVE DE ACESSO");
     ASSERT_TRUE(k1 && k2);
     EXPECT_NEAR(k1->rect.x, esquerda + px96(c.deslocamento + 475), 1e-6);
-    EXPECT_NEAR(k2->rect.x, esquerda + px96(475.0 * 1071 / 998), 1e-6);
-    EXPECT_NEAR(k2->rect.w, px96(521.0 * 1071 / 998), 1e-6);
+    // Each edge at the nearest whole unit: 475 -> 510, its right edge 995 -> 1068.
+    EXPECT_NEAR(k2->rect.x, esquerda + px96(510), 1e-6);
+    EXPECT_NEAR(k2->rect.w, px96(559), 1e-6);
   }
 }
 
@@ -532,8 +602,9 @@ TEST(PaisagemRTC, LinhasDosItensCrescemComODescritivoEAsColunasSeAlargam) {
   EXPECT_NEAR(p1[0]->rect.x, esquerda + px96(324), 1e-6);
   const auto p2 = cst(doc.pages[1]);
   ASSERT_FALSE(p2.empty());
-  EXPECT_NEAR(p2[0]->rect.x, esquerda + px96(324.0 * 1071 / 998), 1e-6);
-  EXPECT_NEAR(p2[0]->rect.w, px96(62.0 * 1071 / 998), 1e-6);
+  // Whole units: 324 -> 348 and the right edge 385 -> 413.
+  EXPECT_NEAR(p2[0]->rect.x, esquerda + px96(348), 1e-6);
+  EXPECT_NEAR(p2[0]->rect.w, px96(66), 1e-6);
 }
 
 }  // namespace

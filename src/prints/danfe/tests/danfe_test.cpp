@@ -660,6 +660,11 @@ TEST(Logo, ArquivoOuBytesDeImagemSomente) {
   EXPECT_TRUE(out.isNull());
   EXPECT_FALSE(TDFeReportFortes::CarregarLogo(out, "C:\\Quinvo\\Imagens\\nao-existe.jpg"));
   EXPECT_FALSE(TDFeReportFortes::CarregarLogo(out, "texto qualquer que não é imagem"));
+  // A file that exists is the logo, read or not.
+  fs::path texto = Temp("logo") / "logo.txt";
+  std::ofstream(texto) << "não é imagem";
+  EXPECT_TRUE(TDFeReportFortes::CarregarLogo(out, texto.string()));
+  EXPECT_TRUE(out.isNull());
 }
 
 TEST(Tela, VisualizacaoDoDANFe) {
