@@ -566,17 +566,40 @@ void TCadProdutosForm1::EditarProduto() {
     return;
   }
   CodProdutoAtual = tem_produto ? Trim(p.FieldByName("CodProduto")->AsString()) : std::string();
-  // The edit form runs as a window of its own over the list; the list is
-  // filled again on the edited product when it closes.
-  {
-    std::unique_ptr<TCadProdutosManutForm1> edicao(new TCadProdutosManutForm1(nullptr));
-    CadProdutosManutForm1 = edicao.get();
+  // The list gives its place to the edit form; the edit form gives the
+  // height back when it closes.
+  Tag = Height();
+  SetHeight(0);
+  auto* edicao = new TCadProdutosManutForm1(nullptr);
+  CadProdutosManutForm1 = edicao;
+  TMenuCadProdutosForm1* menu = MenuCadProdutosForm1;
+  const bool assistente = Screen->FindForm("Vendas1Form1") != nullptr;
+  if (menu && !assistente) {
+    // Inside the product menu, which cannot be closed while a product is
+    // being edited.
+    menu->PanelClose->SetCaption("");
+    menu->PanelClose->SetEnabled(false);
+    // Shown without a modal loop, the form goes when it is closed.
+    edicao->OnClose = [fecha = edicao->OnClose](TObject* sender, TCloseAction& action) {
+      if (fecha) fecha(sender, action);
+      action = caFree;
+    };
+    menu->MostraNoPainel(edicao);
+  } else {
+    // A window of its own at the centre of the screen. The list opened from
+    // a sale is itself modal, and a modal window blocks every window opened
+    // beside it: the edit form is modal over it.
     edicao->SetPosition(poScreenCenter);
     edicao->ShowModal();
+    delete edicao;
   }
   const std::string codigo = CodProdutoAtual;
   PreencheLista();
   MD->ZQyCadProdutos->Locate("CodProduto", db::Value(codigo));
+}
+
+void TCadProdutosForm1::DevolveAltura() {
+  if (Tag > 0) SetHeight(Tag);
 }
 
 TMenuCadProdutosForm1::TMenuCadProdutosForm1(TComponent* owner)
@@ -663,11 +686,24 @@ void TMenuCadProdutosForm1::FechaForm() {
 
 void TMenuCadProdutosForm1::Embute(TForm* form) {
   embutido_ = form;
+  MostraNoPainel(form);
+}
+
+void TMenuCadProdutosForm1::MostraNoPainel(TForm* form) {
   SetClientSize(PanelMenu->Width() + form->Width() + 10, PanelBlue->Height() + form->Height() + 10);
   form->SetParent(Panel2);
   form->SetTop(Panel2->Height() / 2 - form->Height() / 2);
   form->SetLeft(Panel2->Width() / 2 - form->Width() / 2);
   form->Show();
+  AjustaForm();
+}
+
+void TMenuCadProdutosForm1::DevolveLista(TForm* lista) {
+  PanelClose->SetEnabled(true);
+  PanelClose->SetCaption("X");
+  SetClientSize(PanelMenu->Width() + lista->Width() + 10, PanelBlue->Height() + lista->Height() + 10);
+  lista->SetTop(Panel2->Height() / 2 - lista->Height() / 2);
+  lista->SetLeft(Panel2->Width() / 2 - lista->Width() / 2);
   AjustaForm();
 }
 

@@ -32,6 +32,8 @@ class TCadProdutosForm1 : public ui::TForm {
   void AvancarGrupo();
   void VoltarGrupo();
   void EditarProduto();
+  // The height kept when the edit form took the list's place.
+  void DevolveAltura();
   // "Novo Grupo": the group dialog, and the group stored and shown when
   // confirmed.
   void NovoGrupo();
@@ -67,6 +69,12 @@ class TMenuCadProdutosForm1 : public ui::TForm {
   void FechaForm();
   // Puts `form` into Panel2 and sizes the menu around it.
   void Embute(ui::TForm* form);
+  // Shows `form` in Panel2 (the menu sized around it) without making it the
+  // menu's own form: the product edit form over the list.
+  void MostraNoPainel(ui::TForm* form);
+  // After the product edit form closed: the close panel back, the menu sized
+  // around the list again and the list centred in Panel2.
+  void DevolveLista(ui::TForm* lista);
   void AjustaForm();
   // With a user logged in, disables each button whose module the user's
   // rights (PermissoesMod) lack.

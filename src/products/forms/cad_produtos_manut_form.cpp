@@ -18,6 +18,7 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_clonar_form.h"
+#include "products/forms/cad_produtos_form.h"
 #include "products/forms/localizar_produtos_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
@@ -526,9 +527,15 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
   // module, whoever made it (its users make it again when they need it).
   OnClose = [this](TObject*, TCloseAction&) {
     FechaAbasDetalhes();
+    if (CadProdutosForm1) CadProdutosForm1->DevolveAltura();
+    // Without the sales wizard the form ran inside the product menu: the
+    // menu gets its close panel and its size around the list back. The data
+    // sets the sales wizard shares stay open while it exists.
+    if (!Screen || !Screen->FindForm("Vendas1Form1")) {
+      if (MenuCadProdutosForm1 && CadProdutosForm1) MenuCadProdutosForm1->DevolveLista(CadProdutosForm1);
+      CadProdutosManutCrud::FecharTabelas();
+    }
     for (db::Query* q : {ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados}) q->Close();
-    // The data sets the sales wizard shares stay open while it exists.
-    if (!Screen || !Screen->FindForm("Vendas1Form1")) CadProdutosManutCrud::FecharTabelas();
     delete MD_QW;  // its destructor empties the global
   };
   OnShow = [this](TObject*) {
@@ -600,6 +607,9 @@ void TCadProdutosManutForm1::ModoCorrecao() {
 void TCadProdutosManutForm1::ModoNovo() {
   // The mode just chosen stays checked.
   LimpaFormulario(false);
+  // As on showing: the unit, tax-situation and NCM lists are emptied (a
+  // unit registered on the way fills its list again).
+  for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox5}) c->Items().Clear();
   ComboBox6->SetItemIndex(-1);
   ComboBox7->SetText("");
   ProporProximoCodigo(Edit1);

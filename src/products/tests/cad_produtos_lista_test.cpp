@@ -229,6 +229,48 @@ TEST_F(Lista, TheMenuEmbedsTheListAndReplacesTheProductPlaceholder) {
   EXPECT_EQ(CadProdutosForm1, nullptr);
 }
 
+// Inside the product menu the edit form takes the list's place in the menu's
+// panel without blocking it, and closing it gives the list and the menu back.
+TEST_F(Lista, EditingInsideTheMenuEmbedsTheEditFormAndClosingItGivesTheListBack) {
+  ScriptedDialogs s;
+  std::unique_ptr<TMenuCadProdutosForm1> m(new TMenuCadProdutosForm1(nullptr));
+  m->Show();
+  TCadProdutosForm1* lista = CadProdutosForm1;
+  ASSERT_NE(lista, nullptr);
+  const int altura = lista->Height();
+  const int largura_menu = m->ClientWidth(), altura_menu = m->ClientHeight();
+  const int topo = lista->Top(), esquerda = lista->Left();
+  ASSERT_GT(altura, 0);
+  MD->ZQyCadProdutos->Locate("CodProduto", db::Value("B2"));
+  ASSERT_TRUE(testing::Click(lista->SpeedButton3));  // no modal window: the click returns at once
+  TCadProdutosManutForm1* e = CadProdutosManutForm1;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Parent(), m->Panel2);
+  EXPECT_TRUE(e->Visible());
+  EXPECT_EQ(e->Edit1->Text(), "B2");
+  EXPECT_EQ(lista->Height(), 0);
+  EXPECT_EQ(lista->Tag, altura);
+  EXPECT_FALSE(m->PanelClose->Enabled());
+  EXPECT_EQ(m->PanelClose->Caption(), "");
+  EXPECT_EQ(m->ClientWidth(), m->PanelMenu->Width() + e->Width() + 10);
+  EXPECT_EQ(m->ClientHeight(), m->PanelBlue->Height() + e->Height() + 10);
+  EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "B2");
+  // The edit form works while it is shown: it moves the shared list.
+  ASSERT_TRUE(testing::Click(e->SpeedButton4));
+  EXPECT_EQ(e->Edit1->Text(), "A1");
+  ASSERT_TRUE(testing::Click(e->PanelClose));
+  Application->ProcessMessages();
+  EXPECT_EQ(CadProdutosManutForm1, nullptr);  // freed on closing
+  EXPECT_EQ(lista->Height(), altura);
+  EXPECT_TRUE(m->PanelClose->Enabled());
+  EXPECT_EQ(m->PanelClose->Caption(), "X");
+  EXPECT_EQ(m->ClientWidth(), largura_menu);
+  EXPECT_EQ(m->ClientHeight(), altura_menu);
+  EXPECT_EQ(lista->Top(), topo);
+  EXPECT_EQ(lista->Left(), esquerda);
+  s.ExpectAllUsed();
+}
+
 TEST_F(Lista, TheMenuButtonsFollowTheLoggedUsersRightsWithOrWithoutUsageRows) {
   ScriptedDialogs s;
   Executa("DELETE FROM PermissoesMod");

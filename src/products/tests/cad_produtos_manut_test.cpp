@@ -244,7 +244,7 @@ TEST_F(Produtos, FillingTheListsHandlesPendingMessagesAfterEveryRow) {
 
 // New mode empties the form as showing does; the piece and certificate
 // boxes keep what they hold.
-TEST_F(Produtos, NewModeEmptiesTheBoxesButNotThePieceAndCertificateBoxes) {
+TEST_F(Produtos, NewModeEmptiesTheBoxesAndListsButNotThePieceAndCertificateBoxes) {
   Executa("DELETE FROM CadUnidades");
   Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
   Executa("DELETE FROM CadSitTributaria");
@@ -260,6 +260,10 @@ TEST_F(Produtos, NewModeEmptiesTheBoxesButNotThePieceAndCertificateBoxes) {
   f->Edit44->SetText("12 MESES");
   EXPECT_TRUE(testing::Click(f->RadioButton2));
   EXPECT_EQ(f->Edit3->Text(), "");
+  // The unit and tax-situation lists are emptied as on showing.
+  EXPECT_EQ(f->ComboBox1->Items().Count(), 0);
+  EXPECT_EQ(f->ComboBox2->Items().Count(), 0);
+  EXPECT_EQ(f->ComboBox5->Items().Count(), 0);
   EXPECT_EQ(f->Edit34->Text(), "1,5");
   EXPECT_EQ(f->Edit35->Text(), "L-77");
   EXPECT_EQ(f->Edit44->Text(), "12 MESES");

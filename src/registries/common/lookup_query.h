@@ -24,6 +24,7 @@ inline bool Run(db::Query& q, std::string_view select, const std::string& where,
                 const std::vector<std::pair<std::string, db::Value>>& params) {
   // What the grid shows now, to show again when the new search fails.
   const bool aberta = q.Active();
+  const int linha = aberta ? q.RecNo() : 0;  // the row the user stands on
   const std::string sql = q.SQL.Text();
   std::vector<std::pair<std::string, db::Value>> antes;
   if (aberta)
@@ -42,6 +43,7 @@ inline bool Run(db::Query& q, std::string_view select, const std::string& where,
     try {
       if (aberta) {
         abre(sql, antes);
+        if (linha > 1) q.SetRecNo(linha);
       } else {
         q.Close();
         q.SQL = sql;

@@ -4,11 +4,13 @@
 // column keeps the painting of the grid's own cell drawing.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,11 @@ namespace quinvo::registries {
 
 class ListaDeEscolha : public QStyledItemDelegate {
  public:
-  ListaDeEscolha(QAbstractItemView* view, std::vector<std::string> itens)
-      : QStyledItemDelegate(view), itens_(std::move(itens)), pintura_(view->itemDelegate()) {}
+  // `adota` (when given) is handed the box the cell is typed into, for the
+  // grid to see its keys as it sees those of its own cell editor.
+  ListaDeEscolha(QAbstractItemView* view, std::vector<std::string> itens,
+                 std::function<void(QWidget*)> adota = {})
+      : QStyledItemDelegate(view), itens_(std::move(itens)), pintura_(view->itemDelegate()), adota_(std::move(adota)) {}
 
   const std::vector<std::string>& Itens() const { return itens_; }
 
@@ -29,6 +34,10 @@ class ListaDeEscolha : public QStyledItemDelegate {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     for (const std::string& item : itens_) combo->addItem(QString::fromStdString(item));
+    if (adota_) {
+      adota_(combo);  // the box forwards the keys it holds to its text
+      adota_(combo->lineEdit());
+    }
     return combo;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -41,11 +50,13 @@ class ListaDeEscolha : public QStyledItemDelegate {
  private:
   std::vector<std::string> itens_;
   QPointer<QAbstractItemDelegate> pintura_;
+  std::function<void(QWidget*)> adota_;
 };
 
 // Puts the pick list on column `coluna` (from 0, as shown) of the view.
-inline void PoeListaDeEscolha(QAbstractItemView* view, int coluna, std::vector<std::string> itens) {
-  view->setItemDelegateForColumn(coluna, new ListaDeEscolha(view, std::move(itens)));
+inline void PoeListaDeEscolha(QAbstractItemView* view, int coluna, std::vector<std::string> itens,
+                              std::function<void(QWidget*)> adota = {}) {
+  view->setItemDelegateForColumn(coluna, new ListaDeEscolha(view, std::move(itens), std::move(adota)));
 }
 
 }  // namespace quinvo::registries

@@ -375,7 +375,7 @@ class Player : public QObject {
     if (c.verb == "wait") return Named(c.arg) ? R::Done : R::Wait;
     if (c.verb == "wait-window") return WindowShown(arg) ? R::Done : R::Wait;
     if (c.verb == "wait-text") return TextOnScreen(arg) ? R::Done : R::Wait;
-    if (c.verb == "wait-gone") return WindowShown(arg) ? R::Wait : R::Done;
+    if (c.verb == "wait-gone") return WindowShown(arg) || Named(c.arg) ? R::Wait : R::Done;
     if (c.verb == "sleep") return step_.elapsed() >= std::atoi(c.arg.c_str()) ? R::Done : R::Wait;
     if (c.verb == "shot") {
       Shot(c.arg);

@@ -28,7 +28,8 @@
 //                           the text is shown
 //   wait-text <text>        until a visible label, box or window shows the text
 //   wait-gone <text>        until no visible window's object name or title
-//                           holds the text
+//                           holds the text and no widget of that name shows
+//                           (a form embedded in another window)
 //   sleep <ms>              lets the program run that long
 //   shot <name>             the screen as <folder>/<name>.png
 //   names <name>            the named widgets of the windows shown, with

@@ -1,5 +1,6 @@
 #include "registries/carriers/forms/menu_imp_transportadoras_form.h"
 
+#include "core/data/md.h"
 #include "core/forms/theme.h"
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
@@ -102,6 +103,12 @@ TCadTransportadorasMenuImpForm1::TCadTransportadorasMenuImpForm1(TComponent* own
   SpeedButton1->OnClick = [this](TObject*) { OK(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Limpa(); };
+  // The carrier the lookup left in the scratch query goes with the menu.
+  OnClose = [](TObject*, TCloseAction&) {
+    if (!MD) return;
+    MD->ZQuery1->Close();
+    MD->ZQuery1->SQL = "";
+  };
   Created();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QTableView>
+#include <functional>
 
 #include "core/data/md.h"
 #include "core/forms/theme.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
-#include "registries/common/lookup_query.h"
 #include "registries/testing/registry_test.h"
 
 namespace quinvo::registries {
@@ -43,11 +43,26 @@ TEST_F(CarrierLookupTest, FindsByNameTradeNameOrCodeAndKeepsTheGridOnABadCode) {
   EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
   EXPECT_FALSE(LocalizaTransportadoras(*MD->ZQuery1, "1-2"));
   EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
-  // A search the database refuses is ignored: the grid keeps what it showed.
-  EXPECT_FALSE(lookup::Run(*MD->ZQuery1, "SELECT * FROM TabelaQueNaoExiste", "WHERE Nome = :P1", {{"P1", "X"}}));
+  // A search the database refuses is ignored: the grid keeps what it showed,
+  // on the row the user stood on (here the name search, on a table whose
+  // trade-name column went by another name; two carriers share code 12).
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, Fantasia) VALUES (12, 'NORTE DOIS', 'N2')");
+  f->Edit1->SelectAll();
+  ui::testing::Type(f->Edit1, "12");
+  ASSERT_EQ(f->DBGrid1->RowCount(), 2);
+  MD->ZQuery1->Last();
+  const std::string escolhida = MD->ZQuery1->FieldByName("Nome")->AsString();
+  Exec("ALTER TABLE CadTransportadora ALTER COLUMN Fantasia TO FantasiaOutra");
+  struct Volta {
+    std::function<void()> f;
+    ~Volta() { f(); }
+  } volta{[this] { Exec("ALTER TABLE CadTransportadora ALTER COLUMN FantasiaOutra TO Fantasia"); }};
+  f->Edit1->SelectAll();
+  ui::testing::Type(f->Edit1, "N");
   ASSERT_TRUE(MD->ZQuery1->Active());
-  EXPECT_EQ(f->DBGrid1->RowCount(), 1);
-  EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), "NORTE");
+  EXPECT_EQ(f->DBGrid1->RowCount(), 2);
+  EXPECT_EQ(MD->ZQuery1->RecNo(), 2);
+  EXPECT_EQ(MD->ZQuery1->FieldByName("Nome")->AsString(), escolhida);
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(
       ui::testing::Grab(f, (Output().parent_path() / "screens" / "LocalizarTransportadorasForm1.png").string()));

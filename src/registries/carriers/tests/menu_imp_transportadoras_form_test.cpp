@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "core/data/md.h"
 #include "core/system/globals.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/carriers/forms/localizar_transportadoras_form.h"
 #include "registries/carriers/forms/menu_imp_transportadoras_form.h"
 #include "registries/testing/registry_test.h"
 
@@ -83,6 +85,24 @@ TEST_F(CarrierPrintTest, ChoosesCarriersInTheOrderOfItsOwnList) {
   dialogs.ExpectAllUsed();
   ui::testing::CloseForm(m);
   ui::testing::Drain();
+}
+
+// The carrier picked in the lookup stays in the scratch query until the print
+// menu closes.
+TEST_F(CarrierPrintTest, ClosingTheMenuClosesAndEmptiesTheScratchQuery) {
+  ScriptedDialogs dialogs;
+  auto* l = new TLocalizarTransportadorasForm1(nullptr);
+  l->Show();
+  ui::testing::Type(l->Edit1, "ALFA");
+  ASSERT_TRUE(MD->ZQuery1->Active());
+  Click(l->BitBtn2);
+  ui::testing::Drain();
+  auto* m = new TCadTransportadorasMenuImpForm1(nullptr, Conn(), 1);
+  m->Show();
+  ui::testing::CloseForm(m);
+  ui::testing::Drain();
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  EXPECT_EQ(MD->ZQuery1->SQL.Count(), 0);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ void TCadClientesForm1::CriaComplementoDados(CaixasFormulario& caixas) {
     top += 24;
   }
   CheckBox6->SetVisible(false);
-  Edit60 = caixas.Edit("Edit60", TabComplementoDados, "% Alíq. ICMS", 320, 8, 100, 40);
+  Edit60 = caixas.Edit("Edit60", TabComplementoDados, "% Alíq. ICMS", 320, 8, 100, 40, false);
 }
 
 // The first purchase and the purchase figures.

@@ -99,11 +99,10 @@ void TCadClientesForm1::CriaPaginasEndereco(CaixasFormulario& caixas) {
   SpeedButton13 = caixas.Botao("SpeedButton13", TabCobranca, "Limpar", 706, 236, 138);
   SpeedButton13->SetHint("Limpa todos os campos do endereço de cobrança");
 
-  Edit67 = caixas.Edit("Edit67", TabEntrega, "Nome / Razão Social", 8, 4, 400, 54);
+  Edit67 = caixas.Edit("Edit67", TabEntrega, "Nome / Razão Social", 8, 4, 400, 54, false);
   MaskEdit5 = caixas.Mask("MaskEdit5", TabEntrega, "CPF", 414, 4, 120, "!999.999.999-99;1;_");
   MaskEdit6 = caixas.Mask("MaskEdit6", TabEntrega, "CNPJ", 540, 4, 140, "!>AA.AAA.AAA/AAAA-00;1;_");
   MaskEdit8 = caixas.Mask("MaskEdit8", TabEntrega, "Insc. Estadual", 686, 4, 120, nullptr);
-  MaskEdit8->SetCharCase(ecUpperCase);
   pagina(TabEntrega, EditsEnt, 37, true, 48);
   Bevel11 = new TBevel(this, "Bevel11", TabEntrega);
   Bevel11->SetBounds(700, 270, 150, 44);
@@ -185,7 +184,7 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
 
   // "Complemento dos Dados Cadastrais": the boxes the constructor adds, and these.
   ComboBox3 = caixas.Combo("ComboBox3", TabComplementoDados, "Transportadora (Nome de Fantasia)", 320, 52, 260, {});
-  Edit70 = caixas.Edit("Edit70", TabComplementoDados, "Lembrete para Emissão de NFe", 320, 96, 260, 40);
+  Edit70 = caixas.Edit("Edit70", TabComplementoDados, "Lembrete para Emissão de NFe", 320, 96, 260, 40, false);
   ComboBox5 = caixas.Combo("ComboBox5", TabComplementoDados, "Melhor dia para Faturamento", 590, 8, 200,
                            {"QUALQUER DIA", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
                             "SEXTA-FEIRA"});
@@ -194,9 +193,9 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
   auto* vales = new TGroupBox(this, "GroupBox4", TabComplementoDados);
   vales->SetBounds(8, 150, 600, 70);
   vales->SetCaption("Detalhes dos Vales");
-  Edit61 = caixas.Edit("Edit61", vales, "Contador", 8, 16, 120, 40);
+  Edit61 = caixas.Edit("Edit61", vales, "Contador", 8, 16, 120, 40, false);
   Edit61->SetNumbersOnly(true);
-  Edit62 = caixas.Edit("Edit62", vales, "Faturar com", 136, 16, 120, 40);
+  Edit62 = caixas.Edit("Edit62", vales, "Faturar com", 136, 16, 120, 40, false);
   ComboBox6 = caixas.Combo("ComboBox6", vales, "Faturar", 264, 16, 180,
                            {"A CADA 7 DIAS", "A CADA 14 DIAS", "A CADA 21 DIAS", "A CADA 28 DIAS", "A CADA 35 DIAS",
                             "A CADA 42 DIAS", "QUALQUER DIA"});
@@ -209,10 +208,10 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
   Panel6->SetBounds(8, 28, 850, 280);
   ComboBox7 = caixas.Combo("ComboBox7", Panel6, "Base IRRF", 8, 4, 400, {kBases[0], kBases[1], kBases[2]});
   ComboBox8 = caixas.Combo("ComboBox8", Panel6, "Base CSRF", 420, 4, 400, {kBases[0], kBases[1], kBases[2]});
-  Edit68 = caixas.Edit("Edit68", Panel6, "Alíq. IRRF", 8, 48, 90, 54);
-  Edit74 = caixas.Edit("Edit74", Panel6, "Alíq. PIS", 104, 48, 90, 54);
-  Edit75 = caixas.Edit("Edit75", Panel6, "Alíq. COFINS", 200, 48, 90, 54);
-  Edit76 = caixas.Edit("Edit76", Panel6, "Alíq. CSLL", 296, 48, 90, 54);
+  Edit68 = caixas.Edit("Edit68", Panel6, "Alíq. IRRF", 8, 48, 90, 54, false);
+  Edit74 = caixas.Edit("Edit74", Panel6, "Alíq. PIS", 104, 48, 90, 54, false);
+  Edit75 = caixas.Edit("Edit75", Panel6, "Alíq. COFINS", 200, 48, 90, 54, false);
+  Edit76 = caixas.Edit("Edit76", Panel6, "Alíq. CSLL", 296, 48, 90, 54, false);
   auto caixa = [&](const char* nome, const char* texto, int x, int y) {
     auto* c = new TCheckBox(this, nome, Panel6);
     c->SetBounds(x, y, 200, 20);
@@ -250,7 +249,7 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
 
 void TCadClientesForm1::CriaPaginaVendedores(CaixasFormulario& caixas) {
   ComboBox2 = caixas.Combo("ComboBox2", TabVendedores, "Vendedor", 8, 4, 300, {});
-  Edit73 = caixas.Edit("Edit73", TabVendedores, "% Comissão", 316, 4, 100, 50);
+  Edit73 = caixas.Edit("Edit73", TabVendedores, "% Comissão", 316, 4, 100, 50, false);
   BitBtn5 = caixas.Botao("BitBtn5", TabVendedores, "Lançar", 424, 14);
   SpeedButton12 = caixas.Botao("SpeedButton12", TabVendedores, "Excluir Vendedor", 530, 14, 140);
   ZQyCadClientesVendedores = new db::Query(this, "ZQyCadClientesVendedores");
@@ -518,6 +517,12 @@ void TCadClientesForm1::ConsultaCEPCliente(TEdit* cep, TEdit* rua, TEdit* bairro
 void TCadClientesForm1::FechaCadClientes() {
   for (db::Query* q : {ZQyCadClientesExt, ZQyCadClientesVendedores, ZQyCadClientesCB})
     if (q) q->Close();
+  // The scratch queries the client search leaves its statement in.
+  if (MD)
+    for (db::Query* q : {MD->ZQuery1, MD->ZQuery2}) {
+      q->Close();
+      q->SQL = "";
+    }
 }
 
 void TCadClientesForm1::ExportaExcel() {

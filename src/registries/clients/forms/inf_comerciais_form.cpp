@@ -3,12 +3,15 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "core/data/md.h"
 #include "core/forms/theme.h"
+#include "core/tabledata/table_modules.h"
 #include "core/forms/title_bar.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/char_case.h"
 #include "platform/ui/qt_util.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/pick_list.h"
@@ -86,7 +89,8 @@ TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner
     DBGrid1->SetColWidths(i, i == 7 ? 150 : 96);
   }
   // The history cell offers its pick list; any other text may still be typed.
-  PoeListaDeEscolha(DBGrid1->Table(), 7, {ItensHistorico().begin(), ItensHistorico().end()});
+  PoeListaDeEscolha(DBGrid1->Table(), 7, {ItensHistorico().begin(), ItensHistorico().end()},
+                    [this](QWidget* caixa) { DBGrid1->AdoptWidget(caixa); });
   Label1 = new TLabel(this, "Label1", corpo);
   Label1->SetBounds(8, 346, 400, 18);
   Label2 = new TLabel(this, "Label2", corpo);
@@ -117,7 +121,18 @@ TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner
   DBGrid1->OnSetEditText = [this](TObject*, int col, int row, const std::string& v) {
     if (!mostrando_) EditaCelula(col, row, v);
   };
+  // Every key typed into a cell reaches it in upper case ("à" as "À").
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& key) { key = ui::UpperChar(key); };
   SpeedButton1->OnClick = [this](TObject*) { Gravar(); };
+  // The scratch queries the registry's searches leave open go with the
+  // dialog.
+  OnClose = [](TObject*, TCloseAction&) {
+    if (MD) {
+      MD->ZQuery1->Close();
+      MD->ZQuery1->SQL = "";
+    }
+    if (MD_Tb) MD_Tb->ZQyContaCorrente->Close();
+  };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Carrega(); };
   Created();
@@ -208,21 +223,20 @@ void TCadClientesInfComerciaisForm1::EditaCelula(int col, int row, const std::st
   std::string t = text::Trim(texto);
   try {
     switch (col) {
-      case 4: p.Pago = text::UpperAscii(t); break;
+      case 4: p.Pago = t; break;
       case 5:
         if (t.empty()) {
           p.DataPagto = QDate();
         } else {
-          QDate d = QDate::fromString(QString::fromStdString(t), "dd/MM/yyyy");
-          if (!d.isValid()) throw Exception("'" + t + "' não é uma data válida");
-          p.DataPagto = d;
+          const quinvo::Date d = convert::ParseDate(t);
+          p.DataPagto = QDate(d.year, d.month, d.day);
         }
         break;
       case 6:
         if (t.empty()) p.ValorPagto.reset();
         else p.ValorPagto = convert::ParseFloat(t, "Valor Pagto");
         break;
-      case 7: p.Historico = text::UpperAscii(t); break;
+      case 7: p.Historico = t; break;
     }
   } catch (...) {
     p = antes;

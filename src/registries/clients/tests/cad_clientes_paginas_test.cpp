@@ -12,7 +12,9 @@
 
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "core/data/md.h"
 #include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/clients/forms/localizar_clientes_form.h"
 #include "registries/clients/tests/client_fixture.h"
 #include "registries/testing/cep_mock.h"
 #include "registries/testing/pick_list_probe.h"
@@ -306,6 +308,59 @@ TEST_F(ClientPagesTest, ContactAndBankBoxesTakeAnyLengthAndTheDatabaseRefusesWha
     EXPECT_EQ(c.caixa->Text(), longo) << c.caixa->Name();
   }
   Fecha(f);
+}
+
+// The boxes typed as the clerk types them keep their case; the boxes marked
+// upper turn it; the scratch queries the client search used are closed and
+// emptied with the form.
+TEST_F(ClientPagesTest, BoxesWithoutUpperCaseKeepTheTypedTextAndClosingEmptiesTheScratchQueries) {
+  Grava("CARLA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  struct Caso {
+    ui::TPageControl* pc;
+    ui::TTabSheet* aba;
+    ui::TPageControl* sub;
+    ui::TTabSheet* sub_aba;
+    ui::TControl* caixa;
+    const char* esperado;
+  };
+  auto texto = [](ui::TControl* c) {
+    auto* m = dynamic_cast<ui::TMaskEdit*>(c);
+    return m ? m->Text() : static_cast<ui::TEdit*>(c)->Text();
+  };
+  const Caso casos[] = {
+      {f->PageControl1, f->TabDadosCadastrais, f->PageControl2, f->TabEntrega, f->Edit67, "Loja Centro"},
+      {f->PageControl1, f->TabDadosCadastrais, f->PageControl2, f->TabEntrega, f->MaskEdit8, "isento"},
+      {f->PageControl1, f->TabComplemento, f->PageControl3, f->TabComplementoDados, f->Edit70, "Enviar boleto"},
+      {f->PageControl1, f->TabComplemento, f->PageControl3, f->TabComplementoDados, f->Edit61, "12"},
+      {f->PageControl1, f->TabComplemento, f->PageControl3, f->TabComplementoDados, f->Edit62, "Ana ou Rui"},
+      {f->PageControl1, f->TabComplemento, f->PageControl3, f->TabComplementoDados, f->Edit60, "1,5x"},
+      {f->PageControl1, f->TabComplemento, f->PageControl3, f->TabRetencao, f->Edit68, "1,5x"},
+      {f->PageControl1, f->TabVendedores, nullptr, nullptr, f->Edit73, "2,5x"},
+      {f->PageControl1, f->TabDadosCadastrais, f->PageControl2, f->TabEntrega, f->Edit1, "CARLA SILVA"},  // upper
+  };
+  for (const Caso& c : casos) {
+    Pagina(c.pc, c.aba);
+    if (c.sub) Pagina(c.sub, c.sub_aba);
+    if (c.sub_aba == f->TabRetencao && !f->CheckBox3->Checked()) ui::testing::Tick(f->CheckBox3);
+    ASSERT_TRUE(FocusTo(c.caixa)) << c.caixa->Name();
+    Type(c.caixa, std::string(20, '\b'));
+    Type(c.caixa, c.caixa == f->Edit1 ? "Carla Silva" : c.esperado);
+    EXPECT_EQ(texto(c.caixa), c.esperado) << c.caixa->Name();
+  }
+  // The client search leaves its statement in the scratch query.
+  dialogs.Modal<TLocalizarClientesForm1>([](TLocalizarClientesForm1& d) {
+    Type(d.Edit1, "CARLA");
+    Click(d.BitBtn2);
+  });
+  Click(f->SpeedButton5);
+  ASSERT_GT(MD->ZQuery1->SQL.Count(), 0);
+  Fecha(f);
+  for (db::Query* q : {MD->ZQuery1, MD->ZQuery2}) {
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->SQL.Count(), 0);
+  }
 }
 
 // Storing a shown client keeps it in view: the history line goes under the

@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "core/data/md.h"
 #include "core/forms/periodo_form.h"
+#include "core/tabledata/table_modules.h"
 #include "core/forms/theme.h"
 #include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
@@ -97,7 +99,7 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   // The row's edits are held while the user stays on it...
   digita(1, 5, "16/01/2025");
   digita(1, 6, "95,5");
-  digita(1, 7, "pago atrasado");
+  digita(1, 7, "PAGO ATRASADO");
   EXPECT_EQ(d->DBGrid1->Cells(7, 1), "PAGO ATRASADO");
   EXPECT_EQ(indicador(1), "I");
   EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '3/1' AND DataPagto IS NULL AND ValorPagto IS NULL AND "
@@ -113,7 +115,7 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   // shown by the error box; none of the row's edits is stored and the row
   // shows again as stored.
   digita(2, 6, "50");
-  digita(2, 4, "sim");
+  digita(2, 4, "SIM");
   vai(3);
   EXPECT_EQ(erros(), 2u);
   EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '4/1' AND Pago IS NULL AND ValorPagto IS NULL"), 1);
@@ -131,7 +133,7 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PROTESTADO");
   // A paid row turns green as it is typed; the totals stay those of the
   // list as opened.
-  digita(2, 4, "s");
+  digita(2, 4, "S");
   digita(2, 5, "21/01/2025");
   digita(2, 6, "50");
   EXPECT_EQ(cor(2, 0), verde);
@@ -152,6 +154,46 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
                                               "ALTEROU - INFORMAÇÕES COMERCIAIS ANA - FAT Nº 4/1"}));
   EXPECT_EQ(Count("ContaCorrente"), 1);
   ui::testing::Drain();
+}
+
+// Keys typed into a cell reach it in upper case, accents too; a date the
+// program's converter cannot read is its own error; closing leaves the
+// registry's scratch queries closed.
+TEST_F(CommercialInfoTest, TypedKeysAreUpperCasedAndClosingClosesTheScratchQueries) {
+  Parcela(3, "3/1", "2025-01-02", "2025-01-15", 100, "N");
+  ScriptedDialogs dialogs;
+  // The client lookup leaves its result in the scratch query.
+  db::Query& scratch = *MD->ZQuery1;
+  scratch.SQL = "SELECT NumeroFat FROM CtrlFaturamento";
+  scratch.Open();
+  MD_Tb->ZQyContaCorrente->SQL = "SELECT * FROM ContaCorrente";
+  MD_Tb->ZQyContaCorrente->Open();
+  auto* d = new TCadClientesInfComerciaisForm1(nullptr, Conn(), 7, "ANA", QDate(2025, 1, 1), QDate(2025, 1, 31),
+                                               [](const std::string&) {});
+  d->Show();
+  QTableWidget* t = d->DBGrid1->Table();
+  auto digita = [&](int col, const std::string& texto) {
+    t->setCurrentCell(1, col);
+    t->editItem(t->item(1, col));
+    ui::testing::Type(d->DBGrid1, texto + "\r");
+    ui::testing::Drain();
+  };
+  digita(7, "não pago à vista");
+  EXPECT_EQ(d->DBGrid1->Cells(7, 1), "NÃO PAGO À VISTA");
+  digita(5, "5/1/2025");  // the converter's day and month of one digit
+  EXPECT_EQ(d->DBGrid1->Cells(5, 1), "05/01/2025");
+  EXPECT_TRUE(dialogs.Texts("error").empty());
+  digita(5, "5/13/2025");
+  ASSERT_EQ(dialogs.Texts("error").size(), 1u);
+  EXPECT_EQ(dialogs.Texts("error")[0], "\"5/13/2025\" não é uma data (dd/mm/aaaa) válida.");
+  EXPECT_EQ(d->DBGrid1->Cells(5, 1), "05/01/2025");
+  t->setCurrentCell(0, 0);
+  Click(d->SpeedButton1);
+  ui::testing::Drain();
+  EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "NÃO PAGO À VISTA");
+  EXPECT_FALSE(scratch.Active());
+  EXPECT_EQ(scratch.SQL.Count(), 0);
+  EXPECT_FALSE(MD_Tb->ZQyContaCorrente->Active());
 }
 
 TEST_F(CommercialInfoTest, DetailsAsksForThePeriodAndRefusesAnImpossibleDate) {
