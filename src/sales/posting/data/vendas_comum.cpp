@@ -378,9 +378,10 @@ void ConcluirVenda(TObject* sender) {
     f->ShowModal();
   };
   a.limpar_temporarios = [] { ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\"); };
+  a.reiniciar_pagina_cliente = [&] { Chama(s.ReiniciarPaginaCliente); };
   a.reiniciar_assistente = [&, sender] {
     if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
-    Chama(s.ReiniciarAssistente);
+    Chama(s.ReiniciarBotoesAssistente);
     Chama(s.Navegar, sender);
     Chama(s.LimparForm, sender);
   };
