@@ -5,6 +5,7 @@
 // sales settings strings, and the lookups and questions a build needs. The
 // issue page fills it from the wizard; tests fill it by hand.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -149,8 +150,10 @@ struct VendaNFe {
   bool Importacao = false, Exportacao = false;
   ClienteNFe Cliente;
   std::optional<EntregaClienteNFe> Entrega;
-  // The public-body withholding, loaded from the client and its row.
-  retencao::TRetencaoParams RetencaoPublica;
+  // The public-body withholding's queries, kept open for the build: the
+  // client query and the query on the client's CadClientesRetPubl row.
+  const db::Dataset* ClienteRetencao = nullptr;
+  std::shared_ptr<const db::Dataset> RetencaoPublica;
 
   // Due-dates page: "__/__/____" when empty; the installment grid.
   std::string DataEmissao = "__/__/____", DataSaida = "__/__/____";

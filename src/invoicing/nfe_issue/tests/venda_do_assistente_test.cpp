@@ -190,36 +190,47 @@ TEST_F(Assistente, ThePublicBodyWithholdingRowOfTheClientIsRead) {
     MD->ZQyCadClientes->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = " + std::to_string(cod));
     MD->ZQyCadClientes->Open();
   };
+  // What the build withholds with the queries the sale hands it, on an NF-e
+  // of 1000 (products 1000, discount 100, freight 50).
+  struct Retido {
+    double irrf, pis, cofins, csll;
+    std::string nota;
+  };
+  auto retido = [](const VendaNFe& v) {
+    nfe::TFiscNFe comp;
+    auto& t = comp.NotasFiscais().Add().NFe().Total.ICMSTot;
+    t.vNF = 1000;
+    t.vProd = 1000;
+    t.vDesc = 100;
+    t.vFrete = 50;
+    retencao::AplicarRetencaoPublica(comp, v.ClienteRetencao, v.RetencaoPublica.get(), false);
+    const nfe::TNFe& n = comp.NotasFiscais().Items(0).NFe();
+    return Retido{n.Total.retTrib.vIRRF, n.Total.retTrib.vRetPIS, n.Total.retTrib.vRetCOFINS,
+                  n.Total.retTrib.vRetCSLL, n.InfAdic.infAdFisco};
+  };
   cliente(55);
   VendaNFe v = VendaDoAssistente();
   EXPECT_TRUE(v.Cliente.RetOrgaoPublico);
-  const retencao::TRetencaoParams& r = v.RetencaoPublica;
-  EXPECT_TRUE(r.IsOrgaoPublico);
-  EXPECT_TRUE(r.HabilitarIRRF);
-  EXPECT_DOUBLE_EQ(r.AliqIRRF, 1.2);
-  EXPECT_EQ(r.BaseIRRF, retencao::rbValorNF);
-  EXPECT_EQ(r.ObsIRRF, "IRRF retido");
-  EXPECT_TRUE(r.HabilitarCSRF);
-  EXPECT_EQ(r.BaseCSRF, retencao::rbSomenteProdutos);
-  EXPECT_EQ(r.ObsCSRF, "CSRF retida");
-  EXPECT_DOUBLE_EQ(r.AliqPIS + r.AliqCOFINS + r.AliqCSLL, 4.65);
-  for (const auto& t : {r.TogglesIRRF, r.TogglesCSRF}) {
-    EXPECT_FALSE(t.IncludeFrete || t.IncludeSeguro || t.IncludeII || t.IncludeIPI || t.IncludeOutros);
-    EXPECT_TRUE(t.SubtrairDescontos);
-  }
+  // IRRF 1.2 % of the NF-e total; CSRF 0.65/3/1 % of the products less the
+  // discount, the other parts switched off.
+  const Retido r = retido(v);
+  EXPECT_DOUBLE_EQ(r.irrf, 12.0);
+  EXPECT_DOUBLE_EQ(r.pis, 5.85);
+  EXPECT_DOUBLE_EQ(r.cofins, 27.0);
+  EXPECT_DOUBLE_EQ(r.csll, 9.0);
+  EXPECT_EQ(r.nota, "IRRF retido - Valor IRRF: R$ 12,00 CSRF retida - Valor PIS: R$ 5,85 - Valor COFINS: R$ 27,00 - "
+                    "Valor CSLL: R$ 9,00");
 
   // Without a row the open query reads every column as off, 0 or empty
-  // (not as the defaults); a base number the table does not know is the
-  // NF-e total.
+  // (not as the defaults): nothing is withheld.
   Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF, RetOrgaoPublico) VALUES (56, 'CAMARA', 'SP', true)");
   cliente(56);
-  const retencao::TRetencaoParams semLinha = VendaDoAssistente().RetencaoPublica;
-  EXPECT_TRUE(semLinha.IsOrgaoPublico);
-  EXPECT_FALSE(semLinha.HabilitarIRRF || semLinha.HabilitarCSRF);
-  EXPECT_DOUBLE_EQ(semLinha.AliqIRRF + semLinha.AliqPIS + semLinha.AliqCOFINS + semLinha.AliqCSLL, 0.0);
-  EXPECT_FALSE(semLinha.TogglesIRRF.SubtrairDescontos);
+  const Retido semLinha = retido(VendaDoAssistente());
+  EXPECT_DOUBLE_EQ(semLinha.irrf + semLinha.pis + semLinha.cofins + semLinha.csll, 0.0);
+  EXPECT_EQ(semLinha.nota, "");
+  // A base number the table does not know is the NF-e total.
   Executa("INSERT INTO CadClientesRetPubl (ID, CodCliente, RetIRRF, AliqIRRF, BaseIRRF) VALUES (2, 56, true, 1.5, 7)");
-  EXPECT_EQ(VendaDoAssistente().RetencaoPublica.BaseIRRF, retencao::rbValorNF);
+  EXPECT_DOUBLE_EQ(retido(VendaDoAssistente()).irrf, 15.0);
   MD->ZQyCadClientes->Close();
 }
 
