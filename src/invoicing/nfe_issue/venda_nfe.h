@@ -229,6 +229,10 @@ struct VendaNFe {
   std::function<bool(const std::string& numero)> NumeroNFeEmUso;
   // The company's counters against the last documents stored (informs only).
   std::function<void()> ConferirContadorNF;
+  // The sale's classification of the item by its CFOP (whether PIS and
+  // COFINS are computed for it, whether it makes no receivable), run once
+  // per item before its PIS and COFINS; the sale's later steps read it.
+  std::function<void(const ItemVendaNFe& item)> ClassificarCFOPItem;
   // The DIFAL rates of an item (its ICMS situation, origin digit first) for
   // the client's state: the sales' one routine over TABELAICMS.
   std::function<AliquotasDifalNFe(const std::string& codSitTribItem)> CalcularAliquotaICMSInterestadual;

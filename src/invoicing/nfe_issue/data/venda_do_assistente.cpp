@@ -20,6 +20,7 @@
 #include "sales/items/forms/aliquota_form.h"
 #include "sales/posting/data/icms_lookup.h"
 #include "sales/posting/data/number_checks.h"
+#include "sales/posting/data/vendas_comum.h"
 #include "sales/posting/ipi_situation.h"
 
 namespace quinvo::invoicing {
@@ -329,6 +330,7 @@ void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
   v.GravarCodSitTrib = [](const ItemVendaNFe& it) {
     GravaNaLinhaTMP(it, "CodSitTrib", [&](db::Param& p) { p.SetAsString(it.CodSitTrib); });
   };
+  v.ClassificarCFOPItem = [](const ItemVendaNFe& it) { vendas::ClassificarItemDoCFOP(it.CFOP); };
   v.GravarValorICMSVenda = [](const ItemVendaNFe& it) {
     GravaNaLinhaTMP(it, "ValorICMSVenda", [&](db::Param& p) { p.SetAsFloat(it.ValorICMSVenda); });
   };

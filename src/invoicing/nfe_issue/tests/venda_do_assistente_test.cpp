@@ -149,6 +149,49 @@ TEST_F(Assistente, TheBuildWritesTheSimplesCodeWithItsOriginBackIntoTheStagedRow
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
 }
 
+// The build classifies each item by its CFOP before its PIS and COFINS, as
+// the sale does: what the sale holds afterwards is the last item's
+// classification, whatever an earlier one left.
+TEST_F(Assistente, TheBuildLeavesTheSaleWithTheLastItemsCFOPClassification) {
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+  trabalho->TbVendasItensTMP->Open();
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1("000", "5.102"));
+  vendas::ItemVendaTMP bonificacao = ItemP1("000", "5.910");
+  bonificacao.NumeroLanc = 2;
+  bonificacao.CodProduto = "P2";
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, bonificacao);
+  vendas::TelaVenda tela;
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.Itens.GerarNotaFiscal = true;
+  vendas::Slots().LerTelaVenda = [tela] { return tela; };
+  // The nature of operation of two CFOPs is the one picked.
+  ui::testing::ScriptedDialogs s;
+  s.Modal<sales::TVendasSelecionarCFOPForm1>([](sales::TVendasSelecionarCFOPForm1& f) {
+    f.ComboBox1->SetText("5.102");
+    f.SetModalResult(ui::mrOk);
+    f.Close();
+  });
+  vendas::VendaAtual.CFOPItemAtual = "5102";
+  vendas::VendaAtual.CalcularPISCOFINSItem = "S";
+  vendas::VendaAtual.CFOPSemFinanceiro = "N";
+  VendaNFe v = VendaDoAssistente();
+  v.Finalidade = "1-NFE NORMAL";
+  nfe::TFiscNFe comp;
+  try {
+    GerarXMLNFe(v, comp);
+  } catch (const std::exception&) {
+    // What the later steps need of a real sale is not staged here.
+  }
+  vendas::Slots().LerTelaVenda = nullptr;
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  ASSERT_EQ(comp.NotasFiscais().Items(0).NFe().Det.Count(), 2);
+  EXPECT_EQ(vendas::VendaAtual.CFOPItemAtual, "5910");
+  EXPECT_EQ(vendas::VendaAtual.CalcularPISCOFINSItem, "N");
+  EXPECT_EQ(vendas::VendaAtual.CFOPSemFinanceiro, "S");
+  OrigemChamada.clear();
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+}
+
 TEST_F(Assistente, TheCFOPOfSeveralIsPickedInItsDialog) {
   ui::testing::ScriptedDialogs s;
   // Three staged items of two CFOPs: the dialog lists each once.
