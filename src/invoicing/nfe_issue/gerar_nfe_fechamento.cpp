@@ -11,7 +11,9 @@
 
 namespace quinvo::invoicing::build {
 
-void Construcao::RetencaoPublica() { retencao::AplicarRetencaoPublica(comp, v.RetencaoPublica, false); }
+void Construcao::RetencaoPublica() {
+  retencao::AplicarRetencaoPublica(comp, v.ClienteRetencao, v.RetencaoPublica.get(), false);
+}
 
 void Construcao::Totais() {
   auto& t = nfe->Total.ICMSTot;

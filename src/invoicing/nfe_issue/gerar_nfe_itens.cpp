@@ -765,7 +765,8 @@ void Construcao::OutrosTributos(ItemVendaNFe& it, nfe::TDetCollectionItem& det) 
     imp.II.vII = it.ValorII_Imp;
     imp.II.vIOF = 0;
   }
-  // PIS and COFINS.
+  // The sale's CFOP classification of the item, then its PIS and COFINS.
+  if (v.ClassificarCFOPItem) v.ClassificarCFOPItem(it);
   std::string cstTexto = ExtraiCampo(1, "|", it.CSTPISCOFINS_NFe);
   if (v.Complemento) {
     imp.PIS.CST = dfe::pis08;

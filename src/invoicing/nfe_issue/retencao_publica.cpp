@@ -167,8 +167,11 @@ void AplicarRetencao(nfe::TNFe* nfe, const TRetencaoParams& p) {
   if (nota) nfe->InfAdic.infAdFisco = texto;
 }
 
-void AplicarRetencaoPublica(nfe::TFiscNFe& comp, TRetencaoParams p, bool forcarOrgaoPublico) {
+void AplicarRetencaoPublica(nfe::TFiscNFe& comp, const db::Dataset* cliente, const db::Dataset* retencao,
+                            bool forcarOrgaoPublico) {
   if (comp.NotasFiscais().Count() == 0) return;
+  TRetencaoParams p = retencao && retencao->Active() ? CarregarParamsRetencao(cliente, retencao)
+                                                     : CarregarParamsRetencaoCliente(cliente);
   if (forcarOrgaoPublico) p.IsOrgaoPublico = true;
   AplicarRetencao(&comp.NotasFiscais().Items(0).NFe(), p);
 }

@@ -69,8 +69,11 @@ double ArredondarRetencao(int casas, double valor);
 bool EmitenteSimplesNacional(const nfe::TNFe* nfe);
 // The amounts of retTrib and the note of infAdFisco of one NF-e.
 void AplicarRetencao(nfe::TNFe* nfe, const TRetencaoParams& p);
-// On the component's first NF-e, with the parameters loaded from the
-// client's rows; `forcarOrgaoPublico` sets the public-body flag.
-void AplicarRetencaoPublica(nfe::TFiscNFe& comp, TRetencaoParams p, bool forcarOrgaoPublico);
+// On the component's first NF-e (nothing without one), with the parameters
+// loaded from the client query and, when it is given and open, the client's
+// withholding query (otherwise from the client alone);
+// `forcarOrgaoPublico` sets the public-body flag.
+void AplicarRetencaoPublica(nfe::TFiscNFe& comp, const db::Dataset* cliente, const db::Dataset* retencao,
+                            bool forcarOrgaoPublico);
 
 }  // namespace quinvo::invoicing::retencao

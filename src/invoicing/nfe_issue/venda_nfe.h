@@ -5,6 +5,7 @@
 // sales settings strings, and the lookups and questions a build needs. The
 // issue page fills it from the wizard; tests fill it by hand.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -149,8 +150,10 @@ struct VendaNFe {
   bool Importacao = false, Exportacao = false;
   ClienteNFe Cliente;
   std::optional<EntregaClienteNFe> Entrega;
-  // The public-body withholding, loaded from the client and its row.
-  retencao::TRetencaoParams RetencaoPublica;
+  // The public-body withholding's queries, kept open for the build: the
+  // client query and the query on the client's CadClientesRetPubl row.
+  const db::Dataset* ClienteRetencao = nullptr;
+  std::shared_ptr<const db::Dataset> RetencaoPublica;
 
   // Due-dates page: "__/__/____" when empty; the installment grid.
   std::string DataEmissao = "__/__/____", DataSaida = "__/__/____";
@@ -226,6 +229,10 @@ struct VendaNFe {
   std::function<bool(const std::string& numero)> NumeroNFeEmUso;
   // The company's counters against the last documents stored (informs only).
   std::function<void()> ConferirContadorNF;
+  // The sale's classification of the item by its CFOP (whether PIS and
+  // COFINS are computed for it, whether it makes no receivable), run once
+  // per item before its PIS and COFINS; the sale's later steps read it.
+  std::function<void(const ItemVendaNFe& item)> ClassificarCFOPItem;
   // The DIFAL rates of an item (its ICMS situation, origin digit first) for
   // the client's state: the sales' one routine over TABELAICMS.
   std::function<AliquotasDifalNFe(const std::string& codSitTribItem)> CalcularAliquotaICMSInterestadual;

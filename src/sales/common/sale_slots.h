@@ -121,11 +121,12 @@ struct SlotsVenda {
   std::function<void(TObject* sender)> Navegar;
   // Empties the wizard's controls and work state.
   std::function<void(TObject* sender)> LimparForm;
-  // After a conclusion: client page back to "SAÍDA" with no launch type and
-  // no search text, Panel3 empty, "EXCLUIR PRODUTO" hidden, "VOLTAR"
-  // disabled, "AVANÇAR" enabled, "CONCLUIR" disabled.
-  std::function<void()> ReiniciarAssistente;
-  // Only Panel3 and the buttons of ReiniciarAssistente (after an NFS-e).
+  // After a conclusion, before the work tables are emptied: client page back
+  // to "SAÍDA" with no launch type and no search text.
+  std::function<void()> ReiniciarPaginaCliente;
+  // After the work tables are emptied (and after an NFS-e): Panel3 empty,
+  // "EXCLUIR PRODUTO" hidden, "VOLTAR" disabled, "AVANÇAR" enabled,
+  // "CONCLUIR" disabled.
   std::function<void()> ReiniciarBotoesAssistente;
   // After a failed storing: "CANCELAR OPERAÇÃO", "EXCLUIR PRODUTO" and
   // "AVANÇAR" disabled, "VOLTAR" and "CONCLUIR" enabled.

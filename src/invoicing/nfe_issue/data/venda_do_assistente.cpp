@@ -20,6 +20,7 @@
 #include "sales/items/forms/aliquota_form.h"
 #include "sales/posting/data/icms_lookup.h"
 #include "sales/posting/data/number_checks.h"
+#include "sales/posting/data/vendas_comum.h"
 #include "sales/posting/ipi_situation.h"
 
 namespace quinvo::invoicing {
@@ -48,15 +49,14 @@ std::unique_ptr<db::Query> Consulta(db::Connection* c, const std::string& sql) {
   return q;
 }
 
-// The public-body withholding of the shown client: its flag and its
-// CadClientesRetPubl row (an open query without a row reads as off).
-retencao::TRetencaoParams RetencaoDoCliente(int cod_cliente) {
-  const db::Dataset* cliente = MD ? MD->ZQyCadClientes : nullptr;
-  if (!MD) return retencao::CarregarParamsRetencaoCliente(cliente);
-  auto q = Consulta(MD->ZConnection1, "SELECT * FROM CadClientesRetPubl WHERE CodCliente = :Par0");
+// The query on the shown client's CadClientesRetPubl row, open for the
+// build (an open query without a row reads as off).
+std::shared_ptr<const db::Dataset> RetencaoDoCliente(int cod_cliente) {
+  if (!MD) return nullptr;
+  std::shared_ptr<db::Query> q = Consulta(MD->ZConnection1, "SELECT * FROM CadClientesRetPubl WHERE CodCliente = :Par0");
   q->ParamByName("Par0")->SetAsInteger(cod_cliente);
   q->Open();
-  return retencao::CarregarParamsRetencao(cliente, q.get());
+  return q;
 }
 
 // The client's delivery address: the first row of its CadClientesEnt rows.
@@ -330,6 +330,7 @@ void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
   v.GravarCodSitTrib = [](const ItemVendaNFe& it) {
     GravaNaLinhaTMP(it, "CodSitTrib", [&](db::Param& p) { p.SetAsString(it.CodSitTrib); });
   };
+  v.ClassificarCFOPItem = [](const ItemVendaNFe& it) { vendas::ClassificarItemDoCFOP(it.CFOP); };
   v.GravarValorICMSVenda = [](const ItemVendaNFe& it) {
     GravaNaLinhaTMP(it, "ValorICMSVenda", [&](db::Param& p) { p.SetAsFloat(it.ValorICMSVenda); });
   };
@@ -450,7 +451,10 @@ VendaNFe VendaDoAssistente() {
   const bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTributariaVigente, DatePart(v.Agora));
   if (v.CRT >= 1 && v.CRT <= (reforma ? 3 : 2)) v.RegimeIBSCBS = RegimeDaEmpresa(v.CodEmpresa);
   v.Cliente = ClienteDoMD();
-  if (v.Cliente.RetOrgaoPublico) v.RetencaoPublica = RetencaoDoCliente(v.Cliente.CodCliente);
+  if (v.Cliente.RetOrgaoPublico) {
+    v.ClienteRetencao = MD ? MD->ZQyCadClientes : nullptr;
+    v.RetencaoPublica = RetencaoDoCliente(v.Cliente.CodCliente);
+  }
   if (MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
     v.Entrega = EntregaDoCliente(v.Cliente.CodCliente);
   if (MD_SQLite)

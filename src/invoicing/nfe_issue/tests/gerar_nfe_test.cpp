@@ -14,6 +14,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/db/memtable.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
@@ -812,15 +813,32 @@ TEST_F(Build, PublicBodyWithholding) {
   v.ValorTotalProdutosNFe = 1000;
   v.ValorTotalNF = "900,00";
   v.Cliente.RetOrgaoPublico = true;
-  retencao::TRetencaoParams r;
-  r.IsOrgaoPublico = true;
-  r.HabilitarCSRF = true;
-  r.BaseCSRF = retencao::rbSomenteProdutos;
-  r.TogglesCSRF = retencao::TBaseToggles::Create(false);
-  r.ObsCSRF = "Retenção IN 1234";
-  r.HabilitarIRRF = true;
-  r.ObsIRRF = "IRRF retido";
-  v.RetencaoPublica = r;
+  // The client query and its CadClientesRetPubl row (columns it lacks take
+  // their defaults): CSRF on the products less the discount, IRRF on the total.
+  db::MemTable cliente;
+  cliente.AddFieldDef("RetOrgaoPublico", db::FieldType::Boolean);
+  cliente.CreateDataSet();
+  cliente.Append();
+  cliente.FieldByName("RetOrgaoPublico")->SetAsBoolean(true);
+  cliente.Post();
+  auto linha = std::make_shared<db::MemTable>();
+  for (const char* c : {"RetIRRF", "RetCSRF", "ToggleFRETE", "ToggleSEGURO", "ToggleII", "ToggleIPI", "ToggleOUTROS",
+                        "ToggleDESC"})
+    linha->AddFieldDef(c, db::FieldType::Boolean);
+  linha->AddFieldDef("BaseCSRF", db::FieldType::Integer);
+  linha->AddFieldDef("ObsIRRF", db::FieldType::String, 60);
+  linha->AddFieldDef("ObsCSRF", db::FieldType::String, 60);
+  linha->CreateDataSet();
+  linha->Append();
+  for (const char* c : {"ToggleFRETE", "ToggleSEGURO", "ToggleII", "ToggleIPI", "ToggleOUTROS"})
+    linha->FieldByName(c)->SetAsBoolean(false);
+  for (const char* c : {"RetIRRF", "RetCSRF", "ToggleDESC"}) linha->FieldByName(c)->SetAsBoolean(true);
+  linha->FieldByName("BaseCSRF")->SetAsInteger(1);
+  linha->FieldByName("ObsIRRF")->SetAsString("IRRF retido");
+  linha->FieldByName("ObsCSRF")->SetAsString("Retenção IN 1234");
+  linha->Post();
+  v.ClienteRetencao = &cliente;
+  v.RetencaoPublica = linha;
   Gera(v);
   const auto& t = Doc().Total.retTrib;
   EXPECT_DOUBLE_EQ(t.vRetPIS, 5.85);
@@ -837,7 +855,8 @@ TEST_F(Build, PublicBodyWithholding) {
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vRetPIS, 0.0);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vIRRF, 10.8);
-  v.RetencaoPublica = retencao::CarregarParamsRetencaoCliente(nullptr);
+  v.ClienteRetencao = nullptr;
+  v.RetencaoPublica = nullptr;
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vIRRF, 0.0);
 }

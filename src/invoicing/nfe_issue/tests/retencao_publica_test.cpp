@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "nfe/component/fisc_nfe.h"
+#include "platform/db/memtable.h"
 
 namespace quinvo::invoicing::retencao {
 namespace {
@@ -42,7 +43,7 @@ class Retencao : public ::testing::Test {
 };
 
 TEST_F(Retencao, IncomeTaxOnTheTotalWithItsNoteWithoutALeadingBlank) {
-  AplicarRetencaoPublica(comp, Irrf("IRRF retido"), false);
+  AplicarRetencao(&Nota(), Irrf("IRRF retido"));
   const auto& rt = Nota().Total.retTrib;
   EXPECT_DOUBLE_EQ(rt.vBCIRRF, 1234.56);
   EXPECT_DOUBLE_EQ(rt.vIRRF, 14.81);
@@ -50,14 +51,42 @@ TEST_F(Retencao, IncomeTaxOnTheTotalWithItsNoteWithoutALeadingBlank) {
   EXPECT_EQ(Nota().InfAdic.infAdFisco, "IRRF retido - Valor IRRF: R$ 14,81");
 }
 
-TEST_F(Retencao, NothingForAClientThatIsNoPublicBodyUnlessForced) {
-  TRetencaoParams p = Irrf("");
-  p.IsOrgaoPublico = false;
-  AplicarRetencaoPublica(comp, p, false);
-  EXPECT_DOUBLE_EQ(Nota().Total.retTrib.vIRRF, 0.0);
-  AplicarRetencaoPublica(comp, p, true);
+// The entry loads what it applies: the client's flag, and the withholding
+// row only from an open withholding query (a closed one, or none, leaves the
+// defaults, which withhold nothing).
+TEST_F(Retencao, TheEntryLoadsTheClientsRowsAndForcesThePublicBodyOnlyWhenAsked) {
+  db::MemTable cliente, linha;
+  cliente.AddFieldDef("RetOrgaoPublico", db::FieldType::Boolean);
+  cliente.CreateDataSet();
+  cliente.Append();
+  cliente.FieldByName("RetOrgaoPublico")->SetAsBoolean(false);
+  cliente.Post();
+  linha.AddFieldDef("RetIRRF", db::FieldType::Boolean);
+  linha.AddFieldDef("ObsIRRF", db::FieldType::String, 60);
+  linha.CreateDataSet();
+  linha.Append();
+  linha.FieldByName("RetIRRF")->SetAsBoolean(true);
+  linha.FieldByName("ObsIRRF")->SetAsString("IRRF retido");
+  linha.Post();
+  AplicarRetencaoPublica(comp, &cliente, &linha, false);
+  EXPECT_DOUBLE_EQ(Nota().Total.retTrib.vIRRF, 0.0);  // no public body
+  AplicarRetencaoPublica(comp, &cliente, &linha, true);
   EXPECT_DOUBLE_EQ(Nota().Total.retTrib.vIRRF, 14.81);
+  EXPECT_EQ(Nota().InfAdic.infAdFisco, "IRRF retido - Valor IRRF: R$ 14,81");
+  Nota().Total.retTrib = {};
+  Nota().InfAdic.infAdFisco.clear();
+  cliente.Edit();
+  cliente.FieldByName("RetOrgaoPublico")->SetAsBoolean(true);
+  cliente.Post();
+  linha.Close();
+  AplicarRetencaoPublica(comp, &cliente, &linha, false);
+  AplicarRetencaoPublica(comp, &cliente, nullptr, false);
+  EXPECT_DOUBLE_EQ(Nota().Total.retTrib.vIRRF, 0.0);
   EXPECT_EQ(Nota().InfAdic.infAdFisco, "");
+  // Without an NF-e in the component nothing is done.
+  nfe::TFiscNFe vazio;
+  AplicarRetencaoPublica(vazio, &cliente, &linha, true);
+  EXPECT_EQ(vazio.NotasFiscais().Count(), 0);
 }
 
 TEST_F(Retencao, TheProductsBaseTakesThePartsSwitchedOnAndIsNeverNegative) {

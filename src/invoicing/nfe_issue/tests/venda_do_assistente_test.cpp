@@ -149,6 +149,49 @@ TEST_F(Assistente, TheBuildWritesTheSimplesCodeWithItsOriginBackIntoTheStagedRow
   ExecutaTrabalho("DELETE FROM VendasItensTMP");
 }
 
+// The build classifies each item by its CFOP before its PIS and COFINS, as
+// the sale does: what the sale holds afterwards is the last item's
+// classification, whatever an earlier one left.
+TEST_F(Assistente, TheBuildLeavesTheSaleWithTheLastItemsCFOPClassification) {
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+  trabalho->TbVendasItensTMP->Open();
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, ItemP1("000", "5.102"));
+  vendas::ItemVendaTMP bonificacao = ItemP1("000", "5.910");
+  bonificacao.NumeroLanc = 2;
+  bonificacao.CodProduto = "P2";
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, bonificacao);
+  vendas::TelaVenda tela;
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.Itens.GerarNotaFiscal = true;
+  vendas::Slots().LerTelaVenda = [tela] { return tela; };
+  // The nature of operation of two CFOPs is the one picked.
+  ui::testing::ScriptedDialogs s;
+  s.Modal<sales::TVendasSelecionarCFOPForm1>([](sales::TVendasSelecionarCFOPForm1& f) {
+    f.ComboBox1->SetText("5.102");
+    f.SetModalResult(ui::mrOk);
+    f.Close();
+  });
+  vendas::VendaAtual.CFOPItemAtual = "5102";
+  vendas::VendaAtual.CalcularPISCOFINSItem = "S";
+  vendas::VendaAtual.CFOPSemFinanceiro = "N";
+  VendaNFe v = VendaDoAssistente();
+  v.Finalidade = "1-NFE NORMAL";
+  nfe::TFiscNFe comp;
+  try {
+    GerarXMLNFe(v, comp);
+  } catch (const std::exception&) {
+    // What the later steps need of a real sale is not staged here.
+  }
+  vendas::Slots().LerTelaVenda = nullptr;
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  ASSERT_EQ(comp.NotasFiscais().Items(0).NFe().Det.Count(), 2);
+  EXPECT_EQ(vendas::VendaAtual.CFOPItemAtual, "5910");
+  EXPECT_EQ(vendas::VendaAtual.CalcularPISCOFINSItem, "N");
+  EXPECT_EQ(vendas::VendaAtual.CFOPSemFinanceiro, "S");
+  OrigemChamada.clear();
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+}
+
 TEST_F(Assistente, TheCFOPOfSeveralIsPickedInItsDialog) {
   ui::testing::ScriptedDialogs s;
   // Three staged items of two CFOPs: the dialog lists each once.
@@ -190,36 +233,47 @@ TEST_F(Assistente, ThePublicBodyWithholdingRowOfTheClientIsRead) {
     MD->ZQyCadClientes->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = " + std::to_string(cod));
     MD->ZQyCadClientes->Open();
   };
+  // What the build withholds with the queries the sale hands it, on an NF-e
+  // of 1000 (products 1000, discount 100, freight 50).
+  struct Retido {
+    double irrf, pis, cofins, csll;
+    std::string nota;
+  };
+  auto retido = [](const VendaNFe& v) {
+    nfe::TFiscNFe comp;
+    auto& t = comp.NotasFiscais().Add().NFe().Total.ICMSTot;
+    t.vNF = 1000;
+    t.vProd = 1000;
+    t.vDesc = 100;
+    t.vFrete = 50;
+    retencao::AplicarRetencaoPublica(comp, v.ClienteRetencao, v.RetencaoPublica.get(), false);
+    const nfe::TNFe& n = comp.NotasFiscais().Items(0).NFe();
+    return Retido{n.Total.retTrib.vIRRF, n.Total.retTrib.vRetPIS, n.Total.retTrib.vRetCOFINS,
+                  n.Total.retTrib.vRetCSLL, n.InfAdic.infAdFisco};
+  };
   cliente(55);
   VendaNFe v = VendaDoAssistente();
   EXPECT_TRUE(v.Cliente.RetOrgaoPublico);
-  const retencao::TRetencaoParams& r = v.RetencaoPublica;
-  EXPECT_TRUE(r.IsOrgaoPublico);
-  EXPECT_TRUE(r.HabilitarIRRF);
-  EXPECT_DOUBLE_EQ(r.AliqIRRF, 1.2);
-  EXPECT_EQ(r.BaseIRRF, retencao::rbValorNF);
-  EXPECT_EQ(r.ObsIRRF, "IRRF retido");
-  EXPECT_TRUE(r.HabilitarCSRF);
-  EXPECT_EQ(r.BaseCSRF, retencao::rbSomenteProdutos);
-  EXPECT_EQ(r.ObsCSRF, "CSRF retida");
-  EXPECT_DOUBLE_EQ(r.AliqPIS + r.AliqCOFINS + r.AliqCSLL, 4.65);
-  for (const auto& t : {r.TogglesIRRF, r.TogglesCSRF}) {
-    EXPECT_FALSE(t.IncludeFrete || t.IncludeSeguro || t.IncludeII || t.IncludeIPI || t.IncludeOutros);
-    EXPECT_TRUE(t.SubtrairDescontos);
-  }
+  // IRRF 1.2 % of the NF-e total; CSRF 0.65/3/1 % of the products less the
+  // discount, the other parts switched off.
+  const Retido r = retido(v);
+  EXPECT_DOUBLE_EQ(r.irrf, 12.0);
+  EXPECT_DOUBLE_EQ(r.pis, 5.85);
+  EXPECT_DOUBLE_EQ(r.cofins, 27.0);
+  EXPECT_DOUBLE_EQ(r.csll, 9.0);
+  EXPECT_EQ(r.nota, "IRRF retido - Valor IRRF: R$ 12,00 CSRF retida - Valor PIS: R$ 5,85 - Valor COFINS: R$ 27,00 - "
+                    "Valor CSLL: R$ 9,00");
 
   // Without a row the open query reads every column as off, 0 or empty
-  // (not as the defaults); a base number the table does not know is the
-  // NF-e total.
+  // (not as the defaults): nothing is withheld.
   Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF, RetOrgaoPublico) VALUES (56, 'CAMARA', 'SP', true)");
   cliente(56);
-  const retencao::TRetencaoParams semLinha = VendaDoAssistente().RetencaoPublica;
-  EXPECT_TRUE(semLinha.IsOrgaoPublico);
-  EXPECT_FALSE(semLinha.HabilitarIRRF || semLinha.HabilitarCSRF);
-  EXPECT_DOUBLE_EQ(semLinha.AliqIRRF + semLinha.AliqPIS + semLinha.AliqCOFINS + semLinha.AliqCSLL, 0.0);
-  EXPECT_FALSE(semLinha.TogglesIRRF.SubtrairDescontos);
+  const Retido semLinha = retido(VendaDoAssistente());
+  EXPECT_DOUBLE_EQ(semLinha.irrf + semLinha.pis + semLinha.cofins + semLinha.csll, 0.0);
+  EXPECT_EQ(semLinha.nota, "");
+  // A base number the table does not know is the NF-e total.
   Executa("INSERT INTO CadClientesRetPubl (ID, CodCliente, RetIRRF, AliqIRRF, BaseIRRF) VALUES (2, 56, true, 1.5, 7)");
-  EXPECT_EQ(VendaDoAssistente().RetencaoPublica.BaseIRRF, retencao::rbValorNF);
+  EXPECT_DOUBLE_EQ(retido(VendaDoAssistente()).irrf, 15.0);
   MD->ZQyCadClientes->Close();
 }
 

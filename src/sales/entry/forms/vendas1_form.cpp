@@ -252,7 +252,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     if (ui::TForm* p = Pagina("TVendasCalcularNFeForm1"))
       if (auto* e = p->Find<ui::TEdit>("Edit13")) e->SetText(valor);
   };
-  sv.ReiniciarAssistente = [this] {
+  sv.ReiniciarPaginaCliente = [this] {
     // The client page: movement "SAÍDA", no search text, no launch type and
     // neither "Importação" nor "Exportação" ticked (their enabling stays).
     PaginaCliente->ComboBox1->SetText("SAÍDA");
@@ -261,7 +261,6 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
                     PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6,
                     PaginaCliente->RadioButton7, PaginaCliente->RadioButton8})
       r->SetChecked(false);
-    Slots().ReiniciarBotoesAssistente();
   };
   sv.ReiniciarBotoesAssistente = [this] {
     Panel3->SetCaption("");
@@ -306,7 +305,7 @@ TVendas1Form1::~TVendas1Form1() {
   sv.LimparForm = nullptr;
   sv.LerTelaVenda = nullptr;
   sv.EscreverValorFrete = nullptr;
-  sv.ReiniciarAssistente = nullptr;
+  sv.ReiniciarPaginaCliente = nullptr;
   sv.ReiniciarBotoesAssistente = nullptr;
   sv.BotoesAposFalhaGravar = nullptr;
   sv.MarcarLancamentoCliente = nullptr;

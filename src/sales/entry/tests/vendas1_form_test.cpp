@@ -67,7 +67,7 @@ TEST_F(WizardTest, NewWizardStateAndCaption) {
 // closes them with the sales queries it used.
 TEST_F(WizardTest, AConclusionAfterAFailedOneLeavesExcluirProdutoEnabled) {
   vendas::SlotsVenda& s = vendas::Slots();
-  ASSERT_TRUE(s.BotoesAposFalhaGravar && s.ReiniciarAssistente);
+  ASSERT_TRUE(s.BotoesAposFalhaGravar && s.ReiniciarPaginaCliente && s.ReiniciarBotoesAssistente);
   s.BotoesAposFalhaGravar();
   EXPECT_FALSE(f_->SpeedButton2->Enabled());
   EXPECT_TRUE(f_->SpeedButton5->Enabled());
@@ -78,7 +78,8 @@ TEST_F(WizardTest, AConclusionAfterAFailedOneLeavesExcluirProdutoEnabled) {
   c->RadioButton7->SetChecked(true);
   c->ComboBox1->SetText("NFSe");
   c->RadioButton8->SetEnabled(false);
-  s.ReiniciarAssistente();
+  s.ReiniciarPaginaCliente();
+  s.ReiniciarBotoesAssistente();
   EXPECT_EQ(c->ComboBox1->Text(), "SAÍDA");
   for (ui::TRadioButton* r : {c->RadioButton1, c->RadioButton2, c->RadioButton3, c->RadioButton4, c->RadioButton5,
                               c->RadioButton6, c->RadioButton7, c->RadioButton8})

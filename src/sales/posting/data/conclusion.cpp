@@ -65,7 +65,8 @@ void GravaComNovaTentativa(const AcoesConclusao& a, const std::function<void()>&
 
 // The steps, in the order a conclusion runs them.
 void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao);
-std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, size_t parcelas);
+std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const VendaEmCurso& venda,
+                                             const AcoesConclusao& a, size_t parcelas, bool nota);
 size_t ParcelasDoRecibo(const ContextoVenda& ctx, const VendaEmCurso& venda);
 // A receipt.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a);
@@ -108,14 +109,22 @@ void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, cons
 }
 
 // The deposit or cheque data, asked for each of the first `parcelas`
-// installments: those the storing gives a current-account entry.
-std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, size_t parcelas) {
+// installments the storing gives a current-account entry: one whose entry
+// is already stored (concluded again) is written no entry, so nothing is
+// asked for it.
+std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const VendaEmCurso& venda,
+                                             const AcoesConclusao& a, size_t parcelas, bool nota) {
   const auto& v = ctx.tela.Vencimentos;
   std::vector<std::string> dados;
   const PerguntaPagamento p = PerguntaDadosPagamento(v.Faturamento);
   if (p.titulo.empty() || !v.existe) return dados;
-  for (size_t i = 0; i < parcelas; ++i)
+  for (size_t i = 0; i < parcelas; ++i) {
+    if (ParcelaComContaCorrente(ctx, venda, i, nota)) {
+      dados.emplace_back();
+      continue;
+    }
     dados.push_back(DadosPagamento(v.Faturamento, a.pergunta_texto ? a.pergunta_texto(p.titulo, p.pergunta) : ""));
+  }
   return dados;
 }
 
@@ -129,7 +138,7 @@ size_t ParcelasDoRecibo(const ContextoVenda& ctx, const VendaEmCurso& venda) {
 
 // A receipt with the receivables of its installments.
 void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasDoRecibo(ctx, venda));
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, venda, a, ParcelasDoRecibo(ctx, venda), false);
   OrigemChamada = "V1";
   GravaComNovaTentativa(a, [&] { GravarRecibo(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
@@ -185,7 +194,7 @@ int VendaNacionalSobATrava(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesC
   else ConferirLancamentoNacional(arquivo, ctx.cliente.CodCliente, venda.NumeroVendaEmAberto);
   venda.NumeroDocumentoVenda = nota.NumeroNFSe;
   ctx.nfse_nacional = nota;
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasComContaCorrenteDaNota(ctx, venda));
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, venda, a, ParcelasComContaCorrenteDaNota(ctx, venda), true);
   GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   if (EmTransacao(ctx)) {
     Mostra(a, "A gravação ainda não foi finalizada. A pendência foi mantida. Verifique a situação da venda antes "
@@ -235,7 +244,7 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
 // The municipal NFS-e (or one whose component works without the national
 // standard), stored at once.
 void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, ParcelasComContaCorrenteDaNota(ctx, venda));
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, venda, a, ParcelasComContaCorrenteDaNota(ctx, venda), true);
   GravaComNovaTentativa(a, [&] { GravarVendaNF(ctx, venda); });
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 }
@@ -388,7 +397,7 @@ PreparoGravacao PreparaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, c
   PreparoGravacao p;
   // Only the invoice's installments get current-account entries.
   ctx.dados_pagamento =
-      ColheDadosPagamento(ctx, a, t.Itens.GerarNotaFiscal ? ParcelasComContaCorrenteDaNota(ctx, venda) : 0);
+      ColheDadosPagamento(ctx, venda, a, t.Itens.GerarNotaFiscal ? ParcelasComContaCorrenteDaNota(ctx, venda) : 0, true);
   p.numero_livre = EscolheNumeroLivre(ctx, venda, a);
   p.itens_antes = LerItensTMP(*ctx.local);
   p.entrada = t.Cliente.Movimento == "ENTRADA";
@@ -466,9 +475,12 @@ void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const 
 void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal, bool nfse) {
   // The number the document got instead of the one shown, last.
   if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);
+  // The client page first (movement "SAÍDA", no launch type); the NFS-e
+  // branch keeps it.
+  if (!nfse) Passo(a.reiniciar_pagina_cliente);
   // The work of the stored sale goes, and with it the mark of the posting.
-  // A failure here reaches the caller and the wizard stays as it is: the
-  // mark stays, and a second CONCLUIR updates the sale just stored.
+  // A failure here reaches the caller and the rest of the wizard stays as it
+  // is: the mark stays, and a second CONCLUIR updates the sale just stored.
   LimparTrabalhoDaVendaGravada(*ctx.local, principal, ctx.gravou_nf);
   // With the work lines gone the next sale starts new.
   venda.NumeroVendaEmAberto = 0;

@@ -45,7 +45,8 @@ struct AcoesConclusao {
   std::function<void()> imprimir_recibo;                       // print, PDF and e-mail of a receipt
   std::function<void()> finalizar_documento;                   // numbering, prints, e-mail of a quote/order/voucher
   std::function<void()> limpar_temporarios;                    // the auxiliary files of the TMP folder
-  std::function<void()> reiniciar_assistente;                  // the wizard back on page 0
+  std::function<void()> reiniciar_pagina_cliente;              // the client page reset, before the work tables empty
+  std::function<void()> reiniciar_assistente;                  // the wizard back on page 0, after them
   std::function<void()> reiniciar_assistente_nfse;             // the same after an NFS-e: the client page kept
   // The freed quote/order/voucher numbers are offered before the transaction:
   // the number chosen, or nothing to draw the next one ("Ignorar").

@@ -409,15 +409,22 @@ void GravaItensNota(ContextoVenda& ctx, const VendaEmCurso& venda, const NotaDaV
     return;
   }
   sql::ApagaLinhas(c, "VendasItens", {{"NumeroVenda", numero}});
-  const double total = NumeroTexto(ctx.tela.Servicos.ValorTotal);
+  const double total = Numero(ctx.tela.Servicos.ValorTotal, "o valor total da nota");
   sql::Executa(c, "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, Emissao, CodGrupo, CodProduto, Descricao, "
                   "ValorUnitItem, ValorTotalItem) VALUES (?, 1, ?, 'NFSE', 'NFSE', 'NOTA FISCAL DE SERVIÇO', ?, ?)",
                {numero, ctx.hoje, total, total});
+  // The memo's lines as typed (only the line breaks go), joined by "|".
+  const std::string& memo = ctx.tela.Servicos.Descricao;
+  std::vector<std::string> linhas_memo = text::Split(memo, '\n');
+  if (!memo.empty() && memo.back() == '\n') linhas_memo.pop_back();
   std::string descricao;
-  for (const std::string& linha : text::Split(ctx.tela.Servicos.Descricao, '\n'))
-    descricao += (descricao.empty() ? "" : "|") + text::TrimRight(linha);
+  for (size_t i = 0; i < linhas_memo.size(); ++i) {
+    std::string linha = linhas_memo[i];
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    descricao += (i == 0 ? "" : "|") + linha;
+  }
   if (!descricao.empty())
-    sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}}, {{"Descricao", sql::Primeiros(descricao, 2000)}});
+    sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}}, {{"Descricao", descricao}});
 }
 
 // The number of the NFS-e already issued: its counter comes up to it under

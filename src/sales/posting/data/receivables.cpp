@@ -160,15 +160,50 @@ double ValorParcelaGrade(std::string_view valor) {
   return s.empty() ? 0 : convert::ParseFloat(s, "o valor da parcela");
 }
 
+namespace {
+
+// The entry of an installment, looked up by its six keys (a float column:
+// compared as the column holds the value).
+bool ExisteContaCorrente(db::Connection& c, int cod_empresa, int numero_venda, int numero_cli, const Date& venc,
+                         const std::string& documento, double valor) {
+  return sql::Primeira(c,
+                       "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? AND DataVencto = ? AND NumDocumento = ? "
+                       "AND Credito = CAST(? AS FLOAT) AND NumeroVenda = ? AND NumeroCli = ?",
+                       {cod_empresa, venc, documento, valor, numero_venda, numero_cli})
+      .has_value();
+}
+
+}  // namespace
+
+bool ParcelaComContaCorrente(const ContextoVenda& ctx, const VendaEmCurso& venda, size_t i, bool nota) {
+  const auto& parcelas = ctx.tela.Vencimentos.Parcelas;
+  if (i >= parcelas.size() || venda.NumeroVendaEmAberto <= 0 || !ctx.principal) return false;
+  db::Connection& c = *ctx.principal;
+  // The header the storing takes up again (a receipt's within the company).
+  const auto cab = nota ? sql::Primeira(c, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?",
+                                        {venda.NumeroVendaEmAberto})
+                        : sql::Primeira(c, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = ?",
+                                        {venda.NumeroVendaEmAberto, ctx.CodEmpresa});
+  if (!cab) return false;
+  const int cli = !(*cab)[0].IsNull() ? static_cast<int>((*cab)[0].ToInt64()) : ctx.cliente.CodCliente;
+  const ParcelaGrade& g = parcelas[i];
+  const std::string vencimento =
+      nota ? DataCreditoParcela(g.Vencimento, ExtraiCampo(5, "|", ctx.TextoCustomizacao)) : g.Vencimento;
+  // A date or value that does not convert finds nothing: the storing then
+  // stops on it with its conversion error.
+  const auto venc = convert::TryParseDate(vencimento);
+  std::string valor_texto = g.Valor;
+  std::erase(valor_texto, '.');
+  const auto valor = valor_texto.empty() ? std::optional<double>(0) : convert::TryParseFloat(valor_texto);
+  if (!venc || !venc->Valid() || !valor) return false;
+  return ExisteContaCorrente(c, ctx.CodEmpresa, venda.NumeroVendaEmAberto, cli, *venc, g.Numero, *valor);
+}
+
 bool LancarContaCorrente(db::Connection& c, const ContextoFaturamento& ctx, const ParcelaAtual& p,
                          std::string_view dados_pagamento) {
   const Date venc = DataDaParcela(p.Vencimento);
   const double valor = ValorParcelaGrade(p.Valor);
-  if (sql::Primeira(c,
-                    "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? AND DataVencto = ? AND NumDocumento = ? "
-                    "AND Credito = CAST(? AS FLOAT) AND NumeroVenda = ? AND NumeroCli = ?",
-                    {ctx.CodEmpresa, venc, p.Numero, valor, ctx.NumeroVenda, ctx.NumeroCli}))
-    return false;
+  if (ExisteContaCorrente(c, ctx.CodEmpresa, ctx.NumeroVenda, ctx.NumeroCli, venc, p.Numero, valor)) return false;
   db::Value num_banco, cod_banco, banco;
   if (ctx.Banco && !ctx.Banco->Banco.empty()) {
     num_banco = ctx.Banco->NumBanco;

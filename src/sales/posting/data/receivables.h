@@ -71,6 +71,14 @@ struct PerguntaPagamento {
 };
 PerguntaPagamento PerguntaDadosPagamento(TipoFaturamento f);
 
+// Whether installment `i` of the grid already has its current-account entry
+// (the six keys LancarContaCorrente looks up first), under the sale the
+// storing will write: the open launch when its header exists, else none
+// (a new sale has no entry). `nota`: an invoice's installment, due on its
+// credit date; a receipt's, on its due date. Read before the transaction so
+// that the deposit or cheque data is asked only where an entry is written.
+bool ParcelaComContaCorrente(const ContextoVenda& ctx, const VendaEmCurso& venda, size_t i, bool nota);
+
 // Writes the current-account entry; false when an identical one was there.
 bool LancarContaCorrente(db::Connection& c, const ContextoFaturamento& ctx, const ParcelaAtual& p,
                          std::string_view dados_pagamento);

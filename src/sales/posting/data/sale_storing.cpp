@@ -231,7 +231,7 @@ int GravaCabecalhoDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
   const bool nova = !continuada || numero != venda.NumeroVendaEmAberto;
   sql::Campos h = TotaisDoCabecalho(ctx, venda, nova);
   if (t.Cliente.LancamentoRecibo) {
-    h.back().second = NumeroTexto(t.Recibo.ValorTotal);
+    h.back().second = Numero(t.Recibo.ValorTotal, "o valor total do recibo");
     h.emplace_back("NumeroNF", NumeroDoRecibo(ctx, venda, numero));
     h.emplace_back("Situacao", std::string(kSituacaoRecibo));
     h.emplace_back("Status", kStatusRecibo);
@@ -271,7 +271,7 @@ void GravaDetalhesDocumento(ContextoVenda& ctx, int numero) {
       sql::Executa(c, "INSERT INTO CadFormaPagto (FormaPagto) VALUES (?)", {d.FormaPagto});
   }
   if (d.existe && !d.Observacoes.empty())
-    sql::GravaLinha(c, "VendasObs", {{"NumeroVenda", numero}}, {{"Observacao", sql::Primeiros(d.Observacoes, 240)}});
+    sql::GravaLinha(c, "VendasObs", {{"NumeroVenda", numero}}, {{"Observacao", d.Observacoes}});
 }
 
 // The document's transport, when its details page holds any of it.
@@ -345,15 +345,15 @@ void GravaLinhaUnica(ContextoVenda& ctx, int numero) {
   db::Connection& c = *ctx.principal;
   const TelaVenda& t = ctx.tela;
   if (t.Cliente.LancamentoRecibo) {
-    const double valor = NumeroTexto(t.Recibo.ValorTotal);
+    const double valor = Numero(t.Recibo.ValorTotal, "o valor total do recibo");
     sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
                     {{"Emissao", ctx.hoje}, {"CodGrupo", "REC"}, {"CodProduto", "REC"},
                      {"Descricao", "RECIBO DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
     sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}},
-                    {{"Descricao", Txt(sql::Primeiros(t.Recibo.Descricao, 2000))}});
+                    {{"Descricao", Txt(t.Recibo.Descricao)}});
     return;
   }
-  const double valor = NumeroTexto(t.Servicos.ValorTotal);
+  const double valor = Numero(t.Servicos.ValorTotal, "o valor total da nota");
   sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
                   {{"Emissao", ctx.hoje}, {"CodGrupo", "NFSE"}, {"CodProduto", "NFSE"},
                    {"Descricao", "NOTA FISCAL DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});

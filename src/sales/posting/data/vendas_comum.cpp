@@ -378,9 +378,10 @@ void ConcluirVenda(TObject* sender) {
     f->ShowModal();
   };
   a.limpar_temporarios = [] { ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\"); };
+  a.reiniciar_pagina_cliente = [&] { Chama(s.ReiniciarPaginaCliente); };
   a.reiniciar_assistente = [&, sender] {
     if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
-    Chama(s.ReiniciarAssistente);
+    Chama(s.ReiniciarBotoesAssistente);
     Chama(s.Navegar, sender);
     Chama(s.LimparForm, sender);
   };
@@ -396,13 +397,18 @@ void ConcluirVenda(TObject* sender) {
 }
 
 void ClassificarItemPorCFOP() {
-  const TelaVenda tela = TelaAtual();
-  const OpcoesRecalculo o = OpcoesDaVenda(tela, ClienteAtual(), VendaAtual);
   // A sale that is no invoice needs no row; an invoice reads the current
   // row's CFOP (none on an empty work table).
   std::string cfop;
-  if (o.nota_fiscal && MD_SQLite && MD_SQLite->TbVendasItensTMP->Active() && !MD_SQLite->TbVendasItensTMP->IsEmpty())
+  if (OpcoesDaVenda(TelaAtual(), ClienteAtual(), VendaAtual).nota_fiscal && MD_SQLite &&
+      MD_SQLite->TbVendasItensTMP->Active() && !MD_SQLite->TbVendasItensTMP->IsEmpty())
     cfop = LerItemTMP(*MD_SQLite->TbVendasItensTMP).CFOP;
+  ClassificarItemDoCFOP(cfop);
+}
+
+void ClassificarItemDoCFOP(std::string_view cfop) {
+  const TelaVenda tela = TelaAtual();
+  const OpcoesRecalculo o = OpcoesDaVenda(tela, ClienteAtual(), VendaAtual);
   const ClassificacaoCFOP c = ClassificarCFOP({o.nota_fiscal, cfop, o.pis_empresa, o.cofins_empresa,
                                               o.cliente_desonerado, VendaAtual.CFOPItemAtual});
   VendaAtual.CFOPItemAtual = c.CFOPItemAtual;

@@ -29,6 +29,9 @@ void LimparItensTMP(TObject* sender);
 void ExcluirItemVenda(TObject* sender);
 // Classifies the current row of the work table by its CFOP.
 void ClassificarItemPorCFOP();
+// The same for an item whose row the caller is on, by the item's CFOP (the
+// NF-e build's item loop).
+void ClassificarItemDoCFOP(std::string_view cfop);
 // The seller check of the client query's rows (sales setting 51 "Sim"): the
 // refusal's message and a silent abort, the client query closed; accepted,
 // the query stays on the client that decided.

@@ -175,6 +175,7 @@ class PostingDatabaseTest : public ::testing::Test {
     a.recalcular = [this, &ctx] {
       RecalcularValoresItemNaBase(Local(), OpcoesDaVenda(ctx.tela, ctx.cliente, VendaAtual), VendaAtual);
     };
+    a.reiniciar_pagina_cliente = [this] { ++reinicios_cliente_; };
     a.reiniciar_assistente = [this] { ++reinicios_; };
     a.reiniciar_assistente_nfse = [this] { ++reinicios_nfse_; };
     return a;
@@ -234,6 +235,7 @@ class PostingDatabaseTest : public ::testing::Test {
   std::unique_ptr<tabledata::BancoTeste> banco_;
   std::vector<std::string> mensagens_, avisos_;
   int reinicios_ = 0;
+  int reinicios_cliente_ = 0;  // the client page's reset, before the work tables are emptied
   int reinicios_nfse_ = 0;  // the NFS-e branch's own reset
   std::vector<ItemVendaTMP> itens_iniciais_ = {Linha(1, "P1", 2, 2.125, "S"), Linha(2, "P2", 1, 2.135, "")};
 };

@@ -492,6 +492,77 @@ TEST_F(PostingDatabaseTest, ConcludingAgainAfterAFailureThatFollowedTheCommitUpd
   GuardaCaso("repetida", tela);
 }
 
+// The reset of the wizard: the client page goes back to "SAÍDA" with no
+// launch type while the work lines are still there, then the work tables
+// are emptied, then the rest of the wizard. When the emptying fails, the
+// client page is already reset and the rest is not.
+TEST_F(PostingDatabaseTest, TheClientPageIsResetBeforeTheWorkTablesAreEmptied) {
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  {
+    FalhaNoTrabalho limpeza(Local(), "DELETE", "VendasItensTMP", "disco cheio", testing::kNaLimpeza);
+    ContextoVenda ctx = Contexto(tela);
+    try {
+      ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+      ADD_FAILURE() << "the failure emptying the work tables was not passed on";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("disco cheio"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(reinicios_cliente_, 1);
+    EXPECT_EQ(reinicios_, 0);
+  }
+  VendaAtual.StatusRetornoNFe = 100;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<size_t> linhas_no_reinicio;
+  a.reiniciar_pagina_cliente = [&] { linhas_no_reinicio.push_back(LerItensTMP(Local()).size()); };
+  a.reiniciar_assistente = [&] { linhas_no_reinicio.push_back(LerItensTMP(Local()).size()); };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(linhas_no_reinicio, (std::vector<size_t>{2, 0}));
+  EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+// "Depósito" concluded again after a failure that followed the commit: an
+// installment whose entry is stored gets none, so its data is not asked
+// again; one whose value changed is a new entry and is asked.
+TEST_F(PostingDatabaseTest, ConcludedAgainTheDepositDataIsAskedOnlyForInstallmentsWithoutAnEntry) {
+  PreparaNFe(100);
+  TelaVenda tela = TelaNFe();
+  tela.Vencimentos.Faturamento = TipoFaturamento::Deposito;
+  std::vector<std::string> respostas;
+  auto conclui = [&](const TelaVenda& t, bool danfe_falha) {
+    ContextoVenda ctx = Contexto(t);
+    AcoesConclusao a = Acoes(ctx);
+    a.pergunta_texto = [&](const std::string&, const std::string&) {
+      respostas.push_back("conta " + std::to_string(respostas.size() + 1));
+      return respostas.back();
+    };
+    if (danfe_falha) a.imprimir_danfe = [] { throw Exception("impressora desligada"); };
+    try {
+      ConcluirVendaCom(ctx, VendaAtual, a);
+      EXPECT_FALSE(danfe_falha);
+    } catch (const Exception& e) {
+      EXPECT_TRUE(danfe_falha) << e.what();
+    }
+  };
+  conclui(tela, true);
+  ASSERT_EQ(respostas.size(), 2u);
+  ASSERT_EQ(Conta("ContaCorrente"), 2);
+  VendaAtual.StatusRetornoNFe = 100;
+  conclui(tela, true);
+  EXPECT_EQ(respostas.size(), 2u);  // nothing asked
+  EXPECT_EQ(Conta("ContaCorrente"), 2);
+  EXPECT_EQ(Conta("ContaCorrente", "NumDocumento = '1234A' AND Descricao LIKE '%Dados da conta: conta 1%'"), 1);
+  EXPECT_EQ(Conta("ContaCorrente", "NumDocumento = '1234B' AND Descricao LIKE '%Dados da conta: conta 2%'"), 1);
+  // The second installment's value changed: only it is asked, and gets its entry.
+  tela.Vencimentos.Parcelas[1].Valor = "1.000,70";
+  VendaAtual.StatusRetornoNFe = 100;
+  conclui(tela, false);
+  EXPECT_EQ(respostas.size(), 3u);
+  EXPECT_EQ(Conta("ContaCorrente"), 3);
+  EXPECT_EQ(Conta("ContaCorrente", "NumDocumento = '1234B' AND Descricao LIKE '%Dados da conta: conta 3%'"), 1);
+}
+
 TEST_F(PostingDatabaseTest, TaxReformRowsMoveBetweenTheWorkTablesAndTheStoredSale) {
   db::Connection& c = banco_->Conexao();
   sql::Executa(Local(), "UPDATE VendasItensIBSCBS SET pIBSSN = 1.5, cAtivSN = '3'");

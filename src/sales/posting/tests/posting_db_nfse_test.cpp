@@ -89,6 +89,31 @@ TEST_F(PostingDatabaseTest, AnRpsStoredAgainWithoutTaxationChoiceStoresItEmpty) 
   EXPECT_EQ(Conta("VendasNFSe", "COALESCE(TRIM(TributacaoRPS), '') = ''"), 1);
 }
 
+// The service line takes "Valor Total da Nota (R$)" as a number: a text that
+// is none stops the storing, nothing stored. The description keeps the
+// lines as typed, blanks included, joined by "|".
+TEST_F(PostingDatabaseTest, TheServiceLineTakesTheNotesTotalAsANumberAndTheLinesAsTyped) {
+  TelaVenda tela = NFSeMunicipalNaUltimaPagina();
+  tela.Servicos.ValorTotal = "1.000,0x";
+  ContextoVenda ctx = Contexto(tela);
+  try {
+    GravarVendaNF(ctx, VendaAtual);
+    ADD_FAILURE() << "a total that is no number was stored";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro ao gravar: \r\r", 0), 0u) << e.what();
+    EXPECT_NE(std::string(e.what()).find("1.000,0x"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(Conta("VendasItens"), 0);
+
+  tela = NFSeMunicipalNaUltimaPagina();
+  tela.Servicos.Descricao = "  Desenvolvimento  \n\nSuporte";
+  ctx = Contexto(tela);
+  GravarVendaNF(ctx, VendaAtual);
+  EXPECT_EQ(Conta("VendasItens", "ValorUnitItem = 1000 AND ValorTotalItem = 1000"), 1);
+  EXPECT_EQ(Conta("VendasItensServRec", "Descricao = '  Desenvolvimento  ||Suporte'"), 1);
+}
+
 TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAndTheResetRuns) {
   Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
   const TelaVenda tela = NFSeMunicipalNaUltimaPagina();

@@ -216,6 +216,83 @@ TEST_F(PostingDatabaseTest, AFailedStoringLeavesTheWizardReadyToRetryAndOnlyADoc
   }
 }
 
+// What the document's pages hold is stored as it is: the receipt's value
+// as a number (a text that is none stops the storing), the receipt's text
+// and the observations whole (a text longer than its column is refused by
+// the database inside the one transaction: nothing is stored, nothing cut).
+TEST_F(PostingDatabaseTest, TheReceiptAndTheObservationsAreStoredAsTypedOrNotAtAll) {
+  const auto recibo = [](std::string valor, std::string texto) {
+    TelaVenda t;
+    t.Cliente.LancamentoRecibo = true;
+    t.Recibo = {true, std::move(valor), std::move(texto)};
+    return t;
+  };
+  TelaVenda orcamento;
+  orcamento.Itens.GerarOrcamento = true;
+  orcamento.DetalhesDocumento.existe = true;
+  orcamento.DetalhesDocumento.Observacoes = std::string(240, 'O') + "\nJADLOG";
+  struct Caso {
+    const char* nome;
+    TelaVenda tela;
+    const char* causa;  // nothing stored, the error naming it; empty: stored
+  } casos[] = {
+      {"valor do recibo que não é número", recibo("150,0x", "Conserto"), "150,0x"},
+      {"texto do recibo maior que a coluna", recibo("150,00", std::string(2001, 'x')), "VendasItensServRec"},
+      {"observações maiores que a coluna", orcamento, "VendasObs"},
+      {"texto do recibo do tamanho da coluna", recibo("150,00", std::string(2000, 'x')), ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const char* t : {"VendasItensServRec", "VendasObs", "VendasHistorico", "VendasItens", "Vendas"})
+      Executa(std::string("DELETE FROM ") + t);
+    VendaAtual = {};
+    ContextoVenda ctx = Contexto(c.tela);
+    AcoesConclusao a = Acoes(ctx);
+    a.erro_gravar_documento = [] {};
+    a.apos_falha_gravar = [] {};
+    if (!*c.causa) {
+      ConcluirVendaCom(ctx, VendaAtual, a);
+      EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'REC' AND ValorUnitItem = 150"), 1);
+      EXPECT_EQ(Valor("SELECT CHAR_LENGTH(TRIM(Descricao)) FROM VendasItensServRec").ToInt64(), 2000);
+      continue;
+    }
+    try {
+      ConcluirVendaCom(ctx, VendaAtual, a);
+      ADD_FAILURE() << "stored";
+    } catch (const std::exception& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("Erro ao gravar: \r\r")) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.causa), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Conta("Vendas"), 0);
+    EXPECT_EQ(Conta("VendasItensServRec"), 0);
+    EXPECT_EQ(Conta("VendasObs"), 0);
+  }
+}
+
+// A receipt whose print failed after it was stored is concluded again on
+// the same header: it keeps its one line (a second "REC" line would put the
+// receipt's value twice in its items).
+TEST_F(PostingDatabaseTest, AReceiptConcludedAgainAfterItsPrintFailedKeepsItsOneLine) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (1, 41)");
+  TelaVenda tela;
+  tela.Cliente.LancamentoRecibo = true;
+  tela.Recibo = {true, "150,00", "Conserto do portão"};
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.imprimir_recibo = [] { throw Exception("impressora desligada"); };
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), Exception);
+  const int recibo = quinvo::NumeroVendaAtual;
+  ASSERT_EQ(VendaAtual.NumeroVendaEmAberto, recibo);
+  tela.Recibo.ValorTotal = "160,00";
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, recibo);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Conta("VendasItens"), 1);
+  EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'REC' AND NumeroLanc = 1 AND ValorUnitItem = 160"), 1);
+  EXPECT_EQ(Conta("VendasItensServRec"), 1);
+}
+
 TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote) {
   TelaVenda tela;
   tela.Itens.GerarPedido = true;
