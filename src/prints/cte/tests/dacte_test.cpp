@@ -362,6 +362,12 @@ TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
     ASSERT_NE(imagem(doc), nullptr);
     EXPECT_NEAR(imagem(doc)->rect.w, report::px96(180), 1e-6);
     EXPECT_NEAR(imagem(doc)->rect.h, report::px96(50), 1e-6);
+    // A logo file that cannot be read: the issuer's texts still give way.
+    p.dacte.Logo = (Saida() / "sem-logo.png").string();
+    doc = gerar();
+    EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
+    EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
+    p.dacte.Logo = logo.string();
   }
   cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
   p.dacte.ExpandeLogoMarca = false;
