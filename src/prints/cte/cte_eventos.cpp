@@ -2,6 +2,7 @@
 #include "prints/cte/cte_eventos.h"
 
 #include <filesystem>
+#include <variant>
 
 #include <QImage>
 
@@ -348,10 +349,11 @@ report::Document TfrmCTeDAInutRL::Gerar(TFiscCTeDACTeRL& p, const nfe::TinutDFe&
   return doc;
 }
 
-void TfrmCTeDAInutRL::Imprimir(TFiscCTeDACTeRL& p, const nfe::TinutDFe& inut, const TCTe* c) {
+void TfrmCTeDAInutRL::Imprimir(TFiscCTeDACTeRL& p, const nfe::TinutDFe& inut, const TCTe*) {
   report::Document doc = Gerar(p, inut);
-  report::DocInfo info = doc.info;
-  if (c) InfoCTe(info, *c, "Inutilização - Conhecimento nº ");
+  // The preview's export carries the report's own information: the CT-e's
+  // title and keywords are those of SalvarPDF only.
+  const report::DocInfo info = doc.info;
   TDFeReportFortes::Exibir(doc, p, "Inutilização - Retrato",
                            p.NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(inut.IDInutilizacao())) +
                                          "-procInutCTe.pdf"),
@@ -361,6 +363,11 @@ void TfrmCTeDAInutRL::Imprimir(TFiscCTeDACTeRL& p, const nfe::TinutDFe& inut, co
 void TfrmCTeDAInutRL::SalvarPDF(TFiscCTeDACTeRL& p, const nfe::TinutDFe& inut, const TCTe* c, const std::string& AFile) {
   const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(AFile);
   report::Document doc = Gerar(p, inut);
+  // In the file every rectangle is drawn with a one-pixel pen (the design's
+  // 120 pixels per inch).
+  for (report::Page& pagina : doc.pages)
+    for (report::DrawOp& op : pagina.ops)
+      if (auto* r = std::get_if<report::RectOp>(&op); r && r->penWidth > 0) r->penWidth = 25.4 / 120;
   if (c) InfoCTe(doc.info, *c, "Inutilização - Conhecimento nº ");
   TDFeReportFortes::GravarPDF(doc, arquivo);
 }

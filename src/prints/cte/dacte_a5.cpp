@@ -134,8 +134,9 @@ std::string Folha5(const BandCtx& ctx) {
 Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLogo, TFiscCTeDACTeRL& p) {
   const double we = 0.36, wt = 1 - we, cw = wt / 7;
   auto X = [&](double k) { return L(we + cw * k); };
-  // The expanded logo takes the issuer's box (or where the settings put it) and the issuer's texts give way.
-  const bool expande = comLogo && p.ExpandeLogoMarca;
+  // The expanded logo takes the issuer's box (or where the settings put it) and the issuer's texts give
+  // way, also when no picture could be loaded.
+  const bool expande = p.ExpandeLogoMarca;
   const TExpandeLogoMarcaConfig* cfg = &p.ExpandeLogoMarcaConfig();
   std::vector<CampoBanda> f = {
       bandas::Caixa(Mm(0), Mm(0), L(we), Mm(19)),
@@ -146,7 +147,7 @@ Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLog
           bool proporcional = true, natural = false;
           const report::RectMm area =
               TDFeReportFortes::AjustarLogo(*cfg, {0.5, 0.5, we - 1, 18}, proporcional, natural);
-          b.Image(area, logo, proporcional, true, natural);
+          if (comLogo) b.Image(area, logo, proporcional, true, natural);
           return;
         }
         if (comLogo) {

@@ -20,8 +20,14 @@ using namespace cte;
 
 namespace dacte {
 
-std::string N9(int n) { return FormatarComMascara(n, "000,000,000"); }
+std::string N9(int n) { return NumeroDocumentoMaquina(n); }
 std::string M2(double v) { return TextoMoeda(v); }
+std::string M2Maquina(double v) {
+  const std::string milhar = SeparadorMilharMaquina(), decimal = SeparadorDecimalMaquina();
+  std::string r;
+  for (char ch : TextoMoeda(v)) r += ch == '.' ? milhar : ch == ',' ? decimal : std::string(1, ch);
+  return r;
+}
 std::string Q4(double v) { return FormatarComMascara(v, ",0.0000"); }
 
 std::string Maiusculas(std::string s) {
@@ -285,7 +291,7 @@ void PrepararModais(TDadosDACTe& d, const TCTe& c, bool a5) {
              {"TRECHO", ""},
              {"CL", a.tarifa.CL},
              {"CÓDIGO", a.tarifa.cTar},
-             {"VALOR", M2(a.tarifa.vTar)},
+             {"VALOR", M2Maquina(a.tarifa.vTar)},
              {"CONTA CORRENTE", a.IdT},
              {"NÚMERO DA MINUTA", FormatarComMascara(a.nMinu, "0000000000")},
              {"RETIRA", ide.retira == rtSim ? "SIM" : "NÃO"},
@@ -299,8 +305,8 @@ void PrepararModais(TDadosDACTe& d, const TCTe& c, bool a5) {
   d.aquaviario = {{"PORTO DE EMBARQUE", q.prtEmb},
                   {"PORTO DE DESTINO", q.prtDest},
                   {"IDENTIFICAÇÃO DO NAVIO / REBOCADOR", q.xNavio},
-                  {"VR DA B. DE CALC. AFRMM", M2(q.vPrest)},
-                  {"VLR DO AFRMM", M2(q.vAFRMM)},
+                  {"VR DA B. DE CALC. AFRMM", M2Maquina(q.vPrest)},
+                  {"VLR DO AFRMM", M2Maquina(q.vAFRMM)},
                   {"TIPO DE NAVEGAÇÃO", nav},
                   {"DIREÇÃO", dir}};
   if (!a5) d.aquaviario.emplace_back("IDENTIFICAÇÃO DA(S) BALSA(S)", balsas);
@@ -354,8 +360,11 @@ void PrepararComum(TDadosDACTe& d, const TCTe& c, TFiscCTeDACTeRL& p, const std:
     if (cStat == 100) d.legendaProtocolo = "PROTOCOLO DE AUTORIZAÇÃO DE USO";
     if (cStat == 101) d.legendaProtocolo = "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO";
     if (cStat == 110) d.legendaProtocolo = "PROTOCOLO DE DENEGAÇÃO DE USO";
+    // The receipt time as the machine writes a date and time; none for a zero date.
+    const dfe::TDateTime recebido = c.procCTe.dhRecbto;
     d.protocolo = !protocoloFixo.empty() ? protocoloFixo
-                                         : c.procCTe.nProt + "   " + TextoDataHora(c.procCTe.dhRecbto);
+                                         : c.procCTe.nProt + "   " +
+                                               (recebido == dfe::TDateTime{} ? std::string() : DataHoraMaquina(recebido));
   };
   auto contingencia = [&] {
     d.legendaProtocolo = "DADOS DO CT-E";

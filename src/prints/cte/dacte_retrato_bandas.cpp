@@ -150,8 +150,10 @@ Banda Cabecalho(const Retrato& t) {
           b.Image({1, 1, 22, 20}, logo);
           xe = 24;
         }
-        if (comLogo && expande) {
-          b.Image(areaLogo, logo, proporcional, true, natural);
+        // The expanded logo replaces the issuer's name and data, also when
+        // no picture could be loaded.
+        if (expande) {
+          if (comLogo) b.Image(areaLogo, logo, proporcional, true, natural);
           return;
         }
         double y = 1;

@@ -10,8 +10,11 @@
 
 namespace quinvo::prints::dacte {
 
-std::string N9(int n);               // "000,000,000"
+std::string N9(int n);               // "000,000,000", the machine's thousands separator
 std::string M2(double v);            // money, two decimals
+// Two decimals with the machine's separators (the air fare and the waterway
+// values, written as the machine writes a number).
+std::string M2Maquina(double v);
 std::string Q4(double v);            // quantities, four decimals
 std::string Maiusculas(std::string s);
 std::string Preencher(const std::string& s, size_t n);  // padded or cut to n characters

@@ -12,6 +12,7 @@
 
 #include "cte/testing/cte_fixture.h"
 #include "dfe/base/access_key.h"
+#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
@@ -21,6 +22,7 @@
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::prints {
 namespace {
@@ -56,6 +58,8 @@ struct Impressora {
 };
 
 TEST(DACTe, ThreeLoadedCTeGiveThreeFilesNamedByKeyBesideTheirXml) {
+  // A Brazilian machine: the number's thousands separator is its ".".
+  LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
   const fs::path pasta = Saida();
   Impressora p(pasta);
   for (int n : {1234, 1235, 1236}) {
@@ -358,6 +362,12 @@ TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
     ASSERT_NE(imagem(doc), nullptr);
     EXPECT_NEAR(imagem(doc)->rect.w, report::px96(180), 1e-6);
     EXPECT_NEAR(imagem(doc)->rect.h, report::px96(50), 1e-6);
+    // A logo file that cannot be read: the issuer's texts still give way.
+    p.dacte.Logo = (Saida() / "sem-logo.png").string();
+    doc = gerar();
+    EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
+    EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
+    p.dacte.Logo = logo.string();
   }
   cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
   p.dacte.ExpandeLogoMarca = false;
@@ -751,6 +761,82 @@ TEST(CTeInutilizacao, TheVoidedRangeAndTheEnvironmentPrint) {
   const std::size_t impressao = alemao.find("DATA E HORA DA IMPRESSÃO: ");
   ASSERT_NE(impressao, std::string::npos);
   EXPECT_EQ(alemao.substr(impressao + 29, 1), ".") << alemao.substr(impressao, 50);
+}
+
+// The CT-e number (title, header, stub, file information), the receipt time
+// of the protocol and the air fare are written as the machine writes them.
+TEST(DACTe, NumberReceiptTimeAndAirFareFollowTheMachinesSettings) {
+  struct Caso {
+    QLocale maquina;
+    const char *numero, *recebido, *tarifa;
+  };
+  const Caso casos[] = {
+      {QLocale(QLocale::German, QLocale::Germany), "000.001.234", "135260000001234   12.03.26 10:00:05", "1.234,50"},
+      {report::testing::MaquinaAmericana(), "000,001,234", nullptr, "1,234.50"}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.numero);
+    LocalDaMaquina maquina(caso.maquina);
+    const fs::path pasta = Saida("maquina");
+    Impressora p(pasta);
+    Conhecimento& k = p.Novo(test::FillCTe, 1234);
+    TCTe& c = k.CTe();
+    c.procCTe.cStat = 100;
+    c.procCTe.nProt = "135260000001234";
+    c.procCTe.dhRecbto = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 5);
+    c.ide.modal = dfe::mdAereo;
+    c.infCTeNorm.aereo.tarifa.vTar = 1234.5;
+    p.dacte.ImprimirDACTePDF(&k);
+    const std::string info = report::testing::Run({"pdfinfo", "-meta", p.dacte.ArquivoPDF()});
+    EXPECT_NE(info.find(std::string("DACTE - Conhecimento nº ") + caso.numero), std::string::npos) << info;
+    EXPECT_NE(info.find(std::string("Número:") + caso.numero + ";"), std::string::npos) << info;
+    for (bool a5 : {false, true}) {
+      SCOPED_TRACE(a5 ? "A5" : "A4");
+      const report::Document doc = a5 ? TfrmDACTeRLRetratoA5(p.dacte, c).Gerar() : TfrmDACTeRLRetrato(p.dacte, c).Gerar();
+      EXPECT_EQ(doc.info.title, std::string("CT-e: ") + caso.numero);
+      const std::string t = PageTexts(doc.pages[0]);
+      EXPECT_NE(t.find(caso.numero), std::string::npos) << t;
+      if (caso.recebido) EXPECT_NE(t.find(caso.recebido), std::string::npos) << t;
+      EXPECT_NE(t.find(caso.tarifa), std::string::npos) << t;
+    }
+    // A protocol without its receipt time prints the number alone.
+    c.procCTe.dhRecbto = {};
+    TfrmDACTeRLRetrato semData(p.dacte, c);
+    semData.Gerar();
+    EXPECT_EQ(semData.Dados().protocolo, "135260000001234   ");
+  }
+}
+
+// A voiding printed with its CT-e: only the PDF file carries the CT-e's
+// title and keywords; the preview's export keeps the report's own.
+TEST(CTeInutilizacao, OnlyTheFileCarriesTheCTeTitle) {
+  LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
+  const fs::path pasta = Saida("inut-previa");
+  Impressora p(pasta);
+  Conhecimento& k = p.Novo(test::FillCTe, 1234);
+  auto& inut = p.componente.InutCTe();
+  inut.ID = "ID35261122233300018157001000000010000000015";
+  inut.RetInutDFe.nNumIni = 10, inut.RetInutDFe.nNumFin = 15;
+  p.dacte.ImprimirINUTILIZACAOPDF(&k);
+  const std::string arquivo = report::testing::Run({"pdfinfo", "-meta", p.dacte.ArquivoPDF()});
+  EXPECT_NE(arquivo.find("Inutilização - Conhecimento nº 000.001.234"), std::string::npos) << arquivo;
+
+  const fs::path exportado = pasta / "previa.pdf";
+  fs::remove(exportado);
+  {
+    ui::testing::ScriptedDialogs s;
+    s.Modal<report::TPreviewForm>([](report::TPreviewForm& f) {
+      f.SalvarPDF();
+      f.Close();
+    });
+    s.Input("Salvar PDF").Return(exportado.string());
+    p.dacte.MostraPreview = true;
+    p.dacte.ImprimirINUTILIZACAO(&k);
+    p.dacte.MostraPreview = false;
+  }
+  ASSERT_TRUE(fs::exists(exportado));
+  const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
+  EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
+  EXPECT_NE(previa.find("Inutilização"), std::string::npos) << previa;
 }
 
 TEST(DACTe, PlainEntryPointsReadTheFileAndWriteThePdf) {
