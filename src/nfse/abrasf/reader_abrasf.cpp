@@ -4,6 +4,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/xml_texto.h"
 
 namespace quinvo::nfse {
 
@@ -44,7 +45,7 @@ std::string Chave(const dfe::TMemIniFile& ini, std::string_view s, std::string_v
 }  // namespace
 
 std::string TNFSeR_ABRASF::DobrarQuebras(const std::string& s) const {
-  return texto::TrimFisc(s).empty() ? s : texto::TrocarQuebraDeLinha(s, FpQuebradeLinha);
+  return texto::TrimFisc(s).empty() ? s : TrocarQuebrasDeLinha(s, FpQuebradeLinha);
 }
 
 bool TNFSeR_ABRASF::LerIni() {

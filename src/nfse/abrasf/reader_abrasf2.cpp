@@ -9,6 +9,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/ini_campos.h"
 #include "nfse/provider/ini_layout_tables.h"
+#include "nfse/provider/xml_texto.h"
 
 namespace quinvo::nfse {
 
@@ -508,7 +509,7 @@ void TNFSeR_ABRASFv2::LerINIItens(const Ini& ini) {
     const std::string descricao = Chave(ini, s, "Descricao", "FIM");
     if (descricao == "FIM") break;
     auto& it = NFSe.Servico.ItemServico.New();
-    it.Descricao = texto::TrocarQuebraDeLinha(descricao, quebra);
+    it.Descricao = TrocarQuebrasDeLinha(descricao, quebra);
     it.ValorTotal = IniDecimal(ini, s, "ValorTotal");
     it.ValorDeducoes = IniDecimal(ini, s, "ValorDeducoes");
     it.ValorISS = IniDecimal(ini, s, "ValorISS");

@@ -8,6 +8,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/abrasf/writer_abrasf2.h"
+#include "nfse/provider/xml_texto.h"
 
 namespace quinvo::nfse {
 
@@ -34,7 +35,7 @@ void TNFSeW_ABRASFv1::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* 
 }
 
 std::string TNFSeW_ABRASFv1::ComQuebras(const std::string& s) const {
-  return texto::TrocarQuebraDeLinha(s, FpAOwner.ConfigGeral().QuebradeLinha);
+  return TrocarQuebrasDeLinha(s, FpAOwner.ConfigGeral().QuebradeLinha);
 }
 
 bool TNFSeW_ABRASFv1::GerarXml() {

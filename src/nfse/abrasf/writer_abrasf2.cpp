@@ -10,6 +10,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/provider/xml_texto.h"
 
 #include <cctype>
 #include <initializer_list>
@@ -530,10 +531,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
             texto::NumeroCurto(c.second));
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes,
-          texto::TrocarQuebraDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
+          TrocarQuebrasDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
   if (NrOcorrInformacoesComplemetares >= 0)
     Campo(n, tcStr, "#9", "InformacoesComplementares", 0, 2000, NrOcorrInformacoesComplemetares,
-          texto::TrocarQuebraDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
+          TrocarQuebrasDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
   if (NrOcorrTipoNota >= 0) Campo(n, tcInt, "#9", "TipoNota", 1, 3, NrOcorrTipoNota, static_cast<long long>(NFSe.TipoNota));
   if (NrOcorrSiglaUF >= 0) Campo(n, tcStr, "#9", "SiglaUF", 2, 2, NrOcorrSiglaUF, NFSe.SiglaUF);
   if (NrOcorrIdCidade >= 0) {
@@ -751,7 +752,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
     Campo(n, tcStr, "#31", "CodigoTributacaoNacional", 1, 20, NrOcorrCodTribNacional, s.CodigoTributacaoNacional,
           "Código de tributação nacional");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
-  const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
+  const std::string discriminacao = TrocarQuebrasDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   // The layout with the PIS/COFINS codes in its service group numbers the
   // description and the municipality one further.
   if (NrOcorrDiscriminacao_1 >= 0)
@@ -778,7 +779,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (LayoutGovDigital201) NrOcorrTpImunidade = s.ExigibilidadeISS == exiImunidade ? 0 : -1;
   if (NrOcorrOutrasInformacoes_2 >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes_2,
-          texto::TrocarQuebraDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
+          TrocarQuebrasDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
   if (NrOcorrTpImunidade >= 0)
     Campo(n, tcStr, "#40", "TpImunidade", 1, 1, NrOcorrTpImunidade, tpImunidadeToStr(s.Valores.tribMun.tpImunidade));
   if (NrOcorrIdentifNaoExigibilidade >= 0)
@@ -872,7 +873,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
             "Codigo de tributação pelo ISSQN do municipio");
     if (NrOcorrDiscriminacao_1 >= 0)
       Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1,
-            texto::TrocarQuebraDeLinha(it->Descricao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
+            TrocarQuebrasDeLinha(it->Descricao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
     Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, 1, Digitos(s.CodigoMunicipio), "Código IBGE do município");
     if (NrOcorrCodigoPaisServico >= 0)
       Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),

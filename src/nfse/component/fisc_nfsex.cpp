@@ -25,7 +25,7 @@ constexpr const char* kSemProvedor = "Nenhum provedor selecionado";
 
 // Line breaks to ";" and accents removed, as a reason text travels.
 std::string TratarMotivo(const std::string& s) {
-  return texto::RetirarAcentos(texto::TrocarQuebraDeLinha(s, ";"));
+  return texto::RetirarAcentos(TrocarQuebrasDeLinha(s, ";"));
 }
 
 // The shape of most operations: the response cleared, filled with the

@@ -10,6 +10,7 @@
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/provider/xml_texto.h"
 
 namespace quinvo::nfse {
 
@@ -401,7 +402,7 @@ std::string TNFSeW_PadraoNacional::ComQuebrasDoProvedor(const std::string& s) co
   // The options' marker becomes the provider's line-break text; real line
   // breaks become the marker when the element is written.
   const std::string& marca = Opcoes().QuebraLinha();
-  const std::string base = texto::TrocarQuebraDeLinha(s, marca);
+  const std::string base = TrocarQuebrasDeLinha(s, marca);
   return marca.empty() ? base : texto::Substituir(base, marca, FpAOwner.ConfigGeral().QuebradeLinha);
 }
 

@@ -12,6 +12,7 @@
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/provider/ini_campos.h"
+#include "nfse/provider/xml_texto.h"
 
 namespace quinvo::nfse {
 
@@ -330,7 +331,7 @@ constexpr k::TChave kValoresNFSe[] = {
 
 // Every CR LF, CR or LF as the provider's mark, and back.
 std::string ParaUmaLinha(const std::string& s, const std::string& marca) {
-  return texto::TrocarQuebraDeLinha(s, marca.empty() ? std::string(";") : marca);
+  return TrocarQuebrasDeLinha(s, marca.empty() ? std::string(";") : marca);
 }
 std::string DeUmaLinha(const std::string& s, const std::string& marca) {
   return marca.empty() ? s : texto::Substituir(s, marca, "\r\n");

@@ -44,7 +44,7 @@ dfe::TDateTime DataIso(const std::string& t) {
   return dfe::texto::TextoParaDataHora(t);
 }
 
-std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
+std::string SemQuebras(const std::string& s) { return TrocarQuebrasDeLinha(s, ""); }
 
 // A packed document of an answer: Base64 of GZip; a value that already is
 // XML is taken as it is.
@@ -60,16 +60,6 @@ bool Cancela(TtpEvento t) {
 }
 
 }  // namespace
-
-std::string ComDeclaracaoUtf8(const std::string& xml) {
-  std::string cab = xml.substr(0, 50);
-  for (auto& c : cab) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const size_t enc = cab.find("encoding");
-  if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) return xml;
-  std::string s = xml;
-  if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") + 2);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + s;
-}
 
 std::string TrocarMenorMaiorPorColchetes(std::string s) {
   for (auto [de, para] : {std::pair{"&amp;lt;", "["}, {"&amp;gt;", "]"}, {"&lt;", "["}, {"&gt;", "]"}})
@@ -356,7 +346,7 @@ void TFiscNFSeProviderPadraoNacional::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& n = notas.Items(i);
     n.GerarXML();
-    n.XmlRps = SemQuebras(ComDeclaracaoUtf8(n.XmlRps));
+    n.XmlRps = SemQuebras(IncluirDeclaracaoUtf8(n.XmlRps));
     const bool assinar = (FConfigAssinar.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
                          (FConfigAssinar.RpsGerarNFSe && (r.ModoEnvio == meAutomatico || r.ModoEnvio == meUnitario));
     // A DPS that cannot be signed ends the emission with the signer's

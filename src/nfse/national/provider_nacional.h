@@ -94,8 +94,4 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
 // The escaped angle brackets of an answer document as square brackets.
 std::string TrocarMenorMaiorPorColchetes(std::string s);
 
-// A document whose first 50 characters declare no UTF-8 encoding loses its
-// declaration and gets the UTF-8 one.
-std::string ComDeclaracaoUtf8(const std::string& xml);
-
 }  // namespace quinvo::nfse

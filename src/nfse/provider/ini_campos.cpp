@@ -9,6 +9,7 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/model/nfse_params.h"
+#include "nfse/provider/xml_texto.h"
 #include "platform/base/convert.h"
 
 namespace quinvo::nfse::ini {
@@ -155,7 +156,7 @@ bool EhInteiro(std::string_view texto) {
 }
 
 std::string TrocarQuebra(const std::string& texto, const std::string& quebra) {
-  return texto.find_first_of("\r\n") == std::string::npos ? texto : dfe::texto::TrocarQuebraDeLinha(texto, quebra);
+  return texto.find_first_of("\r\n") == std::string::npos ? texto : TrocarQuebrasDeLinha(texto, quebra);
 }
 
 std::string VoltarQuebra(const std::string& texto, const std::string& quebra) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "dfe/component/fisc_dfe.h"
@@ -743,9 +744,107 @@ std::string Tag(const std::string& prefixo, const std::string& nome, const std::
   return "<" + prefixo + nome + atributos + ">" + conteudo + "</" + prefixo + nome + ">";
 }
 
-std::string SemDeclaracao(std::string s) {
-  if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") + 2);
-  return s;
+std::string RetirarDeclaracaoXml(const std::string& texto, bool todas) {
+  const size_t ini = texto.find("<?");
+  if (ini == std::string::npos) return texto;
+  const size_t fim = texto.find("?>", ini + 2);
+  if (fim == std::string::npos) return texto;
+  const std::string declaracao = texto.substr(ini, fim + 2 - ini);
+  std::string r = texto;
+  if (!todas) return r.erase(ini, declaracao.size());
+  for (size_t p = r.find(declaracao); p != std::string::npos; p = r.find(declaracao, p)) r.erase(p, declaracao.size());
+  return r;
+}
+
+std::string InserirDeclaracaoXml(const std::string& texto, const std::string& declaracao) {
+  const bool valida = declaracao.rfind("<?", 0) == 0 && declaracao.size() >= 4 &&
+                      declaracao.compare(declaracao.size() - 2, 2, "?>") == 0;
+  if (!valida || texto.find("<?") != std::string::npos) return texto;
+  return declaracao + texto;
+}
+
+std::string IncluirDeclaracaoUtf8(const std::string& texto) {
+  std::string cab = texto.substr(0, 50);
+  for (auto& c : cab) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t enc = cab.find("encoding");
+  if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) return texto;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RetirarDeclaracaoXml(texto);
+}
+
+std::string ConverterXmlParaUtf8(const std::string& texto) {
+  std::string r = RetirarDeclaracaoXml(texto);
+  const size_t menor = r.find('<');
+  if (menor != std::string::npos && r.find('>', menor) != std::string::npos)
+    r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + r;
+  return r;
+}
+
+std::string LerConteudoElemento(const std::string& texto, std::string_view nome, bool elementoInteiro,
+                                bool ignorarCaixa, bool comPrefixo) {
+  if (nome.empty()) return {};
+  auto caixa = [&](std::string t) {
+    if (ignorarCaixa)
+      for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  const std::string x = caixa(texto), n = caixa(std::string(nome));
+  // The element searched unprefixed first, then under the prefix the text gives it.
+  auto procurar = [&](bool prefixado) -> std::optional<std::string> {
+    auto nomeEm = [&](size_t p, bool fecho) {
+      const size_t i = p + 1 + (fecho ? 1 : 0);
+      const size_t f = x.find_first_of(" />\t\r\n", i);
+      if (f == std::string::npos) return false;
+      std::string t = x.substr(i, f - i);
+      const size_t dp = t.find(':');
+      if ((dp != std::string::npos) != prefixado) return false;
+      if (dp != std::string::npos) t = t.substr(dp + 1);
+      return t == n;
+    };
+    size_t abre = std::string::npos, ini = std::string::npos;
+    for (size_t p = x.find('<'); p != std::string::npos; p = x.find('<', p + 1)) {
+      if (p + 1 < x.size() && x[p + 1] != '/' && nomeEm(p, false)) {
+        const size_t fim = x.find('>', p);
+        if (fim == std::string::npos) return std::nullopt;
+        if (x[fim - 1] == '/') return elementoInteiro ? texto.substr(p, fim + 1 - p) : std::string();
+        abre = p;
+        ini = fim + 1;
+        break;
+      }
+    }
+    if (ini == std::string::npos) return std::nullopt;
+    int nivel = 1;
+    for (size_t p = x.find('<', ini); p != std::string::npos; p = x.find('<', p + 1)) {
+      const bool fecho = p + 1 < x.size() && x[p + 1] == '/';
+      if (!nomeEm(p, fecho)) continue;
+      if (!fecho) {
+        const size_t fim = x.find('>', p);
+        if (fim != std::string::npos && x[fim - 1] != '/') ++nivel;
+        continue;
+      }
+      if (--nivel == 0) {
+        if (!elementoInteiro) return texto.substr(ini, p - ini);
+        const size_t fim = x.find('>', p);
+        return fim == std::string::npos ? std::string() : texto.substr(abre, fim + 1 - abre);
+      }
+    }
+    return std::string();
+  };
+  std::optional<std::string> r = procurar(false);
+  if (!r && comPrefixo) r = procurar(true);
+  return r.value_or(std::string());
+}
+
+std::string ExtrairTrechoEntre(const std::string& texto, std::string_view inicio, std::string_view fim,
+                               bool incluir) {
+  const size_t a = texto.find(inicio);
+  if (a == std::string::npos) return {};
+  const size_t b = texto.find(fim, a + inicio.size());
+  if (b == std::string::npos) return {};
+  return incluir ? texto.substr(a, b + fim.size() - a) : texto.substr(a + inicio.size(), b - a - inicio.size());
+}
+
+std::string TrocarQuebrasDeLinha(std::string_view texto, std::string_view substituto) {
+  return texto::TrocarQuebraDeLinha(texto, substituto);
 }
 
 // The whole first element of a name in a text (any prefix), or "".
@@ -780,7 +879,7 @@ std::string TextoAposNomeXml(const std::string& xml, const std::string& nome) {
 
 // The attributes of the first start tag of a text.
 std::string AtributosDaRaizXml(const std::string& xml) {
-  const std::string x = SemDeclaracao(xml);
+  const std::string x = RetirarDeclaracaoXml(xml);
   const size_t a = x.find('<');
   const size_t espaco = x.find_first_of(" >", a);
   const size_t fim = x.find('>', a);
@@ -843,7 +942,7 @@ TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e, const std:
 std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p,
                                                    TNFSeWebserviceResponse& r) {
   n.GerarXML();
-  n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
+  n.XmlRps = TrocarQuebrasDeLinha(n.XmlRps, "");
   if (assinar) {
     const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
     try {
@@ -856,7 +955,7 @@ std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const 
     }
   }
   SalvarXmlRps(n);
-  return EnvolverRps(SemDeclaracao(n.XmlRps));
+  return EnvolverRps(RetirarDeclaracaoXml(n.XmlRps));
 }
 
 // The first start tag becomes the list's RPS element, with the type prefix
@@ -897,7 +996,7 @@ bool GravarNoFormato(IFiscNFSeX& owner, TFormatoArq formato, std::string& arquiv
   fs::path p(arquivo);
   p.replace_filename(texto::Substituir(p.filename().string(), ".xml", formato == tfaJson ? ".json" : ".txt"));
   arquivo = p.string();
-  return owner.DFe().WriteAsIs(arquivo, SemDeclaracao(conteudo));
+  return owner.DFe().WriteAsIs(arquivo, RetirarDeclaracaoXml(conteudo));
 }
 
 }  // namespace
@@ -906,7 +1005,7 @@ void GravarXmlRps(IFiscNFSeX& owner, TFormatoArq formato, TNotaFiscal& nota) {
   auto& cfg = owner.ConfiguracoesNFSe();
   if (!cfg.Arquivos().Salvar) return;
   if (nota.NomeArqRps.empty()) nota.NomeArqRps = nota.CalcularNomeArquivoCompleto();
-  if (formato != tfaXml) nota.XmlRps = SemDeclaracao(nota.XmlRps);
+  if (formato != tfaXml) nota.XmlRps = RetirarDeclaracaoXml(nota.XmlRps);
   // The layouts that carry the issuer's password in the RPS keep it off the file.
   GravarNoFormato(owner, formato, nota.NomeArqRps, cfg.Geral().Emitente.SemCredenciais(nota.XmlRps));
 }
@@ -941,7 +1040,7 @@ void TFiscNFSeXProvider::SalvarArquivoNfse(const std::string& nome, const std::s
   const std::string pasta =
       cfg.Arquivos().GetPathNFSe(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, {});
   std::string arq = (fs::path(pasta) / (nome + "-nfse.xml")).string();
-  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqNota, arq, SemDeclaracao(conteudo));
+  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqNota, arq, RetirarDeclaracaoXml(conteudo));
 }
 
 std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const std::string& conteudo,

@@ -13,6 +13,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/webservice.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/provider/xml_texto.h"
 
 namespace quinvo::nfse {
 
@@ -167,8 +168,6 @@ std::string PrefixoConsultaNFSe(const TInfConsultaNFSe& i);
 // <prefixo nome atributos>conteudo</prefixo nome>.
 std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
                 const std::string& atributos = {});
-// The text without its leading "<?...?>" declaration.
-std::string SemDeclaracao(std::string s);
 // The whole first element of a name in a text (any prefix), or ""; the name
 // and its closing tag compared case-insensitively on request.
 std::string ElementoXml(const std::string& xml, const std::string& nome, bool ignorarCaixa = false);

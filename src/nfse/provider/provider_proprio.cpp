@@ -67,7 +67,7 @@ std::string TFiscNFSeProviderProprio::PrepararRpsProprio(TNotaFiscal& nota, bool
                                                    const std::string& prefixo2) {
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
   nota.GerarXML();
-  std::string x = ConverterQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
+  std::string x = ConverterQuebraDeLinha(RetirarDeclaracaoXml(nota.XmlRps), "");
   x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
   // A signing failure is the certificate facade's exception: it reaches the
   // caller as raised.
@@ -93,14 +93,14 @@ void TFiscNFSeProviderProprio::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse&
   TNotaFiscal& nota = notas.Items(0);
   const std::string x = PrepararRpsProprio(nota, FConfigAssinar.RpsSubstituirNFSe, r, p.Prefixo2);
   if (r.Erros().Count() > 0) return;
-  p.Xml = EnvolverRps(SemDeclaracao(x));
+  p.Xml = EnvolverRps(RetirarDeclaracaoXml(x));
   if (!FConfigGeral.Identificador.empty())
     p.IdAttr = " " + FConfigGeral.Identificador + "=\"Sub_" + dfe::texto::SomenteNumeros(nota.NFSe().IdentificacaoRps.Numero) + "\"";
   GerarMsgDadosSubstituiNFSe(r, p);
 }
 
 std::string TFiscNFSeProviderProprio::ConverterQuebraDeLinha(const std::string& texto, const std::string& substituto) {
-  return dfe::texto::TrocarQuebraDeLinha(texto, substituto);
+  return TrocarQuebrasDeLinha(texto, substituto);
 }
 
 }  // namespace quinvo::nfse

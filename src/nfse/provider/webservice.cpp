@@ -15,6 +15,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/xml_texto.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
@@ -88,15 +89,6 @@ std::string Extensao(TFormatoArq f) {
   if (f == tfaJson) return ".json";
   if (f == tfaTxt) return ".txt";
   return ".xml";
-}
-
-// The text without its XML declaration ("<?" up to the next "?>").
-std::string SemDeclaracaoXml(const std::string& t) {
-  const size_t i = t.find("<?");
-  if (i == std::string::npos) return t;
-  const size_t f = t.find("?>", i);
-  if (f == std::string::npos) return t;
-  return t.substr(0, i) + t.substr(f + 2);
 }
 
 }  // namespace
@@ -231,7 +223,7 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, TCopia copia
   if (formatoConteudo == tfaXml) {
     std::string cab = texto_.substr(0, 50);
     std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    if (cab.find("utf-8") == std::string::npos) texto_ = SemDeclaracaoXml(texto_);
+    if (cab.find("utf-8") == std::string::npos) texto_ = RetirarDeclaracaoXml(texto_);
     FOwner.DFe().Gravar(nome, texto_, Path, true);
     return;
   }
@@ -239,7 +231,7 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, TCopia copia
   if (copia == TCopia::Envelope) manter = true;
   if (copia == TCopia::RetornoSoap) manter = FOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpRetorno == trPDF;
   if (copia == TCopia::RetornoDados) manter = texto_.find("%PDF-") != std::string::npos;
-  if (!manter) texto_ = SemDeclaracaoXml(texto_);
+  if (!manter) texto_ = RetirarDeclaracaoXml(texto_);
   // The request's message is this program's text; the envelope and the
   // answers are the bytes as they went and came.
   GravarTexto(nome, copia == TCopia::Mensagem ? texto::Utf8ParaWin1252(texto_) : texto_);

@@ -95,7 +95,7 @@ class TFiscNFSeProviderABaseAPIPropria final : public TApiNacional<TFiscNFSeProv
     if (m != tmGerar && m != tmEnviarEvento) return xml;
     FPath = m == tmGerar ? "/recepcionardps" : "/CancelarNfse";
     FMethod = "POST";
-    return texto::TrocarQuebraDeLinha(xml, "");
+    return TrocarQuebrasDeLinha(xml, "");
   }
 
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {

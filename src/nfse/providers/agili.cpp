@@ -321,9 +321,9 @@ void Agili::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
     return (void)r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
                                              std::to_string(notas.Count()));
   // The replacing RPS written, kept and stored as a sent one is (never signed).
-  const std::string x = SemDeclaracao(PrepararRpsProprio(notas.Items(0), false, r));
+  const std::string x = RetirarDeclaracaoXml(PrepararRpsProprio(notas.Items(0), false, r));
   GravarRpsSemChave();
-  Pedir(r, kSubstitui, {}, SemDeclaracao(r.PedCanc) + EnvolverRps(x));
+  Pedir(r, kSubstitui, {}, RetirarDeclaracaoXml(r.PedCanc) + EnvolverRps(x));
 }
 void Agili::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   LerResposta(r, kSubstitui, nullptr, [&](const TFiscXmlNode* raiz) {

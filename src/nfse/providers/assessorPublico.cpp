@@ -667,13 +667,13 @@ std::string TFiscNFSeProviderAssessorPublico::Identificacao(TCampos antes, TCamp
 
 std::string TFiscNFSeProviderAssessorPublico::EnvolverRps(const std::string& rps) {
   // The content of the first NOTA, whatever its prefix or letter case.
-  return "<NOTA>" + provedores::ConteudoInterno(rps, "nota") + "</NOTA>";
+  return "<NOTA>" + LerConteudoElemento(rps, "nota") + "</NOTA>";
 }
 
 void TFiscNFSeProviderAssessorPublico::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   // The month and year of the first emission date found in the batch's
   // records, as the record has it (day/month/year).
-  const std::string data = provedores::ConteudoInterno(p.Xml, "DATAEMISSAO");
+  const std::string data = LerConteudoElemento(p.Xml, "DATAEMISSAO");
   auto parte = [&](size_t de, size_t n) { return data.size() > de ? data.substr(de, n) : std::string(); };
   r.ArquivoEnvio = Identificacao({{"MESCOMP", parte(3, 2)}, {"ANOCOMP", parte(6, 4)}},
                                  {{"VERSAO", "1.00"}}, "<NOTAS>" + p.Xml + "</NOTAS>");

@@ -205,7 +205,7 @@ void PreparoBetha(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResp
 
 bool AssinadoBetha(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
   if (m != tmCancelarNFSe || SubVersaoBetha(*p.Owner().Provider()) != 0) return false;
-  r.ArquivoEnvio = Ns3("CancelarNfseEnvio", SemDeclaracao(r.ArquivoEnvio));
+  r.ArquivoEnvio = Ns3("CancelarNfseEnvio", RetirarDeclaracaoXml(r.ArquivoEnvio));
   return false;
 }
 

@@ -47,7 +47,7 @@ class TFiscNFSeXWebserviceBethaAPIPropria
   using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     FPMsgOrig = m;
-    const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(SemDeclaracao(m)) +
+    const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(RetirarDeclaracaoXml(m)) +
                               "</dps:DPS></dps:RecepcionarDpsEnvio>";
     return Executar(std::string(kAcaoBetha) + "RecepcionarDps", corpo, {},
                     {"xmlns:dps=\"" + std::string(kNSDBetha) + "\""});
@@ -62,7 +62,7 @@ class TFiscNFSeXWebserviceBethaAPIPropria
     FPMsgOrig = m;
     const std::string op = m.find("e105102") != std::string::npos ? "RecepcionarEventoSubstituicaoEnvio"
                                                                    : "RecepcionarEventoCancelamentoEnvio";
-    return Executar(kAcaoBetha + op, "<evt:" + op + ">" + SemDeclaracao(m) + "</evt:" + op + ">", {},
+    return Executar(kAcaoBetha + op, "<evt:" + op + ">" + RetirarDeclaracaoXml(m) + "</evt:" + op + ">", {},
                     {"xmlns:evt=\"" + std::string(kNSDBetha) + "\""});
   }
   // The national requests the services table routes to the national system.
@@ -240,7 +240,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
         "</evt:dhProc><evt:nDFe>0</evt:nDFe>" + pedido + "</evt:infEvento></evt:evento>";
     // Without line breaks (a reason typed over two lines included) before it
     // is stored and signed.
-    r.ArquivoEnvio = texto::TrocarQuebraDeLinha(evento, "");
+    r.ArquivoEnvio = TrocarQuebrasDeLinha(evento, "");
     // Filed under the event's own day.
     r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio, p.dhEvento);
   }

@@ -35,7 +35,7 @@ void PrepararGerar(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
                    "><NumeroLote>" + r.NumeroLote + "</NumeroLote><Cnpj>" + texto::LetrasENumerosMaiusculas(e.CNPJ) +
                    "</Cnpj><InscricaoMunicipal>" + texto::SomenteLetrasENumeros(e.InscMun) +
                    "</InscricaoMunicipal><QuantidadeRps>" + std::to_string(n) + "</QuantidadeRps><ListaRps>" +
-                   texto::TrocarQuebraDeLinha(lista, "") + "</ListaRps></LoteRps></GerarNfseEnvio>";
+                   TrocarQuebrasDeLinha(lista, "") + "</ListaRps></LoteRps></GerarNfseEnvio>";
 }
 
 void PrepararConsulta(TFiscNFSeProviderDados& p, TNFSeConsultaNFSeResponse& c) {

@@ -24,7 +24,7 @@ std::string Credenciais(TFiscNFSeProviderDados& p) {
 // The content of the message's root (the text unchanged without one), and
 // the root's qualified name.
 std::string Conteudo(const std::string& x, std::string& raiz) {
-  const std::string s = SemDeclaracao(x);
+  const std::string s = RetirarDeclaracaoXml(x);
   const size_t a = s.find('<');
   const size_t fimNome = a == std::string::npos ? a : s.find_first_of(" />", a + 1);
   const size_t fimTag = a == std::string::npos ? a : s.find('>', a);
@@ -62,9 +62,9 @@ void EnvioBWSistemas200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, T
       x = "<CancelarNfseEnvio>" + c + pedido + "</CancelarNfseEnvio>";
       break;
     }
-    case tmConsultarNFSePorFaixa: x = c + SemDeclaracao(x); break;
-    case tmConsultarNFSePorRps: x = c + "<ConsultarNfseRpsEnvio>" + SemDeclaracao(x) + "</ConsultarNfseRpsEnvio>"; break;
-    case tmSubstituirNFSe: x = "<SubstituirNfseEnvio>" + c + SemDeclaracao(x) + "</SubstituirNfseEnvio>"; break;
+    case tmConsultarNFSePorFaixa: x = c + RetirarDeclaracaoXml(x); break;
+    case tmConsultarNFSePorRps: x = c + "<ConsultarNfseRpsEnvio>" + RetirarDeclaracaoXml(x) + "</ConsultarNfseRpsEnvio>"; break;
+    case tmSubstituirNFSe: x = "<SubstituirNfseEnvio>" + c + RetirarDeclaracaoXml(x) + "</SubstituirNfseEnvio>"; break;
     default: break;
   }
 }

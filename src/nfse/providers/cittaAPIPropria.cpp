@@ -197,7 +197,7 @@ class TFiscNFSeProviderCittaAPIPropria final : public TApiNacional<TFiscNFSeProv
       TNotaFiscal& n = notas.Items(i);
       n.GerarXML();
       // Each document UTF-8 text with its declaration, without line breaks.
-      n.XmlRps = texto::TrocarQuebraDeLinha(ComDeclaracaoUtf8(n.XmlRps), "");
+      n.XmlRps = TrocarQuebrasDeLinha(IncluirDeclaracaoUtf8(n.XmlRps), "");
       const bool assinar = (FConfigAssinar.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
                            (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
       if (assinar) {
@@ -259,7 +259,7 @@ class TFiscNFSeProviderCittaAPIPropria final : public TApiNacional<TFiscNFSeProv
                     "</dhEvento>" + autor + "<chNFSe>" + esc(p.chNFSe) + "</chNFSe><e" + codigo + "><xDesc>" +
                     tpEventoToDesc(p.tpEvento) + "</xDesc>" + motivo + "</e" + codigo +
                     "></infPedReg></pedRegEvento></infEvento></evento>";
-    r.ArquivoEnvio = texto::TrocarQuebraDeLinha(x, "");
+    r.ArquivoEnvio = TrocarQuebrasDeLinha(x, "");
     FChave = p.chNFSe;
     r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
   }

@@ -984,7 +984,7 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
                              : *tipo                           ? TagMsg("TipoTrib", tipo)
                                                                : std::string();
   const std::string sdtrps = ElementosMsg<TLote>(kCabecalho, t) + regime + "<Versao>4.00</Versao>" +
-                             TagMsg("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
+                             TagMsg("Reg20", TrocarQuebrasDeLinha(lista, "")) +
                              TagMsg("Reg90", ElementosMsg<TLote>(kReg90, t));
   r.ArquivoEnvio = TagMsg("Sdt_processarpsin", TagMsg("Login", login) + TagMsg("SDTRPS", sdtrps));
 }

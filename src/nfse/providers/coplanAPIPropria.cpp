@@ -261,7 +261,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
   // The note's DPS converted, signed when asked, stored and wrapped.
   std::string PrepararDps(TNotaFiscal& nota, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r) {
     nota.GerarXML();
-    std::string x = texto::TrocarQuebraDeLinha(nota.XmlRps, "");
+    std::string x = TrocarQuebrasDeLinha(nota.XmlRps, "");
     if (x.rfind("<?xml", 0) != 0) x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
     if (assinar) {
       const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
@@ -270,7 +270,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
     }
     nota.XmlRps = x;
     SalvarXmlRps(nota);
-    return EnvolverRps(SemDeclaracao(x));
+    return EnvolverRps(RetirarDeclaracaoXml(x));
   }
 
   void PrepararEmitir(TNFSeEmiteResponse& r) {

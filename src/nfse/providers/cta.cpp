@@ -46,7 +46,7 @@ bool BemFormado(const std::string& t) {
 }  // namespace
 
 std::string RespostaOuMensagemCTA(const std::string& s) {
-  std::string t = texto::TrimFisc(SemDeclaracao(texto::TrimFisc(s)));
+  std::string t = texto::TrimFisc(RetirarDeclaracaoXml(texto::TrimFisc(s)));
   if (t.find("</") == std::string::npos && t.find("/>") == std::string::npos) return MensagemCTA(t);
   return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(t));
 }
@@ -271,17 +271,17 @@ std::string TFiscNFSeXWebserviceCTA200::TratarXmlRetornado(const std::string& aX
   std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
   s = TFiscNFSeXWebserviceMulti2::TratarXmlRetornado(s);
   // XML only with a closing tag; any other text is one message.
-  if (s.find("</") == std::string::npos) return MensagemCTA(texto::TrimFisc(SemDeclaracao(texto::TrimFisc(s))));
+  if (s.find("</") == std::string::npos) return MensagemCTA(texto::TrimFisc(RetirarDeclaracaoXml(texto::TrimFisc(s))));
   // The character entities decoded (the accented letters' included), so an
   // entity-escaped document becomes markup; an answer that was well-formed
   // only before the decoding (an "&amp;" of its text) is read as it came.
   std::string d = provedores::DecodificarEntidades(s);
   if (!BemFormado(d) && BemFormado(s)) d = s;
-  return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(texto::TrimFisc(SemDeclaracao(texto::TrimFisc(d)))));
+  return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(texto::TrimFisc(RetirarDeclaracaoXml(texto::TrimFisc(d)))));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceCTA200::FormasCredenciais() const {
-  const std::string k = provedores::ConteudoInterno(FPMsgOrig, "ChaveSeguranca");
+  const std::string k = LerConteudoElemento(FPMsgOrig, "ChaveSeguranca");
   if (k.empty()) return {};
   return {k};
 }
@@ -364,7 +364,7 @@ std::string TFiscNFSeProviderCTA200::GetIdLote(const std::string& lote) const {
 }
 
 std::string TFiscNFSeProviderCTA200::EnvolverRps(const std::string& rps) {
-  return "<Rps>" + provedores::ConteudoInterno(rps, "rps") + "</Rps>";
+  return "<Rps>" + LerConteudoElemento(rps, "rps") + "</Rps>";
 }
 
 // The head every message carries: the security key of the moment, the

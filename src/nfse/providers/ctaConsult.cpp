@@ -321,10 +321,10 @@ std::string TFiscNFSeXWebserviceCTAConsult::TratarXmlRetornado(const std::string
   // inside "return" becomes elements; no declaration, line breaks or
   // standard prefixes.
   const std::string corpo = dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(
-      SemDeclaracao(provedores::DecodificarEntidades(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML)))));
+      RetirarDeclaracaoXml(provedores::DecodificarEntidades(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML)))));
   // A "return" holding only a text is the vendor's message: an error, not
   // an answer without errors.
-  if (const std::string ret = texto::TrimFisc(provedores::ConteudoInterno(corpo, "return"));
+  if (const std::string ret = texto::TrimFisc(LerConteudoElemento(corpo, "return"));
       !ret.empty() && ret.find('<') == std::string::npos)
     return RespostaOuMensagemCTA(ret);
   return corpo;
@@ -409,7 +409,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCTAConsult::CriarWebservi
 }
 
 std::string TFiscNFSeProviderCTAConsult::EnvolverRps(const std::string& rps) {
-  return provedores::ConteudoInterno(rps, "nfse");
+  return LerConteudoElemento(rps, "nfse");
 }
 
 // The program chooses the environment after the municipality (which

@@ -65,7 +65,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     if (auto e = GerarAtividadeEvento()) inf->AppendChild(std::move(e));
     if (NrOcorrInformacoesComplemetares >= 0)
       Campo(inf.get(), tcStr, "#9", "InformacoesComplementares", 1, 2000, NrOcorrInformacoesComplemetares,
-            texto::TrocarQuebraDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
+            TrocarQuebrasDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
     for (const auto& d : NFSe.Servico.Valores.DocDeducao) inf->AppendChild(GerarDeducao(*d));
     return inf;
   }
@@ -100,7 +100,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     Campo(n, tcStr, "#40", "cClassTrib", 6, 6, 1, ou(NFSe.IBSCBS.valores.trib.gIBSCBS.cClassTrib, s.cClassTrib),
           "Código de Classificação Tributária do IBS/CBS");
     Campo(n, tcStr, "#33", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_2,
-          texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
+          TrocarQuebrasDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
     Campo(n, tcStr, "#34", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
     // The base's country group.

@@ -115,7 +115,7 @@ class TNFSeW_Elotech203 final : public TNFSeW_ABRASFv2 {
       const std::string s = std::string("Itens") + num, d = std::string("DadosDeducao") + num;
       ini.WriteString(s, "ItemListaServico", it.ItemListaServico);
       ini.WriteString(s, "CodigoCnae", it.CodigoCnae);
-      ini.WriteString(s, "Descricao", texto::TrocarQuebraDeLinha(it.Descricao, quebra));
+      ini.WriteString(s, "Descricao", TrocarQuebrasDeLinha(it.Descricao, quebra));
       ini.WriteString(s, "Tributavel", SimNao(it.Tributavel));
       EscreverNumero(ini, s, "Quantidade", it.Quantidade);
       EscreverNumero(ini, s, "ValorUnitario", it.ValorUnitario);
@@ -416,9 +416,7 @@ void PreparoEloTech203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
     case TServicoNFSe::SubstituiNFSe: {
       const auto* sub = dynamic_cast<TNFSeSubstituiNFSeResponse*>(&r);
       if (!sub) return;
-      const size_t a = sub->PedCanc.find("<Pedido>");
-      const size_t b = a == std::string::npos ? a : sub->PedCanc.find("</Pedido>", a);
-      const std::string pedido = b == std::string::npos ? std::string() : sub->PedCanc.substr(a, b + 9 - a);
+      const std::string pedido = ExtrairTrechoEntre(sub->PedCanc, "<Pedido>", "</Pedido>", true);
       if (const size_t q = x.find(sub->PedCanc, abre); q != std::string::npos && !sub->PedCanc.empty())
         x.replace(q, sub->PedCanc.size(), pedido);
       x.insert(abre + 1, req);

@@ -30,9 +30,9 @@ using dfe::TSSLC14NMode;
 // The vendor's namespace of its national-DPS messages.
 constexpr const char* kNameSpaceFiorilliDps = "http://www.fiorilli.com.br/nfse/dps";
 
-std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
+std::string SemQuebras(const std::string& s) { return TrocarQuebrasDeLinha(s, ""); }
 // The message without its XML declaration.
-std::string SemDeclaracao(const std::string& s) {
+std::string RetirarDeclaracaoXml(const std::string& s) {
   const size_t a = s.find("<?xml");
   const size_t b = a == std::string::npos ? a : s.find("?>", a);
   return b == std::string::npos ? s : s.substr(0, a) + s.substr(b + 2);
@@ -161,14 +161,14 @@ class TFiscNFSeXWebserviceFiorilliAPIPropria : public TFiscNFSeXWebserviceMisto1
   }
   std::string ConsultarLote(const std::string&, const std::string& m) override {
     FPMsgOrig = m;
-    return Executar("consultarLoteDps", SemDeclaracao(m), {}, {Prefixo()});
+    return Executar("consultarLoteDps", RetirarDeclaracaoXml(m), {}, {Prefixo()});
   }
   std::string EnviarEvento(const std::string&, const std::string& m) override {
     FPMsgOrig = m;
     const std::string im = Escapado(FOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
     return Executar("cancelarNFSe",
                     "<CancelarNFSeEnvio xmlns=" + Aspas(kNameSpaceFiorilliDps) + "><IM>" + im + "</IM>" +
-                        SemDeclaracao(m) + "</CancelarNFSeEnvio>",
+                        RetirarDeclaracaoXml(m) + "</CancelarNFSeEnvio>",
                     {}, {});
   }
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Consulta(m); }
@@ -197,7 +197,7 @@ class TFiscNFSeXWebserviceFiorilliAPIPropria : public TFiscNFSeXWebserviceMisto1
  private:
   static std::string Prefixo() { return std::string("xmlns:fio=") + Aspas(kNameSpaceFiorilliDps); }
   std::string Envolvido(const std::string& el, const std::string& acao, const std::string& m, bool semDeclaracao) {
-    const std::string msg = SemDeclaracao(m);
+    const std::string msg = RetirarDeclaracaoXml(m);
     FPMsgOrig = semDeclaracao ? msg : m;
     return Executar(acao, "<fio:" + el + ">" + msg + "</fio:" + el + ">", {}, {Prefixo()});
   }
@@ -205,7 +205,7 @@ class TFiscNFSeXWebserviceFiorilliAPIPropria : public TFiscNFSeXWebserviceMisto1
   std::string Consulta(const std::string& m) {
     if (!FV101) return Bruto(m);
     FPMsgOrig = m;
-    return Executar("consultarNfse", SemDeclaracao(m), {}, {});
+    return Executar("consultarNfse", RetirarDeclaracaoXml(m), {}, {});
   }
   std::string Bruto(const std::string& m) {
     FPMsgOrig = m;
@@ -358,7 +358,7 @@ class TFiscNFSeProviderFiorilliAPIPropria : public TFiscNFSeProviderDocumentoNac
                                         {}, {}, {}, id);
       n.XmlRps = x;
       if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
-      lista += SemDeclaracao(x);
+      lista += RetirarDeclaracaoXml(x);
     }
     return lista;
   }

@@ -34,10 +34,7 @@ void EnvioFISSLex(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m
   }
   const std::string abre = "<" + std::string(raiz) + " xmlns=\"" + kNameSpaceABRASFv1 + "\">";
   const std::string fecha = "</" + std::string(raiz) + ">";
-  const std::string& x = r.ArquivoEnvio;
-  const size_t a = x.find(abre);
-  const size_t b = a == std::string::npos ? a : x.find(fecha, a + abre.size());
-  r.ArquivoEnvio = b == std::string::npos ? std::string() : x.substr(a + abre.size(), b - a - abre.size());
+  r.ArquivoEnvio = ExtrairTrechoEntre(r.ArquivoEnvio, abre, fecha, false);
 }
 
 // One NFS-e into its note (found by its number, else a new one), stored.

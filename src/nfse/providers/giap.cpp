@@ -341,7 +341,7 @@ std::string TFiscNFSeXWebserviceGiap::TratarXmlRetornado(const std::string& aXML
            "</message><Correcao></Correcao></messages></notaFiscal></nfeReposta>";
   }
   std::string s = decodificar(TFiscNFSeXWebserviceNoSoap::TratarXmlRetornado(aXML));
-  s = SemDeclaracao(texto::TrimFisc(s));
+  s = RetirarDeclaracaoXml(texto::TrimFisc(s));
   s = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s));
   return texto::TrimFisc(texto::Substituir(s, "&", "&amp;"));
 }

@@ -373,7 +373,7 @@ std::string TFiscNFSeXWebserviceGoverna::TratarXmlRetornado(const std::string& a
   bool filhos = false;
   for (const TFiscXmlNode* c : res->Childrens()) filhos = filhos || c->NodeType() == dfe::ntElement;
   std::string interno = texto::TrimFisc(filhos ? res->InnerXml() : res->Content());
-  interno = SemDeclaracao(interno);
+  interno = RetirarDeclaracaoXml(interno);
   if (interno.find('<') == std::string::npos)
     return interno.empty() ? std::string() : "<a>" + texto::EscaparXml(interno) + "</a>";
   return texto::TrimFisc(interno);

@@ -93,7 +93,7 @@ void EnvioAEG202(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo 
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
   for (const auto& k : kRaizesAEG) {
     if (k.metodo != m) continue;
-    const std::string conteudo = ConteudoInterno(r.ArquivoEnvio, k.atual);
+    const std::string conteudo = LerConteudoElemento(r.ArquivoEnvio, k.atual);
     const std::string raiz = k.raiz;
     r.ArquivoEnvio = "<" + raiz + " xmlns=\"" + kNameSpaceABRASFv2 + "\">" + conteudo + "<MetodoInfo><Seguranca><ChaveAcesso>" +
                      texto::EscaparXml(e.WSChaveAcesso) + "</ChaveAcesso><ChaveAutorizacao>" +

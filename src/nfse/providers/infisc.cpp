@@ -819,7 +819,7 @@ std::string TFiscNFSeProviderInfisc::Pedido(const char* raiz, const std::string&
 }
 
 std::string TFiscNFSeProviderInfisc::EnvolverRps(const std::string& rps) {
-  return "<NFS-e>" + provedores::ConteudoInterno(rps, "NFS-e") + "</NFS-e>";
+  return "<NFS-e>" + LerConteudoElemento(rps, "NFS-e") + "</NFS-e>";
 }
 
 namespace {

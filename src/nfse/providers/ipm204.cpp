@@ -142,7 +142,7 @@ bool TNFSeR_IPM204::LerXmlNfse(No no) {
 std::string TFiscNFSeXWebserviceIPM204::Operar(const char* elemento, const char* resposta, bool teste,
                                                const std::string& m) {
   FPMsgOrig = m;
-  std::string conteudo = provedores::ConteudoInterno(m, elemento);
+  std::string conteudo = LerConteudoElemento(m, elemento);
   if (teste && FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2)
     conteudo = "<EnvioTeste>1</EnvioTeste>" + conteudo;
   const std::string e = std::string("net:") + elemento;

@@ -1078,7 +1078,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   // The NFS-e in XML takes the place of the returned lines when the link gives it.
   const std::string baixado = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
   const bool nfse = baixado.find(kNfseXml) != std::string::npos;
-  r.ArquivoRetorno = nfse ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(baixado) : baixado;
+  r.ArquivoRetorno = nfse ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RetirarDeclaracaoXml(baixado) : baixado;
   SalvarXmlNfse(CarregarXmlNfse(NotaDoRps(FAOwner, r.NumeroRps), nfse ? r.ArquivoRetorno : arquivo));
 }
 

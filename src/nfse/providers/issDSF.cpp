@@ -467,7 +467,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     TNotaFiscal& nota = notas.Items(i);
     TNFSe& d = nota.NFSe();
     CalcularAssinaturaRps(nota);
-    lista += SemDeclaracao(PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r));
+    lista += RetirarDeclaracaoXml(PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r));
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
     for (const auto& it : d.Servico.ItemServico) {
       x.servicos += it->ValorTotal;
@@ -477,7 +477,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(kEnvio, x)) + "<Lote " +
                                                    FConfigGeral.Identificador + "=\"" +
                                                    texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
-                                                   texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
+                                                   TrocarQuebrasDeLinha(lista, "") + "</Lote>");
 }
 
 void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& ANota) {

@@ -477,7 +477,7 @@ bool TNFSeR_ISSMap::LerXmlRps(const TFiscXmlNode* n) {
 std::string TFiscNFSeXWebserviceISSMap::TratarXmlRetornado(const std::string& aXML) {
   // The whole text (no envelope on this transport), its entities decoded,
   // without its declaration and line breaks.
-  return dfe::RemoverQuebrasDeLinha(SemDeclaracao(provedores::DecodificarEntidades(this->ExtrairBody(aXML))));
+  return dfe::RemoverQuebrasDeLinha(RetirarDeclaracaoXml(provedores::DecodificarEntidades(this->ExtrairBody(aXML))));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceISSMap::FormasCredenciais() const {
@@ -521,7 +521,7 @@ void TFiscNFSeProviderISSMap::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
-    std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
+    std::string x = TrocarQuebrasDeLinha(RetirarDeclaracaoXml(nota.XmlRps), "");
     x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
     msg += x;
     // The file of the RPS goes without the access key and the password, the
@@ -585,7 +585,7 @@ void TFiscNFSeProviderISSMap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
 }
 
 std::string TFiscNFSeProviderISSMap::EnvolverRps(const std::string& rps) {
-  return "<rps>" + provedores::ConteudoInterno(rps, "rps") + "</rps>";
+  return "<rps>" + LerConteudoElemento(rps, "rps") + "</rps>";
 }
 
 std::string TFiscNFSeProviderISSMap::ObterDescricaoErro(int ACodigo) {

@@ -24,7 +24,7 @@ namespace {
 // The vendor's service namespace (also ISSDigital 2.00's).
 constexpr const char* kNameSpaceISSDigital = "http://ws.issdigital.com.br/nfse";
 
-std::string SemDeclaracao(const std::string& x) {
+std::string RetirarDeclaracaoXml(const std::string& x) {
   const size_t a = x.find("<?");
   const size_t b = a == std::string::npos ? a : x.find("?>", a);
   return b == std::string::npos ? x : x.substr(0, a) + x.substr(b + 2);
@@ -40,13 +40,13 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria
  public:
   using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
-    return Propria("RecepcionarDps", "<![CDATA[" + SemDeclaracao(m) + "]]>", m, {"return", "retornoRTC", "infRetorno"});
+    return Propria("RecepcionarDps", "<![CDATA[" + RetirarDeclaracaoXml(m) + "]]>", m, {"return", "retornoRTC", "infRetorno"});
   }
   std::string ConsultarSituacao(const std::string&, const std::string& m) override {
-    return Propria("ConsultarStatusDps", dfe::EscaparTagsXml(SemDeclaracao(m)), m, {"return", "retornoRTC"});
+    return Propria("ConsultarStatusDps", dfe::EscaparTagsXml(RetirarDeclaracaoXml(m)), m, {"return", "retornoRTC"});
   }
   std::string ConsultarLote(const std::string&, const std::string& m) override {
-    return Propria("ConsultarDps", dfe::EscaparTagsXml(SemDeclaracao(m)), m, {"return", "ConsultarDpsResposta"});
+    return Propria("ConsultarDps", dfe::EscaparTagsXml(RetirarDeclaracaoXml(m)), m, {"return", "ConsultarDpsResposta"});
   }
 
  protected:
@@ -112,12 +112,12 @@ class TFiscNFSeProviderISSDigitalAPIPropria : public TApiNacional<TFiscNFSeProvi
     if (m == tmGerar) {
       FPath.clear();
       FMethod = "POST";
-      return texto::TrocarQuebraDeLinha(x, "");
+      return TrocarQuebrasDeLinha(x, "");
     }
     if (m == tmEnviarEvento) {
       FPath = "/nfse/" + FChave + "/eventos";
       FMethod = "POST";
-      return nlohmann::json{{"pedidoRegistroEventoXmlGZipB64", texto::TrocarQuebraDeLinha(x, "")}}.dump();
+      return nlohmann::json{{"pedidoRegistroEventoXmlGZipB64", TrocarQuebrasDeLinha(x, "")}}.dump();
     }
     return x;
   }

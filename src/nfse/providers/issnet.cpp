@@ -160,7 +160,7 @@ std::string Reescrever(TFiscNFSeProviderDados& p, const std::string& x, bool ped
   if (f == std::string::npos) return x;
   const size_t fimNome = x.find_first_of(" >", a + 1);
   const std::string raiz = x.substr(a + 1, fimNome - a - 1);
-  std::string dentro = ConteudoInterno(x, raiz);
+  std::string dentro = LerConteudoElemento(x, raiz);
   // The issuer's element (Consulente in the services-taken query, whose
   // part may hold the Prestador asked for).
   std::string prest = Prestador204(p, tagPrestador);

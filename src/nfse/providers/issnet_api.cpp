@@ -53,7 +53,7 @@ std::string SemDeclaracaoXml(std::string s) {
   return s;
 }
 
-std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
+std::string SemQuebras(const std::string& s) { return TrocarQuebrasDeLinha(s, ""); }
 
 // The text under the UTF-8 declaration: one naming another encoding (or
 // none) gives way to it.

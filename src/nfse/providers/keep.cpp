@@ -642,7 +642,7 @@ const TMembro kPedidoCancela[] = {
      QUINVO_MEMBRO(TInfCancelamento, Txt(PrimeirosCaracteres(c.MotCancelamento, 255)))},
 };
 // A request's text: compact, without line breaks.
-std::string PrepararJSONEnvio(const Json& j) { return texto::TrocarQuebraDeLinha(Compacto(j), ""); }
+std::string PrepararJSONEnvio(const Json& j) { return TrocarQuebrasDeLinha(Compacto(j), ""); }
 }  // namespace
 
 void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {

@@ -26,10 +26,10 @@ bool RetornoLibre204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceRes
       (a.find("<ListaMensagemRetorno></ListaMensagemRetorno>") == std::string::npos &&
        a.find("<ListaMensagemRetorno/>") == std::string::npos))
     return false;
-  const std::string resposta = ConteudoInterno(a, "EnviarLoteRpsResposta");
+  const std::string resposta = LerConteudoElemento(a, "EnviarLoteRpsResposta");
   r.ArquivoRetorno = "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>" +
-                     ConteudoInterno(resposta, "CodigoErro") + "</Codigo><Mensagem>" +
-                     ConteudoInterno(resposta, "MensagemErro") +
+                     LerConteudoElemento(resposta, "CodigoErro") + "</Codigo><Mensagem>" +
+                     LerConteudoElemento(resposta, "MensagemErro") +
                      "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
   return false;
 }

@@ -49,7 +49,7 @@ class TNFSeW_MegaSoft200 : public TNFSeW_ABRASFv2 {
     Campo(n, dfe::tcStr, "#32", "NumeroNbs", 1, 12, 1, s.CodigoNBS, "Código IBGE do município");
     if (TemIbsCbs(NFSe.IBSCBS)) n->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
     Campo(n, dfe::tcStr, "#32", "Discriminacao", 1, 2000, 1,
-          texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha),
+          TrocarQuebrasDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha),
           "Discriminação do Serviço");
     Campo(n, dfe::tcStr, "#39", "InfAdicional", 1, 255, 0, s.InfAdicional, "Informação Adicional");
     return serv;

@@ -133,7 +133,7 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
   std::string AjustarArquivoEnvio(const std::string& xml, TMetodo m) override {
     if (m != tmGerar && m != tmEnviarEvento) return xml;
     FMethod = "POST";
-    return texto::TrocarQuebraDeLinha(xml, "");
+    return TrocarQuebrasDeLinha(xml, "");
   }
 
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {

@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
+std::string SemQuebras(const std::string& s) { return TrocarQuebrasDeLinha(s, ""); }
 
 // The national NFS-e document alone: no DPS identifier, no DPS checks.
 class TNFSeW_DocumentoNacional final : public TNFSeW_PadraoNacional {

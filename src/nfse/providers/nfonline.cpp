@@ -24,7 +24,7 @@ namespace quinvo::nfse::provedores {
 
 namespace {
 
-std::string SemDeclaracao(std::string s) {
+std::string RetirarDeclaracaoXml(std::string s) {
   const size_t a = s.find("<?");
   if (a == std::string::npos) return s;
   const size_t b = s.find("?>", a);
@@ -42,7 +42,7 @@ std::string LimparRespostaNFOnline(const std::string& resposta,
                                    const std::function<std::string(const std::string&)>& body) {
   if (resposta.find("%PDF-") != std::string::npos) return {};
   std::string s = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
-  s = SemDeclaracao(std::move(s));
+  s = RetirarDeclaracaoXml(std::move(s));
   if (PareceJson(s)) {
     const nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
     // The values are text of the document: entities decoded, then escaped.
@@ -52,7 +52,7 @@ std::string LimparRespostaNFOnline(const std::string& resposta,
   if (s.find('<') == std::string::npos || s.find('>') == std::string::npos)
     s = Mensagem("", s);
   s = DecodificarEntidades(std::move(s));
-  s = SemDeclaracao(std::move(s));
+  s = RetirarDeclaracaoXml(std::move(s));
   s = dfe::RemoverEspacosEntreTags(s);
   s = dfe::RemoverQuebrasDeLinha(s);
   s = texto::Substituir(s, "&", "&amp;");
@@ -240,7 +240,7 @@ class TNFSeW_NFOnline203 : public TNFSeW_ABRASFv2 {
           "Item da lista de serviços");
     Campo(n, dfe::tcStr, "#30", "CodigoCnae", 1, 9, 0, texto::SomenteNumeros(s.CodigoCnae), "CNAE");
     Campo(n, dfe::tcStr, "#32", "Discriminacao", 1, 2000, 1,
-          texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação");
+          TrocarQuebrasDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação");
     Campo(n, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
           "Código do município");
     if (const std::string ex = FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS); !ex.empty())

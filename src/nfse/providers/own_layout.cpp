@@ -250,7 +250,7 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < notas.Count(); ++i) {
     const std::string x = PrepararRpsProprio(notas.Items(i), assinar, r, p.Prefixo2);
     if (r.Erros().Count() > 0) return;
-    lista += EnvolverRps(SemDeclaracao(x));
+    lista += EnvolverRps(RetirarDeclaracaoXml(x));
   }
   p.Xml = ConverterQuebraDeLinha(lista, "");
   p.NameSpace2 = FConfigMsgDados.GerarNSLoteRps ? p.NameSpace : std::string();

@@ -288,13 +288,13 @@ std::string TFiscNFSeXWebservicePrescon::TratarXmlRetornado(const std::string& a
     s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(s);
   s = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s));
   if (!texto::Utf8Valido(s)) s = texto::Win1252ParaUtf8(s);
-  return SemDeclaracao(provedores::DecodificarEntidades(s));
+  return RetirarDeclaracaoXml(provedores::DecodificarEntidades(s));
 }
 
 std::vector<std::string> TFiscNFSeXWebservicePrescon::FormasCredenciais() const {
   // The token a token answer brings (its "retorno").
   std::vector<std::string> f;
-  const std::string t = provedores::ConteudoInterno(FRetorno, "retorno");
+  const std::string t = LerConteudoElemento(FRetorno, "retorno");
   if (FMetodo == tmGerarToken && !texto::TrimFisc(t).empty()) f.push_back(texto::TrimFisc(t));
   return f;
 }
@@ -315,7 +315,7 @@ void TFiscNFSeProviderPrescon::Configuracao() {
 
 std::string TFiscNFSeProviderPrescon::ConverterQuebraDeLinha(const std::string& xml, const std::string&) {
   if (texto::TrimFisc(xml).empty()) return xml;
-  return texto::Substituir(texto::TrocarQuebraDeLinha(xml, "&#10;"), "&amp;#10;", "&#10;");
+  return texto::Substituir(TrocarQuebrasDeLinha(xml, "&#10;"), "&amp;#10;", "&#10;");
 }
 
 namespace {

@@ -22,7 +22,7 @@ using nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
 std::string SemQuebras(const std::string& s) {
-  return texto::TrimFisc(s).empty() ? s : texto::TrocarQuebraDeLinha(s, "");
+  return texto::TrimFisc(s).empty() ? s : TrocarQuebrasDeLinha(s, "");
 }
 
 const json& Lista(const json& j, const char* nome) {

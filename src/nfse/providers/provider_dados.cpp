@@ -164,6 +164,35 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       if (o.servico == servico) return &o;
     return nullptr;
   }
+  // The text after the data: the issuer's web-service credentials and the
+  // municipality's parameters the row names, escaped.
+  std::string MontarDadosUsuario(const TOperacao& op) const {
+    std::string sufixo = op.sufixo.empty() ? std::string(FW.sufixo) : op.sufixo;
+    if (sufixo.empty()) return sufixo;
+    // {Param:<name>}: the municipality's parameter, then the environment's choices.
+    for (size_t a; (a = sufixo.find("{Param:")) != std::string::npos;) {
+      const size_t fim = sufixo.find('}', a);
+      if (fim == std::string::npos) break;
+      IFiscNFSeXProvider* p = this->FOwner.Provider();
+      const std::string v = p ? p->ConfigGeral().Params.ValorParametro(sufixo.substr(a + 7, fim - a - 7)) : "";
+      sufixo.replace(a, fim + 1 - a, texto::EscaparXml(v));
+    }
+    sufixo = Preencher(sufixo, FC);
+    // The credentials are text of the message: escaped.
+    const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
+    sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
+    sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+    sufixo = Substituir(std::move(sufixo), "{WSChaveAcesso}", texto::EscaparXml(e.WSChaveAcesso));
+    // The company block of the RPC services: municipality, CNPJ, the key in lower case.
+    std::string chave = e.WSChaveAcesso;
+    for (char& ch : chave) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    sufixo = Substituir(std::move(sufixo), "{WSChaveAcessoMinusculas}", texto::EscaparXml(chave));
+    sufixo = Substituir(std::move(sufixo), "{WSChaveAutoriz}", texto::EscaparXml(e.WSChaveAutoriz));
+    sufixo = Substituir(std::move(sufixo), "{CNPJ}", texto::LetrasENumerosMaiusculas(e.CNPJ));
+    sufixo = Substituir(std::move(sufixo), "{CodigoMunicipio}",
+                        std::to_string(this->FOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio()));
+    return sufixo;
+  }
   std::string Operar(const TOperacao& op, const std::string& h, const std::string& d) {
     this->FPMsgOrig = d;
     const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
@@ -213,31 +242,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
         Substituir(Preencher(op.namespaces.empty() ? FW.namespaces : std::string_view(op.namespaces), FC), "{BaseURL}",
                    this->BaseURL());
     for (std::string_view n : Partes(declaracoes, op.namespaces.empty() ? '|' : ',')) ns.emplace_back(n);
-    std::string sufixo = op.sufixo.empty() ? std::string(FW.sufixo) : op.sufixo;
-    if (!sufixo.empty()) {
-      // {Param:<name>}: the municipality's parameter, then the environment's choices.
-      for (size_t a; (a = sufixo.find("{Param:")) != std::string::npos;) {
-        const size_t fim = sufixo.find('}', a);
-        if (fim == std::string::npos) break;
-        IFiscNFSeXProvider* p = this->FOwner.Provider();
-        const std::string v = p ? p->ConfigGeral().Params.ValorParametro(sufixo.substr(a + 7, fim - a - 7)) : "";
-        sufixo.replace(a, fim + 1 - a, texto::EscaparXml(v));
-      }
-      sufixo = Preencher(sufixo, FC);
-      // The credentials are text of the message: escaped.
-      const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
-      sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
-      sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
-      sufixo = Substituir(std::move(sufixo), "{WSChaveAcesso}", texto::EscaparXml(e.WSChaveAcesso));
-      // The company block of the RPC services: municipality, CNPJ, the key in lower case.
-      std::string chave = e.WSChaveAcesso;
-      for (char& ch : chave) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      sufixo = Substituir(std::move(sufixo), "{WSChaveAcessoMinusculas}", texto::EscaparXml(chave));
-      sufixo = Substituir(std::move(sufixo), "{WSChaveAutoriz}", texto::EscaparXml(e.WSChaveAutoriz));
-      sufixo = Substituir(std::move(sufixo), "{CNPJ}", texto::LetrasENumerosMaiusculas(e.CNPJ));
-      sufixo = Substituir(std::move(sufixo), "{CodigoMunicipio}",
-                          std::to_string(this->FOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio()));
-    }
+    const std::string sufixo = MontarDadosUsuario(op);
     TWebserviceDados w = FW;
     if (!op.filhos.empty()) w.filhos = op.filhos;
     static constexpr std::pair<std::string_view, TForma> kFormas[] = {

@@ -32,9 +32,6 @@ struct TOperacao {
   std::string forma{}, metodo{}, caminho{}, mime{}, namespaces{};
   std::string filhos{}, sufixo{};  // in place of the row's, when given
 };
-// The content of the first element named `nome` (any prefix, any case),
-// its own tags left out; "" when there is none.
-std::string ConteudoInterno(const std::string& xml, std::string_view nome);
 // Letters, digits and "-._~" kept, every other byte as %XX.
 std::string CodificarUrl(std::string_view s);
 std::vector<TOperacao> LerOperacoes(std::string_view texto);
@@ -47,6 +44,11 @@ struct TContextoRow {
   // {Param:<key>}: the value of a key of the municipality's Params.
   const TFiscNFSeXConfigParams* params = nullptr;
 };
+// The city's alias at the vendor ({AliasCidade}): "teste" in homologation,
+// else the municipality's parameter AliasCidade (a host name's characters).
+std::string LerAliasCidade(const TContextoRow& c);
+// The service namespace of the environment in use ({NameSpace}).
+std::string MontarURL(const TContextoRow& c);
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op = {},
                       const std::string& acao = {});
 

@@ -29,15 +29,6 @@ namespace {
 
 namespace texto = dfe::texto;
 
-std::string SemPrimeiraDeclaracao(const std::string& s, bool todas) {
-  const size_t a = s.find("<?");
-  if (a == std::string::npos) return s;
-  const size_t b = s.find("?>", a);
-  if (b == std::string::npos) return s;
-  if (!todas) return s.substr(0, a) + s.substr(b + 2);
-  return Substituir(s, s.substr(a, b + 2 - a), "");
-}
-
 constexpr const char* kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 bool EhXml(const std::string& s) {
@@ -74,7 +65,7 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
     if (passo == "E" || passo == "ED" || passo == "EDP") {
       s = body(s);
       s = DecodificarEntidades(std::move(s));
-      if (passo != "E") s = SemPrimeiraDeclaracao(s, false);
+      if (passo != "E") s = RetirarDeclaracaoXml(s, false);
       if (passo == "EDP") s = dfe::RemoverPrefixosPadrao(s);
     } else if (passo == "HtmlErrorDiv") {
       if (s.find("<!DOCTYPE html>") == std::string::npos) continue;
@@ -91,7 +82,7 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
     } else if (passo == "TextMessage" || passo == "TextAsMessage") {
       // A text that is no XML (after its declaration) is the one message
       // of a list under the root "a", and the chain ends.
-      const std::string sem = SemPrimeiraDeclaracao(s, false);
+      const std::string sem = RetirarDeclaracaoXml(s, false);
       if (!sem.empty() && EhXml(sem)) continue;
       if (sem.empty()) continue;
       return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
@@ -114,14 +105,13 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
     } else if (passo == "Entities") {
       s = DecodificarEntidades(std::move(s));
     } else if (passo == "Declaration") {
-      s = SemPrimeiraDeclaracao(s, false);
+      s = RetirarDeclaracaoXml(s, false);
     } else if (passo == "Declarations") {
-      s = SemPrimeiraDeclaracao(s, true);
+      s = RetirarDeclaracaoXml(s, true);
     } else if (passo == "Utf8Declaration") {
-      s = SemPrimeiraDeclaracao(s, false);
-      if (EhXml(s)) s = kDeclaracaoUtf8 + s;
+      s = ConverterXmlParaUtf8(s);
     } else if (passo == "InsertDeclaration") {
-      if (s.find("<?") == std::string::npos) s = kDeclaracaoUtf8 + s;
+      s = InserirDeclaracaoXml(s, kDeclaracaoUtf8);
     } else if (passo == "Trim") {
       s = texto::TrimFisc(s);
     } else if (passo == "Spaces") {
@@ -188,48 +178,6 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   return r;
 }
 
-std::string ConteudoInterno(const std::string& xml, std::string_view nome) {
-  if (nome.empty()) return {};
-  auto minusculo = [](std::string t) {
-    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return t;
-  };
-  const std::string x = minusculo(xml), n = minusculo(std::string(nome));
-  // A start tag "<n" or "<p:n" followed by a blank, ">" or "/".
-  auto nomeEm = [&](size_t p, bool fecho) -> size_t {
-    size_t i = p + 1 + (fecho ? 1 : 0);
-    size_t f = x.find_first_of(" />\t\r\n", i);
-    if (f == std::string::npos) return std::string::npos;
-    std::string t = x.substr(i, f - i);
-    if (const size_t dp = t.find(':'); dp != std::string::npos) t = t.substr(dp + 1);
-    return t == n ? f : std::string::npos;
-  };
-  size_t ini = std::string::npos;
-  for (size_t p = x.find('<'); p != std::string::npos; p = x.find('<', p + 1)) {
-    if (p + 1 < x.size() && x[p + 1] != '/' && nomeEm(p, false) != std::string::npos) {
-      const size_t fim = x.find('>', p);
-      if (fim == std::string::npos) return {};
-      if (x[fim - 1] == '/') return {};
-      ini = fim + 1;
-      break;
-    }
-  }
-  if (ini == std::string::npos) return {};
-  // The matching end tag: nested elements of the same name counted.
-  int nivel = 1;
-  for (size_t p = x.find('<', ini); p != std::string::npos; p = x.find('<', p + 1)) {
-    const bool fecho = p + 1 < x.size() && x[p + 1] == '/';
-    if (nomeEm(p, fecho) == std::string::npos) continue;
-    if (!fecho) {
-      const size_t fim = x.find('>', p);
-      if (fim != std::string::npos && x[fim - 1] != '/') ++nivel;
-      continue;
-    }
-    if (--nivel == 0) return xml.substr(ini, p - ini);
-  }
-  return {};
-}
-
 std::string CodificarUrl(std::string_view s) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string r;
@@ -245,9 +193,32 @@ std::string CodificarUrl(std::string_view s) {
   return r;
 }
 
+namespace {
+
+// A municipality's parameter that names a host: a host name's characters
+// only; with `uri` the start of an address or a namespace: a URI's
+// unreserved characters, ":" and "/" too.
+std::string ParametroSeguro(const TContextoRow& c, const std::string& chave, bool uri) {
+  std::string v = c.params ? c.params->ValorParametro(chave) : std::string();
+  std::erase_if(v, [uri](char ch) {
+    const bool host = std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '.';
+    return !(host || (uri && (ch == '_' || ch == '~' || ch == ':' || ch == '/')));
+  });
+  return v;
+}
+
+}  // namespace
+
+std::string LerAliasCidade(const TContextoRow& c) {
+  return c.producao ? ParametroSeguro(c, "AliasCidade", false) : "teste";
+}
+
+std::string MontarURL(const TContextoRow& c) { return c.NameSpace; }
+
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op,
                       const std::string& acao) {
   std::string s(modelo);
+  s = Substituir(std::move(s), "{AliasCidade}", LerAliasCidade(c));
   // {Param:<key>} names a host: nothing else than a host name's characters;
   // {ParamUri:<key>} the start of an address or a namespace: a URI's
   // unreserved characters, ":" and "/".
@@ -256,12 +227,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     for (size_t a; (a = s.find(marca)) != std::string::npos;) {
       const size_t fim = s.find('}', a);
       if (fim == std::string::npos) break;
-      std::string v = c.params ? c.params->ValorParametro(s.substr(a + marca.size(), fim - a - marca.size()))
-                               : std::string();
-      std::erase_if(v, [uri](char ch) {
-        const bool host = std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '.';
-        return !(host || (uri && (ch == '_' || ch == '~' || ch == ':' || ch == '/')));
-      });
+      const std::string v = ParametroSeguro(c, s.substr(a + marca.size(), fim - a - marca.size()), uri);
       s = s.substr(0, a) + v + s.substr(fim + 1);
     }
   }
@@ -285,7 +251,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     s = s.substr(0, a) + (c.producao ? s.substr(a + 5, bar - a - 5) : s.substr(bar + 1, fim - bar - 1)) +
         s.substr(fim + 1);
   }
-  s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
+  s = Substituir(std::move(s), "{NameSpace}", MontarURL(c));
   s = Substituir(std::move(s), "{ProdXMLNameSpace}", c.ProdXMLNameSpace);
   s = Substituir(std::move(s), "{XMLNameSpace}", c.XMLNameSpace);
   // {SoapActionOu:<root>}: the environment's SoapAction ending in "/", or <root> when it is empty.
@@ -370,7 +336,7 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
       raiz = dados.substr(i, f == std::string::npos ? std::string::npos : f - i);
       if (const size_t dp = raiz.find(':'); dp != std::string::npos) raiz = raiz.substr(dp + 1);
     }
-    std::string corpo = Substituir(sufixo, "{interno}", ConteudoInterno(dados, raiz));
+    std::string corpo = Substituir(sufixo, "{interno}", LerConteudoElemento(dados, raiz));
     return abre + Substituir(std::move(corpo), "{dados}", embutir(dados)) + fecha;
   }
   if (w.forma == TForma::INNER) {

@@ -12,6 +12,8 @@
 //   {op} {acao}     the operation element / the action name of the line
 //   {OP}            the operation element in capitals
 //   {NameSpace}     NameSpace of the environment in use (services table)
+//   {AliasCidade}   the city's alias: "teste" in homologation, else the
+//                   municipality's Params entry AliasCidade (host-name characters)
 //   {XMLNameSpace}  XMLNameSpace of the environment in use
 //   {SoapAction}    SoapAction of the environment in use
 //   {SoapActionOu:<root>} the same ending in "/", or <root> when it is empty

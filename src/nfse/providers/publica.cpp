@@ -269,7 +269,7 @@ void PrepararUnitarioPublica(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
   const auto& m = prov.ConfigMsgDados();
   std::string lista;
   if (!ListaDeRps(p, r, prov.ConfigAssinar().RpsGerarNFSe, m.GerarNFSe, lista)) return;
-  r.ArquivoEnvio = "<GerarNfseEnvio" + Xmlns(m.GerarNFSe.xmlns) + ">" + texto::TrocarQuebraDeLinha(lista, "") +
+  r.ArquivoEnvio = "<GerarNfseEnvio" + Xmlns(m.GerarNFSe.xmlns) + ">" + TrocarQuebrasDeLinha(lista, "") +
                    "</GerarNfseEnvio>";
 }
 

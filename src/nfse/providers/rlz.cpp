@@ -255,7 +255,7 @@ void TFiscNFSeProviderRLZ::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
-    const std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
+    const std::string x = TrocarQuebrasDeLinha(RetirarDeclaracaoXml(nota.XmlRps), "");
     nota.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
     if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
       nota.GravarXML({}, {}, txmlRPS);
@@ -264,7 +264,7 @@ void TFiscNFSeProviderRLZ::PrepararEmitir(TNFSeEmiteResponse& r) {
     }
     lista += x;
   }
-  r.ArquivoEnvio = texto::TrocarQuebraDeLinha(lista, "");
+  r.ArquivoEnvio = TrocarQuebrasDeLinha(lista, "");
 }
 
 void TFiscNFSeProviderRLZ::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,

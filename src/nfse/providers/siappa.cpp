@@ -357,7 +357,7 @@ void TFiscNFSeProviderSiappa::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
 void TFiscNFSeProviderSiappa::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   const std::string original = r.ArquivoRetorno;
-  r.ArquivoRetorno = "<retorno>" + SemDeclaracao(original) + "</retorno>";
+  r.ArquivoRetorno = "<retorno>" + RetirarDeclaracaoXml(original) + "</retorno>";
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r, "ws_gera_token.ExecuteResponse", "Ws_000");
     const TFiscXmlNode* o = raiz ? Filho(raiz, "ws_gera_token.ExecuteResponse") : nullptr;

@@ -568,7 +568,7 @@ std::string TFiscNFSeXWebserviceSigISS::Chamar(const char* operacao, const std::
 }
 
 std::string TFiscNFSeXWebserviceSigISS::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = SemDeclaracao(texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML));
+  std::string s = RetirarDeclaracaoXml(texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML));
   // A fault in the body is an error whatever the HTTP status said.
   if (s.find("Fault") != std::string::npos) {
     dfe::TFiscXmlDocument d;
@@ -583,7 +583,7 @@ std::string TFiscNFSeXWebserviceSigISS::TratarXmlRetornado(const std::string& aX
                                    (msg.empty() ? "Erro Desconhecido." : msg));
     }
   }
-  s = SemDeclaracao(dfe::RemoverPrefixosPadrao(provedores::DecodificarEntidades(ExtrairBody(s))));
+  s = RetirarDeclaracaoXml(dfe::RemoverPrefixosPadrao(provedores::DecodificarEntidades(ExtrairBody(s))));
   return texto::TrimFisc(dfe::RemoverEspacosEntreTags(s));
 }
 

@@ -414,7 +414,7 @@ bool TNFSeR_SigISSWeb::LerXmlRps(const TFiscXmlNode* ANode) {
 std::string TFiscNFSeXWebserviceSigISSWeb::Chamar(bool comToken, const std::string& m) {
   // The copy of the message is the document as it stands (UTF-8), without
   // the declaration the wire needs.
-  FPMsgOrig = SemDeclaracao(m);
+  FPMsgOrig = RetirarDeclaracaoXml(m);
   FAjustaSetHeader = comToken;
   return Executar({}, m, {}, {});
 }
@@ -442,7 +442,7 @@ std::vector<std::string> TFiscNFSeXWebserviceSigISSWeb::FormasCredenciais() cons
 
 std::string TFiscNFSeXWebserviceSigISSWeb::TratarXmlRetornado(const std::string& aXML) {
   std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
-  s = SemDeclaracao(s);
+  s = RetirarDeclaracaoXml(s);
   if (s.find('<') == std::string::npos || s.find('>') == std::string::npos) {
     // A plain text: one message of it, escaped so that the document holds.
     return "<a><erros><erro><codigo></codigo><descricao>" +
@@ -601,9 +601,9 @@ void TFiscNFSeProviderSigISSWeb::PrepararEmitir(TNFSeEmiteResponse& r) {
     x = texto::Substituir(x, "\n", "");
     nota.XmlRps = x;
     SalvarXmlRps(nota);
-    lista += kDeclaracao + SemDeclaracao(x);
+    lista += kDeclaracao + RetirarDeclaracaoXml(x);
   }
-  r.ArquivoEnvio = kDeclaracao + SemDeclaracao(lista);
+  r.ArquivoEnvio = kDeclaracao + RetirarDeclaracaoXml(lista);
   Chamada("rest/nfes", "POST", "text/xml");
 }
 

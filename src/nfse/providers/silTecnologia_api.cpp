@@ -241,7 +241,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
     if (const std::string erro = Texto(raiz, "MensagemErro"); !erro.empty())
       return (void)r.AdicionarErro(Texto(raiz, "codigo"), erro, Texto(raiz, "correcao"));
     if (r.ArquivoRetorno.substr(0, 20).find("<return>") != std::string::npos)
-      r.AdicionarErro("X201", ConteudoInterno(r.ArquivoRetorno, "return"));
+      r.AdicionarErro("X201", LerConteudoElemento(r.ArquivoRetorno, "return"));
   }
 };
 

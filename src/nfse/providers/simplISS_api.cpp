@@ -62,7 +62,7 @@ class TFiscNFSeProviderSimplISSAPIPropria final : public TApiNacional<TFiscNFSeP
     if (p.chNFSe.empty()) return (void)e.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
     // One request per event: its sequence is always 1.
     p.nPedRegEvento = 1;
-    e.ArquivoEnvio = texto::TrocarQuebraDeLinha(
+    e.ArquivoEnvio = TrocarQuebrasDeLinha(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
             PedidoRegistroEvento(FAOwner, p, TMotivosEvento::RejeicaoEmInfRej, FConfigWebServices.VersaoAtrib),
         "");

@@ -416,7 +416,7 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
     for (int i = 0; i < n; ++i) {
       TNotaFiscal& nota = notas.Items(i);
       nota.GerarXML();
-      std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
+      std::string x = TrocarQuebrasDeLinha(RetirarDeclaracaoXml(nota.XmlRps), "");
       x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
       if (assinar) x = FAOwner.DFe().SSL().Assinar(x, elemento, elemento, {}, {}, {}, id);
       nota.XmlRps = x;

@@ -71,7 +71,7 @@ void GeradorSudoeste302(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
   w.EscreverCampo(serv, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, w2->NrOcorrCodTribMun_1,
                   s.CodigoTributacaoMunicipio, "Codigo de tributação pelo ISSQN do municipio");
   w.EscreverCampo(serv, tcStr, "#32", "Discriminacao", 1, 2000, 1,
-                  texto::TrocarQuebraDeLinha(s.Discriminacao, prov.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
+                  TrocarQuebrasDeLinha(s.Discriminacao, prov.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
   w.EscreverCampo(serv, tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
                   "Código IBGE do município");
   w.EscreverCampo(serv, tcStr, "#31", "CodigoServicoNacional", 1, 20, 0, s.CodigoServicoNacional,

@@ -90,7 +90,7 @@ bool PrepararThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
   } else if (!m.PrefixoTS.empty()) {
     p2 = m.PrefixoTS + ":";
   }
-  lista = texto::TrocarQuebraDeLinha(lista, "");
+  lista = TrocarQuebrasDeLinha(lista, "");
   const auto& g = prov.ConfigGeral();
   const auto& ws = prov.ConfigWebServices();
   std::string atributos = m.GerarNSLoteRps ? ns : std::string();

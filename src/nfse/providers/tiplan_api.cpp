@@ -29,7 +29,7 @@ class TFiscNFSeProviderTiplanAPIPropria final : public TApiNacional<TFiscNFSePro
   // The packed document (UTF-8, as it declares itself) to the address itself.
   std::string AjustarArquivoEnvio(const std::string& x, TMetodo m) override {
     if (m != tmGerar && m != tmEnviarEvento) return x;
-    const std::string pacote = CompactarGZipBase64(texto::TrocarQuebraDeLinha(x, ""));
+    const std::string pacote = CompactarGZipBase64(TrocarQuebrasDeLinha(x, ""));
     FPath.clear();
     FMethod = "POST";
     return nlohmann::ordered_json{{m == tmGerar ? "dpsXmlGZipB64" : "pedidoRegistroEventoXmlGZipB64", pacote}}.dump();

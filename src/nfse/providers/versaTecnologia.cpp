@@ -69,7 +69,7 @@ void GeradorVersa204(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
           "Codigo de tributação pelo ISSQN do municipio");
     campo(tcStr, "#32", "CodigoNbs", 1, 9, w2->NrOcorrCodigoNbs, s.CodigoNBS, "Código NBS");
     campo(tcStr, "#33", "Discriminacao", 1, 2000, w2->NrOcorrDiscriminacao_1,
-          texto::TrocarQuebraDeLinha(s.Discriminacao, quebra), "Discriminação do Serviço");
+          TrocarQuebrasDeLinha(s.Discriminacao, quebra), "Discriminação do Serviço");
     campo(tcStr, "#34", "CodigoMunicipio", 1, 7, w2->NrOcorrCodigoMunic_1, texto::SomenteNumeros(s.CodigoMunicipio),
           "Código IBGE do município");
     campo(tcInt, "#36", "ExigibilidadeISS", w2->NrMinExigISS, w2->NrMaxExigISS, w2->NrOcorrExigibilidadeISS,
@@ -80,7 +80,7 @@ void GeradorVersa204(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
     w.EscreverCampo(serv, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, 1, naoExig,
                     "Indicador da não Exigibilidade do ISS");
     campo(tcStr, "#9", "OutrasInformacoes", 1, 255, w2->NrOcorrOutrasInformacoes_2,
-          texto::TrocarQuebraDeLinha(w.NFSe.OutrasInformacoes, quebra), "Outras Informações");
+          TrocarQuebrasDeLinha(w.NFSe.OutrasInformacoes, quebra), "Outras Informações");
     campo(tcInt, "#38", "MunicipioIncidencia", 7, 7, w2->NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
           "Municipio de Incidencia");
     w.EscreverCampo(serv, tcStr, "#39", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");

@@ -170,7 +170,7 @@ TEST_P(NFSeSetfocus, SendQueryAndCancelWithTheKeysInHeaders) {
   int arquivos = 0;
   for (const auto& f : fs::recursive_directory_iterator(saida_))
     if (f.path().filename() == "151-nfse.xml") {
-      EXPECT_EQ(SemDeclaracao(Ler(f.path())), "<a:ComplNfse xmlns:a=\"urn:x\"><a:Nfse>15</a:Nfse></a:ComplNfse>");
+      EXPECT_EQ(RetirarDeclaracaoXml(Ler(f.path())), "<a:ComplNfse xmlns:a=\"urn:x\"><a:Nfse>15</a:Nfse></a:ComplNfse>");
       ++arquivos;
     }
   EXPECT_EQ(arquivos, 1);
@@ -253,7 +253,7 @@ TEST_P(NFSeSetfocus, ARawDeflateAttachmentUnderTheLongName) {
   int arquivos = 0;
   for (const auto& f : fs::recursive_directory_iterator(saida_))
     if (f.path().filename() == nome) {
-      EXPECT_EQ(SemDeclaracao(Ler(f.path())), "<b:ComplNfse xmlns:b=\"urn:x\"><b:Nfse>15</b:Nfse></b:ComplNfse>");
+      EXPECT_EQ(RetirarDeclaracaoXml(Ler(f.path())), "<b:ComplNfse xmlns:b=\"urn:x\"><b:Nfse>15</b:Nfse></b:ComplNfse>");
       ++arquivos;
     }
   EXPECT_EQ(arquivos, 1) << nome;
