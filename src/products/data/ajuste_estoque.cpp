@@ -101,6 +101,8 @@ ResultadoAjuste GravaAjusteEstoque(db::Connection& c, const PedidoAjuste& p) {
           linhas.push_back(*l);
       }
     }
+    // The sign goes before the number itself: a subtraction typed " 5"
+    // moves -5, never 0.
     const double qtde_mov = convert::TryParseFloat((p.adicao ? "" : "-") + Trim(p.quantidade)).value_or(0);
     const std::string texto =
         utf8::Left("AJUSTE DE ESTOQUE | QTDE: " + p.quantidade + " | OPERAÇÃO: " + operacao, 54);

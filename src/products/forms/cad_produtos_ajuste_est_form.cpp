@@ -17,7 +17,6 @@
 namespace quinvo::products {
 
 using namespace quinvo::ui;
-using text::Trim;
 
 namespace {
 
@@ -248,7 +247,8 @@ void GravarAjuste() {
   // The row's own codes (a leading blank is part of the code).
   pedido.grupo = p.FieldByName("CodGrupo")->AsString();
   pedido.produto = p.FieldByName("CodProduto")->AsString();
-  pedido.quantidade = Trim(f.Edit3->Text());
+  // The quantity as typed: its text goes into the movement line.
+  pedido.quantidade = f.Edit3->Text();
   pedido.adicao = f.ComboBox2->Text() == "ADIÇÃO";
   pedido.observacao = f.Edit4->Text();
   pedido.preco_compra = f.Edit5->Text();

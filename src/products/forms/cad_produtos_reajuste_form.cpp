@@ -147,7 +147,9 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
   SpeedButton2->OnClick = [](TObject*) { CadProdutosReajusteCrud::ProximoGrupo(); };
   SpeedButton3->OnClick = [](TObject*) { CadProdutosReajusteCrud::GrupoAnterior(); };
   SpeedButton4->OnClick = [this](TObject*) {
-    if (!ZQuery2->Active() || ZQuery2->IsEmpty()) return;
+    // A group without products gives a row of empty codes, which the run
+    // finds no product for.
+    if (!ZQuery2->Active()) return;
     if (TbReajusteProdutos->Locate("CodGrupo;CodProduto", {ZQuery2->FieldByName("CodGrupo")->AsString(),
                                                            ZQuery2->FieldByName("CodProduto")->AsString()})) {
       ShowMessage("Este produto já foi selecionado!");

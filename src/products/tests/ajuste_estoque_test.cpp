@@ -207,6 +207,25 @@ TEST_F(Ajuste, TheScreenAdjustsTheProductWhoseCodeBeginsWithABlank) {
   EXPECT_EQ(Conta("MovEstoque WHERE CodProduto = 'P1'"), 0);
 }
 
+// The movement line carries the quantity as the clerk typed it, blank
+// included; the quantity moved is the number.
+TEST_F(Ajuste, TheLineTextCarriesTheQuantityAsTyped) {
+  ScriptedDialogs s;
+  auto f = TelaNoProduto("P1");
+  ASSERT_EQ(MD->ZQyCadProdutos->RecordCount(), 1);
+  f->Edit3->SetText(" 3");
+  EXPECT_TRUE(testing::Pick(f->ComboBox2, "SUBTRAÇÃO"));
+  f->Edit4->SetText("AJUSTE DE ESTOQUE");
+  f->Edit5->SetText("8");
+  testing::Click(f->BitBtn1);
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_DOUBLE_EQ(Estoque("P1"), 7);
+  auto l = Le("SELECT QtdeMov, Observacao FROM MovEstoqueItens");
+  ASSERT_EQ(l->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(l->Fields(0)->AsFloat(), -3);
+  EXPECT_EQ(Trim(l->Fields(1)->AsString()), "AJUSTE DE ESTOQUE | QTDE:  3 | OPERAÇÃO: SUBTRAÇÃO");
+}
+
 // A box of blanks is no empty box: the quantity does not convert and the
 // adjustment stops before anything is written.
 TEST_F(Ajuste, AQuantityOfBlanksStopsWithTheConversionError) {

@@ -209,6 +209,33 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
   MD_SQLite = nullptr;
 }
 
+// "Selecionar" on a group without products takes its empty row once; the
+// run finds no product for it and changes nothing.
+TEST_F(Reajuste, SelectingFromAGroupWithoutProductsTakesAnEmptyRowOnce) {
+  DialogosDaEspera s;
+  db::testing::TempFolder pasta("quinvo-reajuste-vazio");
+  std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  MD_SQLite = sqlite.get();
+  Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G0', 'VAZIO')");
+  {
+    TCadProdutosReajusteForm1 f(nullptr);
+    f.Show();
+    ASSERT_EQ(f.Label3->Caption(), "VAZIO");
+    ASSERT_TRUE(f.ZQuery2->IsEmpty());
+    testing::Click(f.SpeedButton4);
+    EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 1);
+    testing::Click(f.SpeedButton4);
+    EXPECT_EQ(s.LastText(), "Este produto já foi selecionado!");
+    EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 1);
+    f.Edit7->SetText("30");
+    testing::Click(f.BitBtn1);
+    EXPECT_EQ(s.LastText(), "Reajuste realizado com sucesso!");
+    EXPECT_EQ(Conta("CadProdutos WHERE PrecoAtacado = 55 and PrecoCompra IS NULL"), 3);
+    EXPECT_EQ(Conta("CadProdutosComp"), 0);
+  }
+  MD_SQLite = nullptr;
+}
+
 // A code stored with a leading blank is that product's own: the range takes
 // it as typed and the run recalculates it, never the product whose code
 // lacks the blank. A rate box holding blanks is typed: no number, so 0, not
