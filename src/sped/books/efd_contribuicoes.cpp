@@ -33,10 +33,12 @@ int Posicao(const std::vector<std::string>& itens, const std::string& texto) {
 
 std::string Campo(const std::string& e, int n) { return ExtraiCampo(n, "|", e); }
 
-int64_t Inteiro(const std::string& valor, const std::string& onde) {
+// A whole number of the stored data; one that is no number (an empty text
+// included) stops the run with the integer conversion's error.
+int64_t Inteiro(const std::string& valor) {
   const std::string t = text::Trim(valor);
   auto v = convert::TryParseInteger(t);
-  if (!v) throw Exception(onde + ": \"" + t + "\" não é um número inteiro válido!");
+  if (!v) throw ConversionError("'" + t + "' não é um valor inteiro válido");
   return *v;
 }
 
@@ -124,6 +126,9 @@ struct Run {
       if (CfopDigitos(x.CFOP) == cfop && text::Trim(x.CST) == cst) return &x;
     return nullptr;
   }
+  void Mensagens() const {
+    if (d.ProcessaMensagens) d.ProcessaMensagens();
+  }
   // Every run that walks the items stores a four-digit CFOP dotted.
   void Visita(const VendaContrib& v, const ItemContrib& it) const {
     const std::string cfop = text::Trim(it.CFOP);
@@ -143,7 +148,7 @@ struct Run {
     r->NOME = Campo(e, 2);
     r->CNPJ = Digitos(Campo(e, 4));
     r->UF = Campo(e, 8);
-    r->COD_MUN = Inteiro(Campo(e, 11), "Empresa, campo CodMunicipio");
+    r->COD_MUN = Inteiro(Campo(e, 11));
     r->SUFRAMA.clear();
   }
   void Abertura0() {
@@ -189,7 +194,7 @@ struct Run {
     c->FAX = k.Fax_Cont;
     c->EMAIL = k.Email_Cont;
     if (!text::Trim(k.CodMunicipio_Cont).empty())
-      c->COD_MUN = Inteiro(k.CodMunicipio_Cont, "Contador, campo CodMunicipio_Cont");
+      c->COD_MUN = Inteiro(k.CodMunicipio_Cont);
   }
   void Regime() {
     TRegistro0110* r = sped.Bloco_0.Registro0110New();
@@ -211,7 +216,7 @@ struct Run {
     r->CNPJ = Digitos(Campo(e, 4));
     r->UF = Campo(e, 8);
     r->IE = Campo(e, 5);
-    r->COD_MUN = Inteiro(Campo(e, 11), "Empresa, campo CodMunicipio");
+    r->COD_MUN = Inteiro(Campo(e, 11));
     r->IM = Campo(e, 6);
   }
   static std::string CodPart(const VendaContrib& v) {
@@ -232,8 +237,7 @@ struct Run {
     const std::string ie = text::Trim(k.InscEstadual);
     p->IE = ie == "ISENTO" || ie == "ISENTA" ? std::string() : Digitos(ie);
     if (!text::Trim(k.CodMunicipio_NF).empty())
-      p->COD_MUN = Inteiro(k.CodMunicipio_NF, "Venda " + std::to_string(v.NumeroVenda) +
-                                                  ", campo CodMunicipio_NF do cliente");
+      p->COD_MUN = Inteiro(k.CodMunicipio_NF);
     p->SUFRAMA = Digitos(k.InscSuframa);
     p->ENDERECO = k.Endereco_NF;
     p->NUM = k.Numero_NF;
@@ -290,9 +294,11 @@ struct Run {
     Regime();
     Estabelecimento();
     for (const auto& v : sel) {
+      Mensagens();
       if (!DeMercadoria(v)) continue;
       Participante(v);
       for (const ItemContrib* it : PorProduto(v)) {
+        Mensagens();
         Visita(v, *it);
         Unidade(*it, false);
         if (produtos.count(it->CodProduto)) continue;
@@ -319,6 +325,7 @@ struct Run {
     c010->IND_ESCRI = TFiscIndEscrituracao::IndEscriIndividualizado;
     const double pis = Pis(), cofins = Cofins();
     for (const auto& v : sel) {
+      Mensagens();
       if (v.Itens.empty()) continue;
       Participante(v);
       TRegistroC100* c = b.RegistroC100New();
@@ -360,6 +367,7 @@ struct Run {
       c->VL_PIS_ST = v.TotalPISST;
       c->VL_COFINS_ST = v.TotalCofinsST;
       for (const ItemContrib& it : v.Itens) {
+        Mensagens();
         Visita(v, it);
         Unidade(it, true);
         const EfdContribItem* efd = Efd(it);
@@ -380,7 +388,7 @@ struct Run {
         const std::string cst = CstIcmsDoItem(it.SitTributaria);
         if (kCstsIcmsDoItem.count(cst))
           if (int k = IndiceCodigo(kCstIcmsCodes, cst); k > 0) i->CST_ICMS = static_cast<TFiscCstIcms>(k);
-        i->CFOP = CfopDigitos(it.CFOP);
+        i->CFOP = Digitos(it.CFOP);
         if (kCstsSubstituicao.count(cst)) {
           i->VL_BC_ICMS_ST = it.ValorTotalItem;
           i->ALIQ_ST = it.AliquotaICMS;
@@ -433,8 +441,7 @@ struct Run {
           c191->CNPJ_CPF_PART = v.Cliente ? Digitos(v.Cliente->CPF_CNPJ) : std::string();
           if (efd)
             if (auto p = CstContribuicao<TFiscCstPis>(kCstPisCodes, efd->CSTPIS_BLC, pis > 0)) c191->CST_PIS = *p;
-          c191->CFOP = static_cast<int>(Inteiro(CfopDigitos(it.CFOP), "Venda " + std::to_string(v.NumeroVenda) +
-                                                                          ", campo CFOP do item"));
+          c191->CFOP = static_cast<int>(Inteiro(Digitos(it.CFOP)));
           c191->VL_ITEM = it.ValorTotalItem;
           c191->VL_DESC = it.Desconto;
           c191->VL_BC_PIS = it.ValorTotalItem;
@@ -455,6 +462,7 @@ struct Run {
     b.RegistroA010New()->CNPJ = Digitos(Campo(e, 4));
     const double pis = Pis(), cofins = Cofins();
     for (const auto& v : sel) {
+      Mensagens();
       // The service's taker is a participant of the file.
       Participante(v);
       TRegistroA100* a = b.RegistroA100New();
@@ -481,6 +489,7 @@ struct Run {
       a->VL_COFINS_RET = v.TotalCofins;
       a->VL_ISS = v.TotalISS;
       for (const ItemContrib* it : PorProduto(v)) {
+        Mensagens();
         Visita(v, *it);
         TRegistroA170* i = b.RegistroA170New();
         const EfdContribItem* efd = Efd(*it);
@@ -529,8 +538,10 @@ struct Run {
         {"70", TFiscCodCont::ccApuradaAtivImobiliaria},     {"71", TFiscCodCont::ccApuradaSCPNaoCumulativa},
         {"72", TFiscCodCont::ccApuradaSCPCumulativa},       {"99", TFiscCodCont::ccPISPasepSalarios}};
     for (const auto& v : sel) {
+      Mensagens();
       if (!DeMercadoria(v)) continue;
       for (const ItemContrib* it : PorProduto(v)) {
+        Mensagens();
         Visita(v, *it);
         TRegistroM100* m = b.RegistroM100New();
         const std::string ori = text::Trim(d.Config.IndCredito_BLM_PICO);
@@ -598,14 +609,16 @@ struct Run {
       default: r->COD_SIT = TFiscCodSitF::csfOutros; break;
     }
     double total = 0;
-    for (const auto& v : sel) total += v.TotalGeral;
+    for (const auto& v : sel) {
+      Mensagens();
+      total += v.TotalGeral;
+    }
     r->VL_TOT_REC = total;
     r->QUANT_DOC = static_cast<int>(sel.size());
     r->CST_PIS = static_cast<TFiscCstPis>(IndiceCodigo(kCstPisCodes, "01"));
     r->CST_COFINS = static_cast<TFiscCstCofins>(IndiceCodigo(kCstCofinsCodes, "01"));
     // A code that is no number (none at all included) stops the file.
-    r->CFOP = static_cast<int>(Inteiro(RemoveCaracteresEspeciais(sel.back().CodFiscalOP),
-                                       "Venda " + std::to_string(sel.back().NumeroVenda) + ", campo CodFiscalOP"));
+    r->CFOP = static_cast<int>(Inteiro(RemoveCaracteresEspeciais(sel.back().CodFiscalOP)));
   }
 };
 

@@ -62,6 +62,9 @@ struct DadosContrib {
   // Shows an item without its EFD row at once, one box per item; without it
   // the message joins the run's notices.
   std::function<void(const std::string&)> MostraAviso;
+  // Lets the window handle its pending messages; a run calls it once per
+  // sale and once per item, so the screen repaints during a long period.
+  std::function<void()> ProcessaMensagens;
 };
 
 // The form's inputs as typed.

@@ -53,13 +53,18 @@ TRegistro0140& TBloco_0::Last0140(const char* codigo) {
   return *r0001_.Registro0140.Last();
 }
 
-TRegistro0200& TBloco_0::Last0200(const char* codigo) {
-  auto& itens = Last0140(codigo).Registro0200;
-  if (itens.Empty()) NoParent(codigo, "0200");
-  return *itens.Last();
+TRegistro0145* TBloco_0::Registro0145New() { return &LastByIndex(r0001_.Registro0140).Registro0145; }
+TRegistro0205* TBloco_0::Registro0205New() {
+  auto& itens = LastByIndex(r0001_.Registro0140).Registro0200;
+  if (itens.Empty()) NoParent("0205", "0200");
+  return itens.Last()->Registro0205.New();
 }
-
-TRegistro0145* TBloco_0::Registro0145New() { return &Last0140("0145").Registro0145; }
+TRegistro0206* TBloco_0::Registro0206New() {
+  return &LastByIndex(LastByIndex(r0001_.Registro0140).Registro0200).Registro0206;
+}
+TRegistro0208* TBloco_0::Registro0208New() {
+  return &LastByIndex(LastByIndex(r0001_.Registro0140).Registro0200).Registro0208;
+}
 TRegistro0150* TBloco_0::Registro0150New() { return Last0140("0150").Registro0150.New(); }
 TRegistro0190* TBloco_0::Registro0190New() { return Last0140("0190").Registro0190.New(); }
 TRegistro0200* TBloco_0::Registro0200New() { return Last0140("0200").Registro0200.New(); }

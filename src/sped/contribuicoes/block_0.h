@@ -157,17 +157,20 @@ class TBloco_0 : public TBlocoSped {
   TRegistro0111* Registro0111New() { return &r0001_.Registro0110.Registro0111; }
   TRegistro0120* Registro0120New() { return r0001_.Registro0120.New(); }
   TRegistro0140* Registro0140New() { return r0001_.Registro0140.New(); }
-  // The registers below hang under the last 0140 and raise without one.
+  // Under the last 0140; without one, the list's index error.
   TRegistro0145* Registro0145New();
+  // The registers below hang under the last 0140 and raise without one.
   TRegistro0150* Registro0150New();
   TRegistro0190* Registro0190New();
   TRegistro0200* Registro0200New();
   TRegistro0400* Registro0400New();
   TRegistro0450* Registro0450New();
-  // Under the last 0200 of the last 0140: raise without one.
-  TRegistro0205* Registro0205New() { return Last0200("0205").Registro0205.New(); }
-  TRegistro0206* Registro0206New() { return &Last0200("0206").Registro0206; }
-  TRegistro0208* Registro0208New() { return &Last0200("0208").Registro0208; }
+  // Under the last 0200 of the last 0140: without a 0140 (or, for 0206 and
+  // 0208, without a 0200 under it) the list's index error; a 0205 under a
+  // 0140 without a 0200 raises the refusal naming its parent.
+  TRegistro0205* Registro0205New();
+  TRegistro0206* Registro0206New();
+  TRegistro0208* Registro0208New();
   TRegistro0500* Registro0500New() { return r0001_.Registro0500.New(); }
   TRegistro0600* Registro0600New() { return r0001_.Registro0600.New(); }
   // The one 0900, created at the first call.
@@ -186,7 +189,6 @@ class TBloco_0 : public TBlocoSped {
 
  private:
   TRegistro0140& Last0140(const char* codigo);
-  TRegistro0200& Last0200(const char* codigo);
   void Write0200(const TRegistro0200& r, const LineContext& ctx);
   LineContext Ctx() const;
   void Write0110();

@@ -257,6 +257,7 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
   d.Contador = ContadorDaEmpresa(*c, CodEmpresaAtual);
   d.Efd = LeEfdContrib(*c);
   d.MostraAviso = [](const std::string& m) { ShowMessage(m); };
+  d.ProcessaMensagens = [] { Application->ProcessMessages(); };
   d.GravaCfop = [c](int venda, int lanc, const std::string& cfop) { GravaCfopItemContrib(*c, venda, lanc, cfop); };
   FiltroContrib base;
   base.Empresa = CodEmpresaAtual;

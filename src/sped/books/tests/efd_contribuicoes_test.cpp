@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "sped/books/efd_contribuicoes.h"
 #include "sped/books/testing/books_fixture.h"
@@ -228,6 +229,33 @@ TEST_F(PressaContrib, BlockMLinesAndTheirSummary) {
   ExpectBloco9(l);
 }
 
+// Each run lets the window handle its messages once per sale and once per
+// item while it builds the file, so the screen repaints during a long period.
+TEST_F(PressaContrib, EveryRunLetsTheWindowRepaintPerSaleAndPerItem) {
+  VendaContrib servico = VendaC(3, "", {ItemC(1, "S1", "UN", "000", 40)}, 40);
+  servico.Situacao = "NFSEPRF";
+  const std::vector<VendaContrib> sel = {
+      VendaC(1, "1", {ItemC(1, "P2", "UN", "060", 100), ItemC(2, "P1", "UN", "000", 200)}, 300),
+      VendaC(2, "2", {ItemC(1, "P1", "UN", "010", 50)}, 50)};
+  const struct {
+    const char* run;
+    std::vector<VendaContrib> sel;
+    int chamadas;
+  } casos[] = {{"0", sel, 5}, {"C", sel, 5}, {"M", sel, 5}, {"1", sel, 2}, {"A", {servico, servico}, 4}};
+  for (const auto& c : casos) {
+    int chamadas = 0;
+    bool durante = true;
+    d_.ProcessaMensagens = [&] {
+      ++chamadas;
+      durante = durante && !fs::exists(dir_ / NomeArquivoContrib(c.run, o_));
+    };
+    fs::remove_all(dir_);
+    Roda(c.run, c.sel);
+    EXPECT_EQ(chamadas, c.chamadas) << c.run;
+    EXPECT_TRUE(durante) << c.run;  // called while the file is being built
+  }
+}
+
 TEST_F(PressaContrib, BlockOneSummaryOfTheSelection) {
   std::vector<VendaContrib> sel = {VendaC(1, "1", {}, 100), VendaC(2, "2", {}, 250.5), VendaC(3, "3", {}, 49.5)};
   sel[2].CodFiscalOP = "6.108";
@@ -239,13 +267,13 @@ TEST_F(PressaContrib, BlockOneSummaryOfTheSelection) {
   EXPECT_EQ(r[9], "01");
   EXPECT_EQ(r[11], "6108");
   ExpectBloco9(l);
-  // A stored CFOP that is no number stops the file, naming sale and field.
+  // A stored CFOP that is no number stops the file with the conversion's error.
   sel[2].CodFiscalOP = "6.1O8";
   try {
     Roda("1", sel);
     ADD_FAILURE() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("Venda 3, campo CodFiscalOP"), std::string::npos) << e.what();
+  } catch (const ConversionError& e) {
+    EXPECT_STREQ(e.what(), "'61O8' não é um valor inteiro válido");
   }
   o_.Sem1900 = true;
   l = Roda("1", sel);
@@ -319,9 +347,20 @@ TEST_F(PressaContrib, ARateOrACfopThatIsNoNumberStopsTheRun) {
   try {
     Roda("1", sel);
     ADD_FAILURE() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("Venda 2, campo CodFiscalOP"), std::string::npos) << e.what();
+  } catch (const ConversionError& e) {
+    EXPECT_STREQ(e.what(), "'' não é um valor inteiro válido");
   }
+  // An imported item's CFOP that is no number stops the file at its C191.
+  VendaContrib importada = v;
+  importada.Itens[0].EXTIPI = "01";
+  importada.Itens[0].CFOP = "3.1O2";
+  try {
+    Roda("C", {importada});
+    ADD_FAILURE() << "no error";
+  } catch (const ConversionError& e) {
+    EXPECT_STREQ(e.what(), "'31O2' não é um valor inteiro válido");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / NomeArquivoContrib("C", o_)));
 }
 
 TEST_F(PressaContrib, BlockAServicesNameTheirTaker) {

@@ -1,4 +1,5 @@
 // Block 0 of the EFD Contribuições file and the code tables.
+#include <stdexcept>
 #include <typeinfo>
 #include <functional>
 
@@ -96,6 +97,26 @@ TEST(Block0, ParentsAndParticipantLines) {
   EXPECT_THROW(b.Registro0190New(), Exception);
   EXPECT_THROW(b.Registro0200New(), Exception);
   EXPECT_THROW(b.Registro0450New(), Exception);
+  // An establishment's own details need it (and the item's details an item
+  // under it): without one, the list's index error and nothing created.
+  EXPECT_THROW(b.Registro0145New(), std::out_of_range);
+  EXPECT_THROW(b.Registro0205New(), std::out_of_range);
+  EXPECT_THROW(b.Registro0206New(), std::out_of_range);
+  EXPECT_THROW(b.Registro0208New(), std::out_of_range);
+  b.Registro0140New();
+  EXPECT_THROW(b.Registro0206New(), std::out_of_range);
+  EXPECT_THROW(b.Registro0208New(), std::out_of_range);
+  try {
+    b.Registro0205New();
+    FAIL() << "0205";
+  } catch (const Exception& e) {
+    EXPECT_EQ(typeid(e), typeid(Exception));
+    EXPECT_STREQ(e.what(), "O registro 0205 deve ser filho do registro 0200, e não existe nenhum 0200 pai!");
+  }
+  EXPECT_TRUE(b.Registro0001New()->Registro0140.Last()->Registro0200.Empty());
+  b.Registro0200New();
+  EXPECT_NE(b.Registro0205New(), nullptr);
+  EXPECT_NE(b.Registro0206New(), nullptr);
 }
 
 TBloco_0 NewBlock0(const Date& inicio) { return NewBlock<TBloco_0>(inicio, inicio); }
@@ -239,14 +260,9 @@ TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
   b.DT_FIN = Date{2024, 1, 31};
   std::vector<std::string> errors;
   b.OnError = [&](const std::string& m) { errors.push_back(m); };
-  EXPECT_THROW(b.Registro0205New(), Exception);
+  EXPECT_THROW(b.Registro0205New(), std::out_of_range);
   b.Registro0140New();
-  try {
-    b.Registro0208New();
-    FAIL() << "0208 without 0200";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "O registro 0208 deve ser filho do registro 0200, e não existe nenhum 0200 pai!");
-  }
+  EXPECT_THROW(b.Registro0208New(), std::out_of_range);  // 0208 without 0200: the list's index error
   b.Registro0200New()->COD_ITEM = "A";
   auto* r0205 = b.Registro0205New();
   r0205->DESCR_ANT_ITEM = "Antigo";
