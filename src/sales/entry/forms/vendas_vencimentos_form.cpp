@@ -1,6 +1,7 @@
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 
 #include <cwctype>
+#include <limits>
 
 #include "core/forms/theme.h"
 #include "core/text/text_routines.h"
@@ -308,9 +309,12 @@ void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
     ShowMessage("É necessário preencher a quantidade de parcelas e o vencimento da primeira parcela!");
     return;
   }
-  // Every box is read before anything changes: a text that is not a number
-  // stops here with the box named, the grid and the sale as they were.
-  const int n = static_cast<int>(ui::RequiredInteger(Edit1));
+  // A count that is not a number counts 0: the grid keeps its header row
+  // only. The other boxes are read before anything changes: a text that is
+  // not a number stops here with the box named, the grid and the sale as
+  // they were.
+  const int64_t contagem = convert::TryParseInteger(Edit1->Text()).value_or(0);
+  const int n = contagem > 0 && contagem <= std::numeric_limits<int>::max() ? static_cast<int>(contagem) : 0;
   // The down payment counts 0 when it is not a number.
   const double entrada = convert::TryParseFloat(Edit2->Text()).value_or(0);
   const int primeiro = static_cast<int>(ui::RequiredInteger(ComboBox1));

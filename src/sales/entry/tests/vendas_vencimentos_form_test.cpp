@@ -178,8 +178,6 @@ TEST_F(VencimentosTest, CalcularRefusesLettersInItsNumberBoxesAndKeepsTheGrid) {
     const char* legenda;
   };
   const Caso casos[] = {
-      {v.Edit1, "abc", convert::Expected::Integer, "Qtde. Parcelas"},
-      {v.Edit1, "2,5", convert::Expected::Integer, "Qtde. Parcelas"},
       {v.ComboBox1, "trinta", convert::Expected::Integer, "1° Vencimento"},
       {v.ComboBox2, "7 dias", convert::Expected::Integer, "Intervalo de Dias"},
   };
@@ -272,16 +270,26 @@ bool TresParcelasDoRecibo(TVendasVencimentosForm1& v) {
   return ui::testing::Click(v.BitBtn1);
 }
 
+// A count that is no number (pasted, or too large for an integer) counts 0
+// the same way, without an error.
 TEST_F(VencimentosTest, ACountOfZeroLeavesNoInstallmentOfTheLastBuild) {
-  TVendasVencimentosForm1& v = *pagina_;
-  ASSERT_TRUE(TresParcelasDoRecibo(v));
-  ASSERT_EQ(v.StringGrid1A->Cells(4, 1), "30,00");
-  v.Edit1->SetText("0");
-  ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
-  for (int r = 1; r < v.StringGrid1A->RowCount(); ++r)
-    for (int c = 1; c < 6; ++c) EXPECT_EQ(v.StringGrid1A->Cells(c, r), "") << r << "," << c;
-  EXPECT_EQ(v.StringGrid1A->Cells(1, 0), "Parcela");
-  EXPECT_EQ(v.StringGrid1A->RowCount(), 1) << "the header row only";
+  for (const char* contagem : {"0", "abc", "2,5", "99999999999", "-3"}) {
+    SCOPED_TRACE(contagem);
+    ui::testing::ScriptedDialogs s;
+    TVendasVencimentosForm1& v = *pagina_;
+    ASSERT_TRUE(TresParcelasDoRecibo(v));
+    ASSERT_EQ(v.StringGrid1A->Cells(4, 1), "30,00");
+    v.Edit1->SetText(contagem);  // pasted: the box's own key filter never saw it
+    s.ClearLog();
+    ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
+    EXPECT_TRUE(s.Texts("error").empty());
+    for (int r = 1; r < v.StringGrid1A->RowCount(); ++r)
+      for (int c = 1; c < 6; ++c) EXPECT_EQ(v.StringGrid1A->Cells(c, r), "") << r << "," << c;
+    EXPECT_EQ(v.StringGrid1A->Cells(1, 0), "Parcela");
+    EXPECT_EQ(v.StringGrid1A->RowCount(), 1) << "the header row only";
+    EXPECT_EQ(VendaAtual.QtdeParcelas, 0);
+    EXPECT_TRUE(v.Ler().Parcelas.empty());
+  }
 }
 
 // An installment whose number the user cleared is still an installment: the
