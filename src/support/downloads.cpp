@@ -349,7 +349,8 @@ fs::path SemBarraFinal(const fs::path& pasta) {
 }  // namespace
 
 void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::string& nome,
-                   const std::string& sem_arquivos, const std::function<void()>& descompactando) {
+                   const std::string& sem_arquivos, const std::function<void()>& descompactando,
+                   bool troca_soltos) {
   const fs::path base = SemBarraFinal(pasta);
   ConfereDestinoSemLink(base);
   if (descompactando) descompactando();
@@ -368,10 +369,12 @@ void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::st
   // come; should that fail, the old ones come back.
   std::error_code ec;
   std::vector<std::string> antigos;
-  for (fs::directory_iterator it(base, ec), fim; !ec && it != fim; it.increment(ec))
-    if (!fs::is_directory(it->symlink_status()) && it->path().lexically_normal() != baixado.lexically_normal())
-      antigos.push_back(it->path().filename().string());
-  if (ec) throw Exception("Não foi possível ler a pasta " + base.string() + ": " + ec.message());
+  if (troca_soltos) {
+    for (fs::directory_iterator it(base, ec), fim; !ec && it != fim; it.increment(ec))
+      if (!fs::is_directory(it->symlink_status()) && it->path().lexically_normal() != baixado.lexically_normal())
+        antigos.push_back(it->path().filename().string());
+    if (ec) throw Exception("Não foi possível ler a pasta " + base.string() + ": " + ec.message());
+  }
   const PastaAoLado guardados(base, ".anterior-");
   fs::create_directory(guardados.p, ec);
   if (ec) throw Exception("Não foi possível criar a pasta: " + guardados.p.string());

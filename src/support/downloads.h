@@ -101,14 +101,16 @@ void DescompactarPacote(const std::filesystem::path& zip, const std::filesystem:
 // existing folder `pasta` as its new contents: the package is unpacked into
 // a fresh folder beside `pasta` (through DescompactarPacote) and the way of
 // each of its files into `pasta` checked; only then are the loose files of
-// `pasta` deleted (sub-folders stay), the package itself moved in under
-// `nome` (it marks the version installed) and its files moved in. A package
-// that is no archive, holds no file (`sem_arquivos`) or is refused leaves
-// `pasta` as it was. `descompactando` is told when the unpacking starts.
-// Raises Exception (the zip reader's own error, `sem_arquivos`, "Não foi
-// possível finalizar o download.", ...).
+// `pasta` deleted (sub-folders stay; with `troca_soltos` false they all stay
+// and the package's files replace those of their names only), the package
+// itself moved in under `nome` (it marks the version installed) and its files
+// moved in. A package that is no archive, holds no file (`sem_arquivos`) or is
+// refused leaves `pasta` as it was. `descompactando` is told when the
+// unpacking starts. Raises Exception (the zip reader's own error,
+// `sem_arquivos`, "Não foi possível finalizar o download.", ...).
 void AssentaPacote(const std::filesystem::path& baixado, const std::filesystem::path& pasta, const std::string& nome,
-                   const std::string& sem_arquivos, const std::function<void()>& descompactando = {});
+                   const std::string& sem_arquivos, const std::function<void()>& descompactando = {},
+                   bool troca_soltos = true);
 
 // The file store's package `url` (named `nome`, with its listed digest)
 // installed into the existing folder `pasta`: downloaded by BaixaArquivo

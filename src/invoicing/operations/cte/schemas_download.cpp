@@ -1,5 +1,6 @@
 #include "invoicing/operations/cte/schemas_download.h"
 
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -56,9 +57,12 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   // An older download of that name is deleted first; the new one replaces
   // it all the same when it stays.
   fs::remove(download, ec);
+  if (pacote.sem_remover && fs::symlink_status(download, ec).type() != fs::file_type::not_found)
+    throw Exception(pacote.sem_remover);
   const std::string corpo = support::BaixaConteudoConferido(url, kZip, pacote.vazio);
-  if (!os::WriteFileAtomic(download, corpo)) throw Exception("Não foi possível finalizar o download.");
-  support::AssentaPacote(download, pasta, kZip, pacote.sem_arquivos, pacote.descompactando);
+  // A file that cannot be written fails with the system's own reason.
+  if (!os::WriteFileAtomic(download, corpo)) throw Exception(std::system_category().message(errno));
+  support::AssentaPacote(download, pasta, kZip, pacote.sem_arquivos, pacote.descompactando, pacote.troca_soltos);
 }
 
 }  // namespace quinvo::invoicing::operations

@@ -22,6 +22,12 @@ struct PacoteSchemas {
   const char* sem_arquivos;
   // Told when the checked package starts being unpacked (a progress text).
   std::function<void()> descompactando = {};
+  // When set, a left-over download that cannot be removed stops the run
+  // with this text (else the new one is written over it).
+  const char* sem_remover = nullptr;
+  // False: the folder's other files stay; the package's files replace those
+  // of their names only.
+  bool troca_soltos = true;
 };
 void BaixarPacoteSchemas(const std::string& url, const std::filesystem::path& pasta, const PacoteSchemas& pacote);
 

@@ -35,7 +35,8 @@ constexpr int kLarguraMenu = 200;
 void BaixarSchemasMDFe(const std::string& url, const std::function<void()>& descompactando) {
   BaixarPacoteSchemas(url, paths::Resolve(kPastaSchemasMDFe),
                       {kZipSchemasMDFe, "O arquivo baixado está vazio ou não existe.",
-                       "O pacote ZIP não contém arquivos.", descompactando});
+                       "O pacote ZIP não contém arquivos.", descompactando,
+                       "Não foi possível remover o download temporário anterior.", false});
 }
 
 TMenuManifestoCargaForm1::TMenuManifestoCargaForm1(TComponent* owner)

@@ -228,6 +228,33 @@ TEST_F(FormsMDFe, TheNFeNumberIsCheckedAgainstItsSale) {
   EXPECT_TRUE(s.Shown("É necessário lançar os dados da carga!"));
 }
 
+// The key shown stays after a number that is no authorised NF-e: launched,
+// it goes under the unloading town of its own NF-e's client, not under the
+// client of the sale typed last.
+TEST_F(FormsMDFe, ALaunchedKeyTakesTheTownOfItsOwnNFe) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO NumeroMDFe (CodEmpresa, NumeroMDFe) VALUES (1, 120)");
+  Venda(300, "NF", 10, "3550308", "SAO PAULO");
+  Venda(305, "NFPD", 20, "3304557", "RIO DE JANEIRO");
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  f.Edit1->SetText("300");
+  f.Edit1Exit();
+  ASSERT_EQ(f.Edit2->Text(), ChaveNFe(300));
+  f.Edit1->SetText("305");
+  f.Edit1Exit();
+  ASSERT_EQ(f.Edit2->Text(), ChaveNFe(300));
+  Click(f.Button1);
+  db::Table* t = MD_SQLite->Tabela("ManifestoCarga");
+  t->Refresh();
+  ASSERT_EQ(t->RecordCount(), 1) << s.LastText();
+  t->First();
+  EXPECT_EQ(registries::sql::Text(t->FieldValue("chNFe")), ChaveNFe(300));
+  EXPECT_EQ(t->FieldValue("cMunDescarga").ToInt64(), 3550308);
+  EXPECT_EQ(registries::sql::Text(t->FieldValue("xMunDescarga")), "SAO PAULO");
+}
+
 TEST_F(FormsMDFe, TheRouteIsAskedOnlyWhenTheStatesDoNotBorder) {
   ScriptedDialogs s;
   TManifestoCargaForm1 f(nullptr);

@@ -1,6 +1,6 @@
 // The MDF-e schema package of the menu from the loopback file store: every
 // failure in one message with the folder left as it was, a checked package
-// swapped in.
+// laid over the folder's files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,7 +62,7 @@ class SchemasMDFe : public ::testing::Test {
   std::unique_ptr<test::LojaDeTeste> loja_;
 };
 
-TEST_F(SchemasMDFe, ANotFoundOrUncheckedPackageLeavesTheFolderAndAGoodOneIsSwappedIn) {
+TEST_F(SchemasMDFe, ANotFoundOrUncheckedPackageLeavesTheFolderAndAGoodOneIsLaidOverIt) {
   // Without the digest the program holds, nothing is asked of the store.
   EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para MDFe!\r\rArquivo sem resumo SHA-256 conhecido em "
                      "DigestosEsperados: SchemasMDFev301.zip");
@@ -84,9 +84,17 @@ TEST_F(SchemasMDFe, ANotFoundOrUncheckedPackageLeavesTheFolderAndAGoodOneIsSwapp
   EXPECT_EQ(Baixa().rfind("Não foi possível baixar os Schemas para MDFe!\r\r", 0), 0u);
   EXPECT_FALSE(fs::exists(pasta_ / "mdfe_v3.00.xsd"));
   setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasMDFev301.zip=" + support::Sha256DoArquivo(z)).c_str(), 1);
+  // A left-over download that cannot be removed (here a folder of that name)
+  // stops the run before anything is asked of the store.
+  fs::create_directories(pasta_ / "SchemasMDFev301.zip.download" / "dentro");
+  EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para MDFe!\r\rNão foi possível remover o download "
+                     "temporário anterior.");
+  EXPECT_FALSE(fs::exists(pasta_ / "mdfe_v3.00.xsd"));
+  EXPECT_FALSE(fs::exists(pasta_ / "SchemasMDFev301.zip.download"));
   EXPECT_EQ(Baixa(), "Schemas para MDFe baixados com sucesso!");
   EXPECT_TRUE(fs::exists(pasta_ / "mdfe_v3.00.xsd"));
-  EXPECT_FALSE(fs::exists(pasta_ / "velho_v3.00.xsd"));
+  // The package's files are laid over the folder's: the others stay.
+  EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));
   EXPECT_TRUE(fs::exists(pasta_ / "SchemasMDFev301.zip"));
   EXPECT_FALSE(fs::exists(pasta_ / "SchemasMDFev301.zip.download"));
 }

@@ -284,6 +284,9 @@ void TReemissaoNFForm1::BitBtn2Click() {
       // the NF-e itself carries.
       const bool autorizada = v->situacao == "NF" || v->situacao == "NFC";
       auto& arquivos = MD_Comum->FiscNFe1->Configuracoes().Arquivos();
+      // An authorised one's files come back from the database first: the
+      // letter's print is made from the NF-e file even when its DANFE is there.
+      if (autorizada) registro::RestaurarArquivosXMLNFe(Conn(), v->numero_venda, k->chave, paths::Resolve(pasta));
       arquivos.SetPathSalvar(Localiza(pasta).string());
       // Missing, the NF-e's file stops the mail here with the loader's error.
       if (autorizada && !Existe(pasta + "NFe" + numero + ".pdf")) RegeraNFe(*v, *k, pasta, numero, false, true);

@@ -226,6 +226,27 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   EXPECT_EQ(fs::path(arquivos.PathEvento), Localiza(Pasta()));
 }
 
+// The DANFE already in the folder, the NF-e's XML only in the database and
+// the letter's print missing: the XML comes back before the letter's print is
+// made from it, and the mail carries both.
+TEST_F(Reemissao, TheMailRestoresTheNFeBeforeTheLettersPrintEvenWithItsDanfeThere) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento, Correcao) VALUES (?, 1, 'A')", {venda});
+  ASSERT_TRUE(GravaTexto(Pasta() + chave + "1101101-procEventoNFe.XML", "<procEventoNFe/>"));
+  ASSERT_TRUE(GravaTexto(Pasta() + "NFe123.pdf", report::testing::MinimalPdf("NFe123")));
+  ASSERT_FALSE(Existe(Pasta() + chave + "-nfe.xml"));
+  ScriptedDialogs s;
+  const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  EXPECT_TRUE(Existe(Pasta() + chave + "-nfe.xml"));
+  EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica");
+  EXPECT_EQ(e.anexos.rfind(Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave +
+                               "1101101-procEventoNFe.XML",
+                           0),
+            0u)
+      << e.anexos;
+}
+
 // An authorised NF-e whose XML is neither in its folder nor in the database:
 // the DANFE cannot be made and the loader's error stops the mail.
 TEST_F(Reemissao, TheMailOfAnNFeWithoutItsXmlStopsWithTheLoadersError) {
