@@ -70,6 +70,7 @@ std::string TNFSeWClass::GerarIni() {
   w.GerarSecaoOpcional = Opcoes().GerarTodasSecoes;
   w.Documentar = Opcoes().Documentar;
   w.IniPaymentConditionByDueDate = IniPaymentConditionByDueDate;
+  w.IniPaymentConditionCountAndCode = IniPaymentConditionCountAndCode;
   return w.GerarArquivoIni();
 }
 
@@ -230,7 +231,15 @@ std::string TNFSeIniWriter::GerarArquivoIni() {
     Fim(ini);
   }
   const TCondicaoPagamento& cp = n.CondicaoPagamento;
-  if (IniPaymentConditionByDueDate) {
+  if (IniPaymentConditionCountAndCode) {
+    // Only a note with parcels: QtdParcela and Condicao; each parcel its
+    // number, due date and value.
+    if (cp.QtdParcela > 0) {
+      LSecao = "CondicaoPagamento";
+      Chaves(ini, t::CondicaoPagamento(), &cp);
+      Fim(ini);
+    }
+  } else if (IniPaymentConditionByDueDate) {
     // The count kept beside the due-date keys: a note read back from its
     // form would otherwise lose the whole section at its next export.
     if (Opcional(ini, "CondicaoPagamento", "da Condição de Pagamento.",
@@ -244,7 +253,10 @@ std::string TNFSeIniWriter::GerarArquivoIni() {
     if (cp.DataVencimento > TDateTime{} || GerarSecaoOpcional) Chaves(ini, t::Vencimento(), &cp);
     Fim(ini);
   }
-  Familia(ini, "Parcelas", 2, 99, cp.Parcelas, t::Parcela());
+  if (IniPaymentConditionCountAndCode)
+    Familia(ini, "Parcelas", 2, 99, cp.Parcelas, t::Parcela().first(3), false);  // without Condicao, the last key
+  else
+    Familia(ini, "Parcelas", 2, 99, cp.Parcelas, t::Parcela());
 
   return FinalizarTextoIni(ini.Text());
 }

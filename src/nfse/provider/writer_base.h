@@ -84,6 +84,9 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   // its count and the due-date keys (the layouts whose condition is a due
   // date and its instruction).
   bool IniPaymentConditionByDueDate = false;
+  // The INI form's payment condition as its count and condition code only
+  // (a note with parcels), and each parcel without a condition of its own.
+  bool IniPaymentConditionCountAndCode = false;
   // The options, as this writer's class.
   TXmlWriterOptions& Opcoes() { return static_cast<TXmlWriterOptions&>(dfe::TFiscXmlWriter::Opcoes()); }
   const TXmlWriterOptions& Opcoes() const {

@@ -53,7 +53,10 @@ int SubVersaoBetha(IFiscNFSeXProvider& p) {
 
 class TNFSeW_Betha : public TNFSeW_ABRASFv1 {
  public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  TNFSeW_Betha(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv1(n, p) {
+    // The INI form's payment condition: its count and code, the parcels.
+    IniPaymentConditionCountAndCode = true;
+  }
   bool GerarXml() override {
     if (NFSe.OptanteSimplesNacional == snSim) NrOcorrAliquota = 1;
     return TNFSeW_ABRASFv1::GerarXml();

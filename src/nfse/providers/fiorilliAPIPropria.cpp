@@ -292,7 +292,9 @@ class TFiscNFSeProviderFiorilliAPIPropria : public TFiscNFSeProviderDocumentoNac
         if (V101()) return PrepararConsultaPorRps(w.ConsultaNFSeporRps);
         break;
       case TServicoNFSe::ConsultaNFSe:
-        if (V101()) return PrepararConsultaPorChave(w.ConsultaNFSe);
+        // Only the query by key goes to the vendor; the other kinds keep the
+        // national handling (which refuses them).
+        if (V101() && PorChave(w.ConsultaNFSe)) return PrepararConsultaPorChave(w.ConsultaNFSe);
         break;
       default: break;
     }
@@ -309,7 +311,7 @@ class TFiscNFSeProviderFiorilliAPIPropria : public TFiscNFSeProviderDocumentoNac
         if (V101()) return TratarRetornoConsulta(r, true);
         break;
       case TServicoNFSe::ConsultaNFSe:
-        if (V101()) return TratarRetornoConsulta(r, false);
+        if (V101() && PorChave(w.ConsultaNFSe)) return TratarRetornoConsulta(r, false);
         break;
       default: break;
     }
@@ -317,6 +319,7 @@ class TFiscNFSeProviderFiorilliAPIPropria : public TFiscNFSeProviderDocumentoNac
   }
 
  private:
+  static bool PorChave(TNFSeConsultaNFSeResponse& r) { return r.InfConsultaNFSe().tpConsulta == tcPorChave; }
   const TEmitenteConfNFSe& Emitente() { return FAOwner.ConfiguracoesNFSe().Geral().Emitente; }
   // "<fio:CNPJ>" for 14 characters, else "<fio:CPF>".
   std::string DocumentoEmitente() {

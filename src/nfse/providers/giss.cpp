@@ -66,7 +66,10 @@ void PreparoGiss204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRe
     case tmCancelarNFSe: {
       RenomearTag(x, "ns4:Pedido", "ns3:Pedido");
       // InfPedidoCancelamento without a second declaration of the message's namespace.
-      const std::string ns = " xmlns=\"" + p.Owner().Provider()->ConfigMsgDados().CancelarNFSe.xmlns + "\"";
+      // (The base declares it there under the message's prefix, "ns3".)
+      const auto& msg = p.Owner().Provider()->ConfigMsgDados();
+      const std::string ns = " xmlns" + (msg.Prefixo.empty() ? std::string() : ":" + msg.Prefixo) + "=\"" +
+                             msg.CancelarNFSe.xmlns + "\"";
       if (const size_t a = x.find("<ns4:InfPedidoCancelamento"); a != std::string::npos) {
         const size_t fim = x.find('>', a), d = x.find(ns, a);
         if (d != std::string::npos && d < fim) x.erase(d, ns.size());
