@@ -397,6 +397,15 @@ TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjust
   EXPECT_FALSE(f->Panel6->Enabled());
   ui::testing::Tick(f->CheckBox3);
   EXPECT_TRUE(f->Panel6->Enabled());
+  // No withholding row yet: the panel shows what an empty row holds, and
+  // base 0 leaves the six adjustments unticked and disabled.
+  EXPECT_EQ(f->ComboBox7->Text(), "0-VNF (VALOR DA NF) – RECOMENDADO");
+  EXPECT_EQ(f->ComboBox8->Text(), "0-VNF (VALOR DA NF) – RECOMENDADO");
+  for (auto* e : {f->Edit68, f->Edit74, f->Edit75, f->Edit76}) EXPECT_EQ(e->Text(), "0,00") << e->Name();
+  for (auto* c : {f->CheckBox10, f->CheckBox11, f->CheckBox12, f->CheckBox13, f->CheckBox14, f->CheckBox15}) {
+    EXPECT_FALSE(c->Checked()) << c->Name();
+    EXPECT_FALSE(c->Enabled()) << c->Name();
+  }
   ui::testing::Pick(f->ComboBox7, 0);
   EXPECT_FALSE(f->CheckBox10->Enabled());
   ui::testing::Pick(f->ComboBox7, 1);
