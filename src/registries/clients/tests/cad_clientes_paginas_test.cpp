@@ -388,6 +388,33 @@ TEST_F(ClientPagesTest, StoringAShownClientKeepsItInViewWithTheHistoryLineAdded)
   Fecha(f);
 }
 
+// "Novo" after a shown client: the account chosen for that client stays out
+// of the new one, whose complement page is hidden while it is entered (the
+// first store writes the account of the box).
+TEST_F(ClientPagesTest, NovoLeavesNoAccountOfTheClientShownBefore) {
+  Executa("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('1.1.01', 'CLIENTES', 'C')");
+  const int carla = Grava("CARLA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Pagina(f->PageControl1, f->TabComplemento);
+  Pagina(f->PageControl3, f->TabComplementoDados);
+  ui::testing::Pick(f->DBLookupComboBox1, 0);
+  Click(f->SpeedButton2);
+  ASSERT_EQ(Conta("CadClientesPC", "CodCliente = " + std::to_string(carla)), 1);
+
+  Pagina(f->PageControl1, f->TabDadosCadastrais);
+  Click(f->SpeedButton1);
+  Type(f->Edit1, "novo cliente");
+  Type(f->MaskEdit3, "11222333000181");
+  Type(f->EditsNF[0], "sp");
+  Type(f->EditsNF[2], "avenida paulista");
+  Type(f->EditsNF[6], "sao paulo");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'NOVO CLIENTE'"), 1);
+  EXPECT_EQ(Conta("CadClientesPC"), 1);
+  Fecha(f);
+}
+
 TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjustments) {
   Grava("PREFEITURA", "", "11.222.333/0001-81");
   ScriptedDialogs dialogs;
