@@ -562,10 +562,12 @@ void TCadClientesForm1::IniciaNovo() {
   for (auto* m : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4}) m->SetText("");
   Memo1->Clear();
   for (auto* c : {ComboBox2, ComboBox3, ComboBox5, ComboBox6}) c->SetText("");
+  // The account goes too: the first store writes the box's account, and its
+  // page is hidden until the new client is shown.
   DBLookupComboBox1->SetItemIndex(-1);
-  for (auto* m : {MaskEdit5, MaskEdit6, MaskEdit8}) m->SetText("");
-  for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit72, Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, Edit61,
-                  Edit62, Edit63, Edit64, Edit65, Edit66, Edit67, Edit70})
+  for (auto* m : {MaskEdit5, MaskEdit6}) m->SetText("");
+  for (auto* e : {Edit1, Edit2, Edit3, Edit60, Edit69, Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, Edit61, Edit62,
+                  Edit63, Edit64, Edit65, Edit66})
     e->SetText("");
   for (auto* e : EditsNF) e->SetText("");
   for (auto* e : EditsCob) e->SetText("");

@@ -426,12 +426,12 @@ void TCadClientesForm1::PainelRetencao() {
                       "SELECT RetIRRF, AliqIRRF, BaseIRRF, ObsIRRF, RetCSRF, BaseCSRF, ObsCSRF, AliqPISRET, "
                       "AliqCOFINSRET, AliqCSLLRET FROM CadClientesRetPubl WHERE CodCliente = ?",
                       {cod_atual_});
-  if (!r) return;
-  const auto& v = *r;
-  // "0.00": two places, no thousands separator.
+  // A client without a withholding row reads as an empty row: both bases
+  // on their first item, the rates 0,00, nothing ticked.
+  const sql::Row v = r ? *r : sql::Row(10);
+  // "0.00": two places, no thousands separator; an empty rate reads 0.
   auto taxa = [](const db::Value& x) {
-    if (x.IsNull()) return std::string();
-    std::string t = convert::FormatMoney(x.ToDouble(), 2);
+    std::string t = convert::FormatMoney(x.IsNull() ? 0.0 : x.ToDouble(), 2);
     std::erase(t, '.');
     return t;
   };

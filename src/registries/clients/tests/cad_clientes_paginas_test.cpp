@@ -388,6 +388,33 @@ TEST_F(ClientPagesTest, StoringAShownClientKeepsItInViewWithTheHistoryLineAdded)
   Fecha(f);
 }
 
+// "Novo" after a shown client: the account chosen for that client stays out
+// of the new one, whose complement page is hidden while it is entered (the
+// first store writes the account of the box).
+TEST_F(ClientPagesTest, NovoLeavesNoAccountOfTheClientShownBefore) {
+  Executa("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('1.1.01', 'CLIENTES', 'C')");
+  const int carla = Grava("CARLA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Pagina(f->PageControl1, f->TabComplemento);
+  Pagina(f->PageControl3, f->TabComplementoDados);
+  ui::testing::Pick(f->DBLookupComboBox1, 0);
+  Click(f->SpeedButton2);
+  ASSERT_EQ(Conta("CadClientesPC", "CodCliente = " + std::to_string(carla)), 1);
+
+  Pagina(f->PageControl1, f->TabDadosCadastrais);
+  Click(f->SpeedButton1);
+  Type(f->Edit1, "novo cliente");
+  Type(f->MaskEdit3, "11222333000181");
+  Type(f->EditsNF[0], "sp");
+  Type(f->EditsNF[2], "avenida paulista");
+  Type(f->EditsNF[6], "sao paulo");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'NOVO CLIENTE'"), 1);
+  EXPECT_EQ(Conta("CadClientesPC"), 1);
+  Fecha(f);
+}
+
 TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjustments) {
   Grava("PREFEITURA", "", "11.222.333/0001-81");
   ScriptedDialogs dialogs;
@@ -397,6 +424,15 @@ TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjust
   EXPECT_FALSE(f->Panel6->Enabled());
   ui::testing::Tick(f->CheckBox3);
   EXPECT_TRUE(f->Panel6->Enabled());
+  // No withholding row yet: the panel shows what an empty row holds, and
+  // base 0 leaves the six adjustments unticked and disabled.
+  EXPECT_EQ(f->ComboBox7->Text(), "0-VNF (VALOR DA NF) – RECOMENDADO");
+  EXPECT_EQ(f->ComboBox8->Text(), "0-VNF (VALOR DA NF) – RECOMENDADO");
+  for (auto* e : {f->Edit68, f->Edit74, f->Edit75, f->Edit76}) EXPECT_EQ(e->Text(), "0,00") << e->Name();
+  for (auto* c : {f->CheckBox10, f->CheckBox11, f->CheckBox12, f->CheckBox13, f->CheckBox14, f->CheckBox15}) {
+    EXPECT_FALSE(c->Checked()) << c->Name();
+    EXPECT_FALSE(c->Enabled()) << c->Name();
+  }
   ui::testing::Pick(f->ComboBox7, 0);
   EXPECT_FALSE(f->CheckBox10->Enabled());
   ui::testing::Pick(f->ComboBox7, 1);
