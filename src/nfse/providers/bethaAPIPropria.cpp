@@ -210,8 +210,8 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
                  "</evt:xMotivo>";
         break;
       case teCancelamentoSubstituicao: {
-        char c[8];
-        std::snprintf(c, sizeof c, "%02d", p.cMotivo % 100);
+        char c[16];  // at least two digits, a longer code whole
+        std::snprintf(c, sizeof c, "%02d", p.cMotivo);
         motivo = "<evt:cMotivo>" + std::string(c) + "</evt:cMotivo><evt:xMotivo>" + esc(p.xMotivo) +
                  "</evt:xMotivo><evt:chSubstituta>" + esc(p.chSubstituta) + "</evt:chSubstituta>";
         break;

@@ -193,7 +193,7 @@ void TCadProdutosReajusteForm1::Reinicia() {
 
 void TCadProdutosReajusteForm1::MostraGrupo() {
   const std::string g = ZTbCadGrupos->IsEmpty() ? "" : ZTbCadGrupos->FieldByName("CodGrupo")->AsString();
-  Label3->SetCaption(ZTbCadGrupos->IsEmpty() ? "" : Trim(ZTbCadGrupos->FieldByName("Grupo")->AsString()));
+  Label3->SetCaption(ZTbCadGrupos->IsEmpty() ? "" : ZTbCadGrupos->FieldByName("Grupo")->AsString());
   sql::Reabre(*ZQuery2, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0", {g});
 }
 

@@ -168,13 +168,13 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
     EXPECT_EQ(f.Left(), (1600 - f.Width()) / 2);
     EXPECT_EQ(f.Top(), 40 + (860 - f.Height()) / 2 - 14);
     // The next group, which F7 keeps.
-    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'GRUPO DOIS')");
+    Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', ' GRUPO DOIS')");
     f.ZTbCadGrupos->Close();
     f.ZTbCadGrupos->Open();
     testing::Click(f.SpeedButton2);
-    EXPECT_EQ(f.Label3->Caption(), "GRUPO DOIS");
+    EXPECT_EQ(f.Label3->Caption(), " GRUPO DOIS") << "the name as stored";
     testing::Key(&f, VK_F7);
-    EXPECT_EQ(f.Label3->Caption(), "GRUPO DOIS");
+    EXPECT_EQ(f.Label3->Caption(), " GRUPO DOIS");
     testing::Click(f.SpeedButton3);
     EXPECT_EQ(f.Label3->Caption(), "GRUPO UM");
     s.com_espera.clear();

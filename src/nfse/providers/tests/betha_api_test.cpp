@@ -138,6 +138,13 @@ TEST_F(NFSeBethaAPIPropria, TheDpsItsStatusAndTheEventsTravelInTheVendorsElement
     // The reason written escaped.
     EXPECT_NE(b.find("<evt:xMotivo>Erro &amp; emiss"), std::string::npos) << b;
     EXPECT_NE(b.find("<Signature"), std::string::npos) << b;
+    // A substitution's reason in at least two digits, a longer code whole.
+    if (k.tipo == teCancelamentoSubstituicao) {
+      EXPECT_NE(b.find("<evt:cMotivo>01</evt:cMotivo>"), std::string::npos) << b;
+      ev.pedRegEvento.cMotivo = 105;
+      c_->EnviarEvento(ev);
+      EXPECT_NE(CorpoSoap(mock_->Pedidos().back()).find("<evt:cMotivo>105</evt:cMotivo>"), std::string::npos);
+    }
   }
 
   // The vendor's refusal in its message list, and the failures of its SOAP 1.1 service.
