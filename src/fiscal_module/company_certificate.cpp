@@ -3,9 +3,6 @@
 #include "dfe/base/exception.h"
 #include "dfe/config/configuracoes.h"
 #include "dfe/ssl/dfe_ssl.h"
-#include "platform/base/convert.h"
-#include "platform/base/text.h"
-#include "platform/crypto/cert_store.h"
 
 namespace quinvo::invoicing {
 

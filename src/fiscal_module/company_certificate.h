@@ -5,15 +5,12 @@
 #include <string>
 
 #include "dfe/component/fisc_dfe.h"
-#include "platform/base/datetime.h"
 
 namespace quinvo::invoicing {
 
 // Where the company's certificate is chosen and installed.
 inline constexpr const char* kOndeNumeroSerieCertificado =
     "Cadastro da Emitente (F6) > Web Service Sefaz > Config. Detalhes > Nº Série Certificado";
-inline constexpr const char* kOndeSenhaCertificado =
-    "Cadastro da Emitente (F6) > Web Service Sefaz > Config. Detalhes > Senha Certificado";
 
 // The message for a store folder without any certificate.
 std::string MensagemSemCertificados(const std::string& pasta);
