@@ -350,10 +350,9 @@ fs::path SemBarraFinal(const fs::path& pasta) {
 
 void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::string& nome,
                    const std::string& sem_arquivos, const std::function<void()>& descompactando,
-                   bool troca_soltos) {
+                   bool troca_soltos, bool guarda_pacote_na_falha) {
   const fs::path base = SemBarraFinal(pasta);
   ConfereDestinoSemLink(base);
-  if (descompactando) descompactando();
   // The whole archive is read (and its names checked) before the folder
   // changes.
   std::size_t arquivos = 0;
@@ -392,11 +391,16 @@ void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::st
     }
     fs::rename(baixado, base / nome, ec);
     if (ec) throw Exception("Não foi possível finalizar o download.");
+    if (descompactando) descompactando();
     try {
       os::MoveTreeInto(lado.p, base);
     } catch (...) {
-      std::error_code e2;
-      fs::remove(base / nome, e2);
+      // The new package has taken its name: it stays unless the caller
+      // wants the name free for another try.
+      if (!guarda_pacote_na_falha) {
+        std::error_code e2;
+        fs::remove(base / nome, e2);
+      }
       throw;
     }
   } catch (...) {
@@ -411,7 +415,9 @@ void InstalaPacote(const std::string& url, const fs::path& pasta, const std::str
   ConfereDestinoSemLink(base);
   const PastaAoLado baixando(base, ".baixando-");
   BaixaArquivo(url, baixando.p / nome);
-  AssentaPacote(baixando.p / nome, base, nome, "O pacote ZIP não contém arquivos.", descompactando);
+  // Told when the download is complete: the rest is the unpacking.
+  if (descompactando) descompactando();
+  AssentaPacote(baixando.p / nome, base, nome, "O pacote ZIP não contém arquivos.");
 }
 
 }  // namespace quinvo::support

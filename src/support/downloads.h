@@ -105,12 +105,14 @@ void DescompactarPacote(const std::filesystem::path& zip, const std::filesystem:
 // and the package's files replace those of their names only), the package
 // itself moved in under `nome` (it marks the version installed) and its files
 // moved in. A package that is no archive, holds no file (`sem_arquivos`) or is
-// refused leaves `pasta` as it was. `descompactando` is told when the
-// unpacking starts. Raises Exception (the zip reader's own error,
-// `sem_arquivos`, "Não foi possível finalizar o download.", ...).
+// refused leaves `pasta` as it was. `descompactando` is told once the
+// package has its name, before its files move in. A failure after that keeps
+// the package under `nome` with `guarda_pacote_na_falha`, else removes it.
+// Raises Exception (the zip reader's own error, `sem_arquivos`, "Não foi
+// possível finalizar o download.", ...).
 void AssentaPacote(const std::filesystem::path& baixado, const std::filesystem::path& pasta, const std::string& nome,
                    const std::string& sem_arquivos, const std::function<void()>& descompactando = {},
-                   bool troca_soltos = true);
+                   bool troca_soltos = true, bool guarda_pacote_na_falha = false);
 
 // The file store's package `url` (named `nome`, with its listed digest)
 // installed into the existing folder `pasta`: downloaded by BaixaArquivo

@@ -62,7 +62,8 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   const std::string corpo = support::BaixaConteudoConferido(url, kZip, pacote.vazio);
   // A file that cannot be written fails with the system's own reason.
   if (!os::WriteFileAtomic(download, corpo)) throw Exception(std::system_category().message(errno));
-  support::AssentaPacote(download, pasta, kZip, pacote.sem_arquivos, pacote.descompactando, pacote.troca_soltos);
+  support::AssentaPacote(download, pasta, kZip, pacote.sem_arquivos, pacote.descompactando, pacote.troca_soltos,
+                         /*guarda_pacote_na_falha=*/true);
 }
 
 }  // namespace quinvo::invoicing::operations

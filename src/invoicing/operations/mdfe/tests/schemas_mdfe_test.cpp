@@ -40,17 +40,23 @@ class SchemasMDFe : public ::testing::Test {
     paths::ResetRoot();
   }
   // Notes, at each message box, whether the wait window is still up.
+  // and the menu panel's caption then.
   struct DialogosComEspera : ui::testing::ScriptedDialogs {
     std::vector<bool> espera;
+    std::vector<std::string> painel;
+    TMenuManifestoCargaForm1* menu = nullptr;
     int MessageBox(const std::string& t, const std::string& c, int f) override {
       espera.push_back(core::MensagemEsperaForm1 != nullptr && core::MensagemEsperaForm1->Visible());
+      if (menu) painel.push_back(menu->Panel2->Caption());
       return ScriptedDialogs::MessageBox(t, c, f);
     }
   };
-  std::string Baixa() {
+  std::string Baixa(std::string* painel = nullptr) {
     DialogosComEspera s;
     TMenuManifestoCargaForm1 m(nullptr);
+    s.menu = &m;
     m.SpeedButton4Click();
+    if (painel && !s.painel.empty()) *painel = s.painel.back();
     // The outcome is told over the wait window, which goes afterwards.
     EXPECT_EQ(s.espera, std::vector<bool>{true});
     EXPECT_FALSE(core::MensagemEsperaForm1 != nullptr && core::MensagemEsperaForm1->Visible());
@@ -97,6 +103,34 @@ TEST_F(SchemasMDFe, ANotFoundOrUncheckedPackageLeavesTheFolderAndAGoodOneIsLaidO
   EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));
   EXPECT_TRUE(fs::exists(pasta_ / "SchemasMDFev301.zip"));
   EXPECT_FALSE(fs::exists(pasta_ / "SchemasMDFev301.zip.download"));
+}
+
+TEST_F(SchemasMDFe, TheUnpackingIsToldOnlyOnceThePackageHasItsName) {
+  const fs::path z = raiz_ / "SchemasMDFev301.zip";
+  {
+    // Folders only: no file to lay in.
+    os::ZipWriter w(z);
+    w.AddData("so_pastas/", "");
+    w.Close();
+  }
+  fs::copy_file(z, raiz_ / "loja" / "Complementos_SchemasMDFe_SchemasMDFev301.zip");
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasMDFev301.zip=" + support::Sha256DoArquivo(z)).c_str(), 1);
+  std::string painel;
+  EXPECT_EQ(Baixa(&painel), "Não foi possível baixar os Schemas para MDFe!\r\rO pacote ZIP não contém arquivos.");
+  EXPECT_EQ(painel, "Baixando pacote SchemasMDFev301.zip...");
+  EXPECT_FALSE(fs::exists(pasta_ / "SchemasMDFev301.zip"));
+
+  fs::remove(z);
+  {
+    os::ZipWriter w(z);
+    w.AddData("mdfe_v3.00.xsd", "<xs:schema/>");
+    w.Close();
+  }
+  fs::copy_file(z, raiz_ / "loja" / "Complementos_SchemasMDFe_SchemasMDFev301.zip",
+                fs::copy_options::overwrite_existing);
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasMDFev301.zip=" + support::Sha256DoArquivo(z)).c_str(), 1);
+  EXPECT_EQ(Baixa(&painel), "Schemas para MDFe baixados com sucesso!");
+  EXPECT_EQ(painel, "Descompactando Schemas MDF-e...");
 }
 
 }  // namespace

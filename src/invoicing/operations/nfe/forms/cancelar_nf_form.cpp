@@ -212,7 +212,14 @@ void TCancelarNFForm1::BitBtn1Click() {
   if (falhou) MemoResp->SetText(causa);
   if (!falhou) {
     MemoResp->SetText(comp.WebServices().EnvEvento.RetWS);
-    if (!text::TrimSpace(MemoResp->Text()).empty()) MostrarXMLResposta(MemoResp, WBResposta);
+    // A failure while showing the answer empties the memo; the run goes on.
+    if (!text::TrimSpace(MemoResp->Text()).empty()) {
+      try {
+        MostrarXMLResposta(MemoResp, WBResposta);
+      } catch (const std::exception&) {
+        MemoResp->SetText("");
+      }
+    }
   }
   Edit5->SetText("");
   int status = 0;

@@ -134,9 +134,17 @@ void TInutilizarNumeroForm1::BitBtn1Click() {
     // the last answer homologated.
     comp.WebServices().Inutiliza(cnpj, kJustificativa, hoje.year, kModelo, kSerie, ini, fin);
     MemoResp->SetText(inu.RetWS);
-    MostrarXMLResposta(MemoResp, WBResposta);
+    // An answer that cannot be shown ends the run with its error, but only
+    // after a homologated number is on file: SEFAZ has voided it already.
+    std::exception_ptr ao_mostrar;
+    try {
+      MostrarXMLResposta(MemoResp, WBResposta);
+    } catch (...) {
+      ao_mostrar = std::current_exception();
+    }
     BringToFront();
     if (inu.cStat == 102) GravaInutilizacao(Conn(), ini, fin, inu.Protocolo, hoje);
+    if (ao_mostrar) std::rethrow_exception(ao_mostrar);
   };
   try {
     if (RadioButton1->Checked()) {

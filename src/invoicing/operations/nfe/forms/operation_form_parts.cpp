@@ -10,6 +10,7 @@
 #include "fiscal_module/company_certificate.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
+#include "platform/base/exception.h"
 #include "platform/report/one_line_pdf.h"
 #include "platform/db/query.h"
 #include "support/forms/enviar_email_form.h"
@@ -69,11 +70,10 @@ AbasResposta CriaAbasResposta(TForm* form, TWinControl* pai, int x, int y, int l
 
 void MostrarXMLResposta(TMemo* memo, TMemo* vista, const std::string& arquivo) {
   const std::string texto = memo->Text();
-  if (!GravaTexto(arquivo, texto)) {
-    memo->SetText("");
-    vista->SetText("");
-    return;
-  }
+  // The answer is shown from its file: a file that cannot be written is the
+  // caller's error (the answer stays in the memo).
+  if (!GravaTexto(arquivo, texto))
+    throw Exception("Não foi possível criar o arquivo \"" + arquivo + "\".");
   vista->SetText(LeTexto(arquivo));
 }
 

@@ -37,8 +37,8 @@ struct AbasResposta {
   ui::TMemo* WBResposta = nullptr;
 };
 AbasResposta CriaAbasResposta(ui::TForm* form, ui::TWinControl* pai, int x, int y, int largura, int altura);
-// Writes the memo to the scratch file and shows that file in the view; a
-// failure empties the memo.
+// Writes the memo to the scratch file and shows that file in the view; a file
+// that cannot be written raises (the memo keeps the answer).
 void MostrarXMLResposta(ui::TMemo* memo, ui::TMemo* vista, const std::string& arquivo = "C:\\Quinvo\\TMP\\XMLTemp.xml");
 
 // Lines joined by CR LF, blank ones kept.

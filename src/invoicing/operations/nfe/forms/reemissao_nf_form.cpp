@@ -275,7 +275,9 @@ void TReemissaoNFForm1::BitBtn2Click() {
     r.situacao = v->situacao;
     r.pasta = pasta;
     r.endereco_consulta = EnderecoConsultaNFe();
-    if (const auto k = ChaveDaVenda(Conn(), v->numero_venda)) {
+    const auto k = ChaveDaVenda(Conn(), v->numero_venda);
+    auto& arquivos = MD_Comum->FiscNFe1->Configuracoes().Arquivos();
+    if (k) {
       r.tem_chave = true;
       r.chave = k->chave;
       r.protocolo = k->protocolo;
@@ -283,7 +285,6 @@ void TReemissaoNFForm1::BitBtn2Click() {
       // missing; then, whatever the state, written again under the number
       // the NF-e itself carries.
       const bool autorizada = v->situacao == "NF" || v->situacao == "NFC";
-      auto& arquivos = MD_Comum->FiscNFe1->Configuracoes().Arquivos();
       // An authorised one's files come back from the database first: the
       // letter's print is made from the NF-e file even when its DANFE is there.
       if (autorizada) registro::RestaurarArquivosXMLNFe(Conn(), v->numero_venda, k->chave, paths::Resolve(pasta));
@@ -296,6 +297,16 @@ void TReemissaoNFForm1::BitBtn2Click() {
       if (autorizada && !Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
           Existe(ArquivoCCe(pasta, k->chave, r.ultima_seq_cce)))
         RegeraCCeDoArquivo(*v, *k, pasta, numero, r.ultima_seq_cce);
+    }
+    // The editions' certificates go with an authorised one, before its files
+    // are restored and its DANFE written again below.
+    if (v->situacao == "NF" || v->situacao == "NFC") {
+      const std::string edicao = vendas::CampoCustomizacao(1);
+      const std::string jx = "C:\\Quinvo\\PDF\\CertConform" + std::to_string(v->numero_nfe) + ".pdf";
+      if (edicao == "JX" && Existe(jx)) r.certificado_jx = jx;
+      if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") r.certificados_quelvix = CertificadosQuelvix(*v, false);
+    }
+    if (k) {
       // The component keeps its files in the document's folder from here on.
       registro::RestaurarArquivosXMLNFe(Conn(), v->numero_venda, k->chave, paths::Resolve(pasta));
       if (Existe(pasta + k->chave + "-NFe.XML")) {
@@ -308,12 +319,6 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
       r.xml_110111 = Existe(pasta + k->chave + "110111-procEventoNFe.xml");
-    }
-    if (v->situacao == "NF" || v->situacao == "NFC") {
-      const std::string edicao = vendas::CampoCustomizacao(1);
-      const std::string jx = "C:\\Quinvo\\PDF\\CertConform" + std::to_string(v->numero_nfe) + ".pdf";
-      if (edicao == "JX" && Existe(jx)) r.certificado_jx = jx;
-      if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") r.certificados_quelvix = CertificadosQuelvix(*v, false);
     }
     e = MontaReenvioNFe(r);
   } else if (*tipo == TipoDocumento::kNFSe) {

@@ -123,5 +123,25 @@ TEST_F(Inutilizacao, ARefusedNumberStopsTheOnesAfterIt) {
   EXPECT_EQ(f.MemoResp->Text().find("<cStat>563</cStat>"), std::string::npos);
 }
 
+TEST_F(Inutilizacao, AnAnswerThatCannotBeShownEndsTheRunAfterTheNumberIsOnFile) {
+  // The scratch file the answer is shown from cannot be written (a folder
+  // holds its name).
+  fs::create_directories(raiz_ / "TMP" / "XMLTemp.xml");
+  ScriptedDialogs s;
+  TInutilizarNumeroForm1 f(nullptr, &Conn());
+  f.Show();
+  f.RadioButton1->SetChecked(true);
+  f.Edit1->SetText("101");
+  f.Edit2->SetText("102");
+  f.BitBtn1Click();
+  // The first number is voided and recorded; the run stops there with the
+  // file error and no success.
+  EXPECT_EQ(Inutilizacoes().size(), 1u);
+  EXPECT_EQ(Faixas().find("101-101 P "), 0u) << Faixas();
+  EXPECT_NE(s.LastText().find("XMLTemp.xml"), std::string::npos) << s.LastText();
+  EXPECT_FALSE(s.Shown("Inutilização realizada com sucesso!"));
+  EXPECT_NE(f.MemoResp->Text().find("<cStat>102</cStat>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quinvo::invoicing::operations::test

@@ -335,6 +335,10 @@ void TVendasWebServiceNFSeNacionalForm1::SpeedButton1Click() {
 
   DadosDPSNacional d;
   d.Empresa = ColherEmpresaDPSNacional(in);
+  // Every record is filled before the pending DPS is looked at: the taker,
+  // the service and the IBS/CBS group (an emission date that is no date
+  // stops here).
+  ColherRestoDPSNacional(in, d);
   const bool nacional = d.Empresa.ModoEmissao == kModoPadraoNacional;
   bool correcao = false;
   if (nacional && ExisteRegistro()) {
@@ -355,9 +359,6 @@ void TVendasWebServiceNFSeNacionalForm1::SpeedButton1Click() {
     correcao = TextoPendencia(r, "PermitirCorrecao") == "1" && NumeroObrigatorio(r, "Cliente") == Cliente() &&
                NumeroObrigatorio(r, "Venda") == Lancamento();
   }
-  // The taker, the service and the IBS/CBS group (an emission date that is
-  // no date stops here).
-  ColherRestoDPSNacional(in, d);
   // The types in the order the company form lists them; a digit beyond
   // them counts as no number.
   comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));

@@ -263,9 +263,10 @@ TEST_F(NFSeNacionalTela, APendingRecordBlocksSendingAfterAReopening) {
   }
 }
 
-// The pending DPS is checked before the sale's taker and service are read:
-// a series that differs is reported even when the issue date is no date.
-TEST_F(NFSeNacionalTela, APendingDpsOfAnotherSeriesIsReportedBeforeTheSaleIsRead) {
+// Every record of the DPS is filled before the pending DPS is looked at: with
+// a pending DPS of another series, an issue date that is no date stops the
+// run with the converter's error, not with the series message.
+TEST_F(NFSeNacionalTela, TheSaleIsReadWholeBeforeThePendingDpsIsChecked) {
   fs::create_directories(Registro().parent_path());
   std::string dps = testing::Dps();
   const auto i = dps.find("<serie>10000</serie>");
@@ -277,11 +278,17 @@ TEST_F(NFSeNacionalTela, APendingDpsOfAnotherSeriesIsReportedBeforeTheSaleIsRead
   assistente_->emissao->SetText("31/02/2026");
   ScriptedDialogs s;
   auto f = Tela();
+  std::string erro;
   try {
     f->SpeedButton1Click();
   } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what();
+    erro = e.what();
   }
+  EXPECT_NE(erro.find("31/02/2026"), std::string::npos) << erro;
+  EXPECT_FALSE(s.Shown("A série configurada diverge da DPS pendente. Retome a série original antes de gerar e consultar."));
+  // With a date, the series of the pending DPS is reported.
+  assistente_->emissao->SetText("10/03/2026");
+  f->SpeedButton1Click();
   EXPECT_EQ(s.LastText(),
             "A série configurada diverge da DPS pendente. Retome a série original antes de gerar e consultar.");
   EXPECT_FALSE(f->SpeedButton2->Enabled());
