@@ -87,35 +87,30 @@ BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& c
   return b;
 }
 
-int PreparaTabelasObrelta(db::Connection& conn) {
-  schema::OpcoesCriacao op;
-  op.tabelas = &schema::EditionTablesOf("Obrelta");
-  op.edicao = "Obrelta";
-  const int run = schema::CriaTabelas(conn, op).statements;
-  conn.ClearMetadataCache();
-  return run;
-}
-
-int CriaTabelasContratosObrelta(db::Connection& conn, db::Query& edicao, db::Query& principal) {
-  // The contract tables the database lacks, whole: their indexes,
-  // generators and triggers, through the edition module's query.
+int CriaTabelasObreltaQueFaltam(db::Connection& conn, db::Query& query, const std::vector<std::string_view>& nomes) {
   const std::vector<std::string> existentes = conn.GetTableNames();
   auto existe = [&](std::string_view nome) {
     return std::any_of(existentes.begin(), existentes.end(), [&](const std::string& e) { return SameText(e, nome); });
   };
   schema::TableList faltam;
-  for (const schema::TableDef& t : schema::EditionTablesOf("Obrelta"))
-    if ((SameText(t.name, "LancContratos") || SameText(t.name, "LancDetContratos")) && !existe(t.name))
-      faltam.push_back(t);
-  int statements = 0;
-  if (!faltam.empty()) {
-    schema::OpcoesCriacao op;
-    op.tabelas = &faltam;
-    op.edicao = "Obrelta";
-    op.query = &edicao;
-    statements += schema::CriaTabelas(conn, op).statements;
-    conn.ClearMetadataCache();
-  }
+  for (std::string_view nome : nomes)
+    for (const schema::TableDef& t : schema::EditionTablesOf("Obrelta"))
+      if (SameText(t.name, nome) && !existe(t.name)) faltam.push_back(t);
+  if (faltam.empty()) return 0;
+  schema::OpcoesCriacao op;
+  op.tabelas = &faltam;
+  op.edicao = "Obrelta";
+  op.query = &query;
+  const int statements = schema::CriaTabelas(conn, op).statements;
+  query.Close();
+  conn.ClearMetadataCache();
+  return statements;
+}
+
+int CriaTabelasContratosObrelta(db::Connection& conn, db::Query& edicao, db::Query& principal) {
+  // The contract tables the database lacks, whole: their indexes,
+  // generators and triggers, through the edition module's query.
+  int statements = CriaTabelasObreltaQueFaltam(conn, edicao, {"LancContratos", "LancDetContratos"});
   // The contract details' columns of the current layout, on the main data
   // module's query: the value columns added where missing, the ones they
   // replaced dropped.

@@ -3,6 +3,8 @@
 // banner, the scheduled-backup prompt and the edition button.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
@@ -42,10 +44,11 @@ BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& c
 std::vector<std::string> CNPJsBotaoJX();
 std::vector<std::string> CNPJsBotaoDremvat();
 
-// The tables of the Obrelta edition (entries, vehicles, contracts), with
-// their indexes, generators and triggers, each where missing; then the
-// contract details' column changes. Returns the statements run.
-int PreparaTabelasObrelta(db::Connection& conn);
+// The Obrelta tables of `nomes` the database lacks (compared without regard
+// to case), each whole with its generator, indexes and trigger, every
+// statement through `query`, which is closed after. Returns the statements
+// run.
+int CriaTabelasObreltaQueFaltam(db::Connection& conn, db::Query& query, const std::vector<std::string_view>& nomes);
 // What the edition button makes ready: the contract tables of the edition
 // (LancContratos, LancDetContratos), each where missing with its indexes,
 // generator and trigger, through `edicao` (the edition module's query); then

@@ -29,7 +29,13 @@ void BM_EditionTablesOnAnEmptyDatabase(benchmark::State& state) {
     state.PauseTiming();
     db::testing::FbTestDatabase db;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(system_tools::PreparaTabelasObrelta(db.Connection()));
+    db::Query geral, edicao;
+    geral.SetConnection(&db.Connection());
+    edicao.SetConnection(&db.Connection());
+    benchmark::DoNotOptimize(system_tools::CriaTabelasObreltaQueFaltam(
+        db.Connection(), geral,
+        {"LancRefeicoes", "LancCombustiveis", "LancTelefones", "LancManutVeic", "LancDespesas", "CadVeiculos"}));
+    benchmark::DoNotOptimize(system_tools::CriaTabelasContratosObrelta(db.Connection(), edicao, geral));
   }
 }
 BENCHMARK(BM_EditionTablesOnAnEmptyDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);

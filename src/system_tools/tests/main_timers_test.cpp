@@ -105,10 +105,20 @@ TEST(MainTimers, EditionButtonByEdition) {
 class ObreltaTables : public FbTest {};
 
 TEST_P(ObreltaTables, FirstRunCreatesTheEditionsTablesLaterRunsNothing) {
-  // Eight tables with their indexes (2+3+2+3+2+1+7+6), generators and
-  // triggers (two of each on the five entry tables, one on the other three).
-  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 8 + 26 + 2 * (5 * 2 + 3));
-  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 0);
+  // As the consumption control and the edition entry make them, each
+  // statement through the query given: six tables with their indexes
+  // (2+3+2+3+2+1), generators and triggers (two of each on the five entry
+  // tables, one on the vehicles), then the two contract tables (7+6
+  // indexes, one generator and trigger each).
+  db::Query geral, edicao;
+  geral.SetConnection(&Conn());
+  edicao.SetConnection(&Conn());
+  const std::vector<std::string_view> entradas = {"LancRefeicoes", "LancCombustiveis", "LancTelefones",
+                                                  "LancManutVeic", "LancDespesas", "CadVeiculos"};
+  EXPECT_EQ(CriaTabelasObreltaQueFaltam(Conn(), geral, entradas), 6 + 13 + 2 * (5 * 2 + 1));
+  EXPECT_EQ(CriaTabelasObreltaQueFaltam(Conn(), geral, entradas), 0);
+  EXPECT_EQ(CriaTabelasContratosObrelta(Conn(), edicao, geral), 2 + 13 + 2 * 2);
+  EXPECT_EQ(CriaTabelasContratosObrelta(Conn(), edicao, geral), 0);
   Conn().ExecuteDirect("insert into LancContratos (CodEmpresa) values (1)");
   auto st = Conn().Prepare("select ID from LancContratos");
   st->Execute();
@@ -119,7 +129,7 @@ TEST_P(ObreltaTables, FirstRunCreatesTheEditionsTablesLaterRunsNothing) {
   Conn().ExecuteDirect("alter table LancDetContratos drop ValorRetencao");
   Conn().ExecuteDirect("alter table LancDetContratos add ValorMO Float");
   Conn().ClearMetadataCache();
-  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 2);
+  EXPECT_EQ(CriaTabelasContratosObrelta(Conn(), edicao, geral), 2);
 }
 
 QUINVO_FB_TEST_SUITE(ObreltaTables);

@@ -72,7 +72,6 @@ void CriaPrestadorTomador(TForm* form, TWinControl* corpo, int largura, int& n, 
 }
 
 void AbreCadastros(db::Connection& conexao, db::Table* empresas, db::Query* clientes) {
-  system_tools::PreparaTabelasObrelta(conexao);
   empresas->Close();
   empresas->Open();
   clientes->Close();

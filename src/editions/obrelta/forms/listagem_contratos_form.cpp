@@ -171,7 +171,6 @@ TListagemContratosForm1::~TListagemContratosForm1() {
 
 void TListagemContratosForm1::FormShow() {
   if (!conn_) return;
-  system_tools::PreparaTabelasObrelta(*conn_);
   const std::vector<std::string> t = TextosTotais(Totaliza(LeContratosListados(*conn_, AnoAtual)));
   Label3->SetCaption(t[0]);
   Label4->SetCaption(t[1]);

@@ -85,7 +85,12 @@ class ObreltaReportDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadFuncionarios", "CadFornecedores"});
-    system_tools::PreparaTabelasObrelta(db_->Conexao());
+    // The consumption control's tables, as its show makes them.
+    db::Query geral;
+    geral.SetConnection(&db_->Conexao());
+    system_tools::CriaTabelasObreltaQueFaltam(
+        db_->Conexao(), geral,
+        {"LancRefeicoes", "LancCombustiveis", "LancTelefones", "LancManutVeic", "LancDespesas", "CadVeiculos"});
     md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
   }
   void TearDown() override { md_.reset(); }

@@ -17,6 +17,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "system_tools/main_timers.h"
 #include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
@@ -34,8 +35,12 @@ class ContractsTest : public ::testing::Test {
                             "insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) values (2, 'OUTRA SA', 'OUTRA')",
                             "insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (5, 'PREFEITURA', '11.222.333/0001-81')"})
       db_->Executa(sql);
-    // The edition's entry makes its data module before its menu opens.
+    // The edition's entry makes its data module and the contract tables
+    // before its menu opens (the forms make no table).
     md_ = std::make_unique<system_tools::TMD_Obrelta>(nullptr, &db_->Conexao());
+    db::Query principal;
+    principal.SetConnection(&db_->Conexao());
+    system_tools::CriaTabelasContratosObrelta(Conn(), *md_->ZQuery1, principal);
   }
   void TearDown() override { md_.reset(); }
   db::Connection& Conn() { return db_->Conexao(); }

@@ -69,7 +69,11 @@ TEST_F(ObreltaFormsTest, TheMenuEmbedsOneModuleAtATimeAndTheConsumptionControlMa
   Click(m->SpeedButton1);
   auto* first = dynamic_cast<TCtrlConsumoForm1*>(m->Embutido());
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name starting with 'LANC'"), 7);
+  // Its five entry tables and the vehicles; the contract tables are the
+  // edition entry's.
+  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name starting with 'LANC'"), 5);
+  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name = 'CADVEICULOS'"), 1);
+  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name = 'LANCCONTRATOS'"), 0);
   EXPECT_EQ(first->LabelTotal[0]->Caption(), "Total Geral: R$ 0,00");
   EXPECT_FALSE(m->SpeedButton1->Flat());
   EXPECT_TRUE(m->SpeedButton2->Flat());
