@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "core/data/md.h"
 #include "core/schema/create_tables.h"
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
@@ -105,6 +106,13 @@ int CriaTabelasObreltaQueFaltam(db::Connection& conn, db::Query& query, const st
   query.Close();
   conn.ClearMetadataCache();
   return statements;
+}
+
+int CriaTabelasObreltaQueFaltam(db::Connection& conn, const std::vector<std::string_view>& nomes) {
+  if (MD && MD->ZConnection1 == &conn) return CriaTabelasObreltaQueFaltam(conn, *MD->ZQuery1, nomes);
+  db::Query propria;
+  propria.SetConnection(&conn);
+  return CriaTabelasObreltaQueFaltam(conn, propria, nomes);
 }
 
 int CriaTabelasContratosObrelta(db::Connection& conn, db::Query& edicao, db::Query& principal) {

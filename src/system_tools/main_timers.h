@@ -49,6 +49,9 @@ std::vector<std::string> CNPJsBotaoDremvat();
 // statement through `query`, which is closed after. Returns the statements
 // run.
 int CriaTabelasObreltaQueFaltam(db::Connection& conn, db::Query& query, const std::vector<std::string_view>& nomes);
+// The same through the main data module's general query (a query of its own
+// when the main module does not serve `conn`).
+int CriaTabelasObreltaQueFaltam(db::Connection& conn, const std::vector<std::string_view>& nomes);
 // What the edition button makes ready: the contract tables of the edition
 // (LancContratos, LancDetContratos), each where missing with its indexes,
 // generator and trigger, through `edicao` (the edition module's query); then

@@ -1,7 +1,5 @@
 #include "editions/obrelta/forms/cad_veiculos_form.h"
 
-#include <memory>
-
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -102,17 +100,8 @@ TCadVeiculosForm1::~TCadVeiculosForm1() {
 
 void TCadVeiculosForm1::FormShow() {
   if (!conn_) return;
-  {
-    // The table where missing, through the main data module's general query.
-    std::unique_ptr<db::Query> propria;
-    db::Query* geral = MD && MD->ZConnection1 == conn_ ? MD->ZQuery1 : nullptr;
-    if (!geral) {
-      propria = std::make_unique<db::Query>();
-      propria->SetConnection(conn_);
-      geral = propria.get();
-    }
-    system_tools::CriaTabelasObreltaQueFaltam(*conn_, *geral, {"CadVeiculos"});
-  }
+  // The table where missing, through the main data module's general query.
+  system_tools::CriaTabelasObreltaQueFaltam(*conn_, {"CadVeiculos"});
   ZTbCadVeiculos->Close();
   ZTbCadVeiculos->Open();
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->SetText("");

@@ -304,20 +304,11 @@ void TCtrlConsumoForm1::LePeriodo() {
 
 void TCtrlConsumoForm1::FormShow() {
   if (!conn_) return;
-  {
-    // The entry tables the database lacks, then the vehicles, each statement
-    // through the main data module's general query.
-    std::unique_ptr<db::Query> propria;
-    db::Query* geral = MD && MD->ZConnection1 == conn_ ? MD->ZQuery1 : nullptr;
-    if (!geral) {
-      propria = std::make_unique<db::Query>();
-      propria->SetConnection(conn_);
-      geral = propria.get();
-    }
-    system_tools::CriaTabelasObreltaQueFaltam(
-        *conn_, *geral, {"LancRefeicoes", "LancCombustiveis", "LancTelefones", "LancManutVeic", "LancDespesas"});
-    system_tools::CriaTabelasObreltaQueFaltam(*conn_, *geral, {"CadVeiculos"});
-  }
+  // The entry tables the database lacks, then the vehicles, each statement
+  // through the main data module's general query.
+  system_tools::CriaTabelasObreltaQueFaltam(
+      *conn_, {"LancRefeicoes", "LancCombustiveis", "LancTelefones", "LancManutVeic", "LancDespesas"});
+  system_tools::CriaTabelasObreltaQueFaltam(*conn_, {"CadVeiculos"});
   // The registries re-read: the tables whole, the queries with their one
   // filter.
   for (db::Table* t : {md_->ZTbCadVeiculos, md_->ZTbCadFuncionarios_Ref}) {
