@@ -134,22 +134,13 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
   FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
   FHTTPSend.MimeType = "application/json";
   FHTTPSend.Headers.push_back("token: " + codigo);
-  const std::string url = Host() + kAutenticacao;
-  FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
-  FBoletoWS.DoLog("URL: [POST] " + url, TNivelLog::logSimples);
-  FHTTPSend.HTTPMethod("POST", url);
-  const std::string resposta = text::Trim(FHTTPSend.Resposta.body);
-  const json lido = json::parse(resposta, nullptr, false);
-  // The answer holds the key itself: logged only when it brings none.
-  if (Texto(lido, "chaveTransacao").empty()) FBoletoWS.DoLog("Body Resposta (payload):" + resposta, TNivelLog::logParanoico);
-  const json j = ObjetoOuErro(resposta);
-  auto falha = [&](const std::string& detalhe) {
-    const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + detalhe;
-    FBoletoWS.DoLog(msg, TNivelLog::logSimples);
-    return EFiscBoletoWSException(msg);
-  };
+  // The key request writes no log entry of its own: a refusal is logged
+  // once, by the dispatcher, on its way to the caller.
+  FHTTPSend.HTTPMethod("POST", Host() + kAutenticacao);
+  const json j = ObjetoOuErro(text::Trim(FHTTPSend.Resposta.body));
   if (!Texto(j, "codigo").empty())
-    throw falha("Código: -" + Texto(j, "codigo") + "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
+    throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + "Código: -" + Texto(j, "codigo") +
+                                 "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
   return Texto(j, "chaveTransacao");
 }
 
@@ -344,7 +335,8 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS
   }
   const json j = ObjetoOuErro(texto);
   try {
-    ARetornoWS.JSON = j.dump();
+    // The object's text with its members in the answer's order.
+    ARetornoWS.JSON = CompactJsonKeepingOrder(texto);
     RejeicaoEcomm(ARetornoWS, FHTTPResultCode, j, true);
     if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     if (op == TOperacao::tpInclui) {
@@ -377,7 +369,7 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
     const json lista = j.is_array() ? j : json::array({j});
     bool primeiro = true;
     for (const json& e : lista) {
-      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
+      TFiscBoletoRetornoWS* w = &RetornoDoItem(*r, primeiro);
       LerBoleto(*w, e, true);
     }
     return true;
