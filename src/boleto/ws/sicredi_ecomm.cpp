@@ -2,6 +2,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/ws/bank_text.h"
+#include "boleto/ws/http_send.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "platform/base/text.h"
@@ -129,9 +130,12 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
     ~Limpa() { h.Clear(); }
   } limpa{FHTTPSend};
   FHTTPSend.Clear();
-  // The client certificate goes with the key request too, from the first title on.
-  if (Boleto().Configuracoes.WebService.UseCertificateHTTP) CarregarCertificados();
-  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
+  // The key request goes through the component's web-service settings: their
+  // proxy, time-out and, from the first title on, their client certificate.
+  const TFiscWebService& ws = *FDFeSSL;
+  CarregarProxy(FHTTPSend, ws);
+  if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FHTTPSend, ws);
+  FHTTPSend.TimeOut = ws.TimeOut;
   FHTTPSend.MimeType = "application/json";
   FHTTPSend.Headers.push_back("token: " + codigo);
   // The key request writes no log entry of its own: a refusal is logged
