@@ -5,6 +5,7 @@
 #include "boleto/ws/http_send.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -223,7 +224,9 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
   j["especieDocumento"] = CodigoEspecie(t.EspecieDoc);
   j["dataVencimento"] = Dia(t.Vencimento);
   j["valor"] = Valor(t.ValorDocumento);
-  j["mensagem"] = text::UpperAscii(wstexto::Esquerda(text::Trim(t.Instrucao1 + " " + t.Instrucao2 + " " + t.Instrucao3), 165));
+  // Upper case as a whole: accented letters too.
+  j["mensagem"] =
+      dfe::texto::Maiusculas(wstexto::Esquerda(text::Trim(t.Instrucao1 + " " + t.Instrucao2 + " " + t.Instrucao3), 165));
   j["descontoAntecipado"] = Valor(t.ValorAbatimento);
   GerarDesconto(j);
   GerarJuros(j);

@@ -90,6 +90,11 @@ TEST_F(SicrediEcommTest, AnAccentedMessageIsCutBetweenCharacters) {
          {"POST " + kBase + "/emissao", {{"status", 201}, {"body", {{"nossoNumero", "262000153"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(0)["mensagem"], testing::Acentos(165));
+  // Lower-case accented instructions reach the bank in upper case, accents kept.
+  t.Instrucao1 = "não receber";
+  t.Instrucao2 = "após o vencimento";
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(1)["mensagem"], "NÃO RECEBER APÓS O VENCIMENTO");
 }
 
 TEST_F(SicrediEcommTest, ARefusedKeyStopsTheTitle) {
