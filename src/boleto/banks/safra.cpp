@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -655,9 +656,9 @@ std::string TFiscBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
       FQuantidadeCobrancaDescontada = 0;
   FValorCobrancaSimples = FValorCobrancaVinculada = FValorCobrancaCaucionada = FValorCobrancaDescontada = 0;
   const TFiscRemessaSafra x = Contexto(*this, Boleto(), numeroRemessa);
-  // The headers' text is upper-cased as a whole (its ASCII letters); the
-  // segments keep the texts as keyed.
-  return text::UpperAscii(kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x));
+  // The headers' text is upper-cased as a whole, accented letters included;
+  // the segments keep the texts as keyed.
+  return dfe::texto::Maiusculas(kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x));
 }
 
 std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {

@@ -13,6 +13,7 @@
 #include "boleto/core/conversao.h"
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/oauth.h"
+#include "platform/base/session_date.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 
@@ -245,8 +246,13 @@ void GravarLogBoletoWS(const TFiscBoleto& boleto, const std::string& arquivo, co
   if (!tratado && static_cast<int>(nivel) > boleto.Configuracoes.Arquivos.LogNivel) return;
   if (arquivo.empty()) return;
   try {
-    const std::string entrada =
-        FormatDateTimePattern(NowLocal(), "dd/mm/yy hh:nn:ss:zzz") + " " + Fuso() + " - " + ansi + "\r\n";
+    // The date and time separators are the session's own.
+    const std::string separadorData = convert::SessionDateSeparator();
+    const std::string separadorHora = convert::SessionTimeSeparator();
+    std::string quando;
+    for (char c : FormatDateTimePattern(NowLocal(), "dd/mm/yy hh:nn:ss:zzz"))
+      quando += c == '/' ? separadorData : c == ':' ? separadorHora : std::string(1, c);
+    const std::string entrada = AnsiSubstituindo(quando) + " " + Fuso() + " - " + ansi + "\r\n";
     std::FILE* f = std::fopen(arquivo.c_str(), "ab");
     if (!f) return;
     ::fchmod(fileno(f), 0600);

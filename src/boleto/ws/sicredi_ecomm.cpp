@@ -2,8 +2,10 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/ws/bank_text.h"
+#include "boleto/ws/http_send.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -129,27 +131,21 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
     ~Limpa() { h.Clear(); }
   } limpa{FHTTPSend};
   FHTTPSend.Clear();
-  // The client certificate goes with the key request too, from the first title on.
-  if (Boleto().Configuracoes.WebService.UseCertificateHTTP) CarregarCertificados();
-  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
+  // The key request goes through the component's web-service settings: their
+  // proxy, time-out and, from the first title on, their client certificate.
+  const TFiscWebService& ws = *FDFeSSL;
+  CarregarProxy(FHTTPSend, ws);
+  if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FHTTPSend, ws);
+  FHTTPSend.TimeOut = ws.TimeOut;
   FHTTPSend.MimeType = "application/json";
   FHTTPSend.Headers.push_back("token: " + codigo);
-  const std::string url = Host() + kAutenticacao;
-  FBoletoWS.DoLog("Autenticando Token... ", TNivelLog::logSimples);
-  FBoletoWS.DoLog("URL: [POST] " + url, TNivelLog::logSimples);
-  FHTTPSend.HTTPMethod("POST", url);
-  const std::string resposta = text::Trim(FHTTPSend.Resposta.body);
-  const json lido = json::parse(resposta, nullptr, false);
-  // The answer holds the key itself: logged only when it brings none.
-  if (Texto(lido, "chaveTransacao").empty()) FBoletoWS.DoLog("Body Resposta (payload):" + resposta, TNivelLog::logParanoico);
-  const json j = ObjetoOuErro(resposta);
-  auto falha = [&](const std::string& detalhe) {
-    const std::string msg = ClassName() + "Erro ao gerar token de Autenticação: " + detalhe;
-    FBoletoWS.DoLog(msg, TNivelLog::logSimples);
-    return EFiscBoletoWSException(msg);
-  };
+  // The key request writes no log entry of its own: a refusal is logged
+  // once, by the dispatcher, on its way to the caller.
+  FHTTPSend.HTTPMethod("POST", Host() + kAutenticacao);
+  const json j = ObjetoOuErro(text::Trim(FHTTPSend.Resposta.body));
   if (!Texto(j, "codigo").empty())
-    throw falha("Código: -" + Texto(j, "codigo") + "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
+    throw EFiscBoletoWSException(ClassName() + "Erro ao gerar token de Autenticação: " + "Código: -" + Texto(j, "codigo") +
+                                 "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
   return Texto(j, "chaveTransacao");
 }
 
@@ -228,7 +224,9 @@ std::string TBoletoW_Sicredi_APIECOMM::GerarInclusao() const {
   j["especieDocumento"] = CodigoEspecie(t.EspecieDoc);
   j["dataVencimento"] = Dia(t.Vencimento);
   j["valor"] = Valor(t.ValorDocumento);
-  j["mensagem"] = text::UpperAscii(wstexto::Esquerda(text::Trim(t.Instrucao1 + " " + t.Instrucao2 + " " + t.Instrucao3), 165));
+  // Upper case as a whole: accented letters too.
+  j["mensagem"] =
+      dfe::texto::Maiusculas(wstexto::Esquerda(text::Trim(t.Instrucao1 + " " + t.Instrucao2 + " " + t.Instrucao3), 165));
   j["descontoAntecipado"] = Valor(t.ValorAbatimento);
   GerarDesconto(j);
   GerarJuros(j);
@@ -344,7 +342,8 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS
   }
   const json j = ObjetoOuErro(texto);
   try {
-    ARetornoWS.JSON = j.dump();
+    // The object's text with its members in the answer's order.
+    ARetornoWS.JSON = CompactJsonKeepingOrder(texto);
     RejeicaoEcomm(ARetornoWS, FHTTPResultCode, j, true);
     if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
     if (op == TOperacao::tpInclui) {
@@ -377,7 +376,7 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
     const json lista = j.is_array() ? j : json::array({j});
     bool primeiro = true;
     for (const json& e : lista) {
-      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
+      TFiscBoletoRetornoWS* w = &RetornoDoItem(*r, primeiro);
       LerBoleto(*w, e, true);
     }
     return true;

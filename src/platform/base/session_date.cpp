@@ -25,7 +25,23 @@ std::string SessionFormat(const std::tm& tm, nl_item item, bool& ok) {
   return std::string(buf, n);
 }
 
+// What a formatted date or time holds between its first two runs of digits.
+std::string BetweenFirstNumbers(const std::string& text, const char* otherwise) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  while (i < text.size() && !digit(text[i])) ++i;
+  while (i < text.size() && digit(text[i])) ++i;
+  size_t j = i;
+  while (j < text.size() && !digit(text[j])) ++j;
+  if (i == text.size() || j == text.size() || j == i) return otherwise;
+  return text.substr(i, j - i);
+}
+
 }  // namespace
+
+std::string SessionDateSeparator() { return BetweenFirstNumbers(FormatSessionShortDate(Date{2001, 2, 3}), "/"); }
+
+std::string SessionTimeSeparator() { return BetweenFirstNumbers(FormatSessionLongTime(Time{4, 5, 6}), ":"); }
 
 std::string FormatSessionShortDate(const Date& d) {
   std::tm tm{};

@@ -17,6 +17,12 @@ std::string FormatSessionShortDate(const Date& d);
 // under the American one.
 std::string FormatSessionLongTime(const Time& t);
 
+// The separators those formats put between the day, month and year ("/"
+// when the date format has none) and between the hours, minutes and seconds
+// (":" when the time format has none): "-" and ":" under the Swedish locale.
+std::string SessionDateSeparator();
+std::string SessionTimeSeparator();
+
 // The session's short date, a blank and its long time: the program's own
 // form of "now" in the texts it records.
 std::string FormatSessionDateTime(DateTime dt);

@@ -35,7 +35,8 @@ constexpr std::array<std::array<const char*, 5>, 2> kIndPgto = {{
     {"0", "1", "", "9", ""},
     {"0", "1", "2", "", ""},
 }};
-constexpr std::array<const char*, 3> kApuracaoIPI = {"0", "1", ""};
+// IND_APUR of C170: no IPI period is a single blank (an empty field once trimmed).
+constexpr std::array<const char*, 3> kApuracaoIPI = {"0", "1", " "};
 
 std::string ConvCodVer(int64_t o, const LineContext&) { return FromTable(kCodVer, o, "TFiscVersaoLeiauteSPEDFiscal"); }
 std::string ConvIndPerfil(int64_t o, const LineContext&) { return FromTable(kIndPerfil, o, "TFiscIndPerfil"); }

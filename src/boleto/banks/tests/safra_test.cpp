@@ -218,6 +218,18 @@ TEST_F(Safra, Remittance240) {
   }
 }
 
+// A company name keyed with accented lower-case letters reaches the bank in
+// upper case in both headers, its accents kept.
+TEST_F(Safra, Remittance240HeadersUpperCaseAccentedLetters) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Cedente.Nome = "Confecções São João Ltda";
+  Title("1");
+  const auto lines = Write("safra-240-acentos.rem");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(At(lines[0], 73, 30), "CONFECÇÕES SÃO JOÃO LTDA      ");
+  EXPECT_EQ(At(lines[1], 74, 30), "CONFECÇÕES SÃO JOÃO LTDA      ");
+}
+
 TEST_F(Safra, Return240) {
   const std::string header = CnabLine(240, {{1, "42200000"}, {18, "2"}, {19, "11222333000181"}, {33, "000012345"},
                                             {143, "2"}, {144, "03062024"}, {158, "000012"}});

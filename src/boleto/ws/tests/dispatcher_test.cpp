@@ -5,6 +5,9 @@
 #include "boleto/core/boleto.h"
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/tests/ws_fixture.h"
+#include "platform/base/testing/built_locale.h"
+
+#include <regex>
 
 namespace quinvo::boleto {
 namespace {
@@ -313,6 +316,32 @@ TEST(LogFile, ALineTheCodePageCannotHoldIsWrittenWithQuestionMarks) {
   EXPECT_NO_THROW(GravarLogBoletoWS(b, arquivo.string(), "ação \xF0\x9F\x98\x80 fim \xC3", TNivelLog::logSimples));
   const std::string linha = LerTexto(arquivo);
   EXPECT_NE(linha.find(" - a\xE7\xE3o ? fim ?\r\n"), std::string::npos) << linha;
+}
+
+// A log line starts with the date and time written with the session's own
+// date and time separators.
+TEST(LogFile, TheLinesDateAndTimeTakeTheSessionsSeparators) {
+  test_locale::BuiltLocales locales;
+  if (!locales.Build("sv_SE") || !locales.Build("fi_FI")) GTEST_SKIP() << "localedef cannot build the locales here";
+  const struct {
+    const char* locale;
+    const char* inicio;
+  } casos[] = {
+      {"C", R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d:\d\d\d)"},
+      {"sv_SE.UTF-8", R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d:\d\d\d)"},
+      {"fi_FI.UTF-8", R"(\d\d\.\d\d\.\d\d \d\d\.\d\d\.\d\d\.\d\d\d)"},
+  };
+  TFiscBoleto b;
+  b.Configuracoes.Arquivos.LogNivel = 1;
+  const auto arquivo = testing::OutputDir("boleto-ws") / "dispatcher" / "separadores.log";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.locale);
+    test_locale::BuiltLocales::Use(c.locale);
+    std::filesystem::remove(arquivo);
+    GravarLogBoletoWS(b, arquivo.string(), "linha", TNivelLog::logSimples);
+    const std::string linha = LerTexto(arquivo);
+    EXPECT_TRUE(std::regex_match(linha, std::regex(std::string(c.inicio) + R"( [+-]\d\d:\d\d - linha\r\n)"))) << linha;
+  }
 }
 
 TEST(LogMask, CredentialsNeverReachTheLog) {

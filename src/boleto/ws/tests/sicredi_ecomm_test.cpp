@@ -90,6 +90,11 @@ TEST_F(SicrediEcommTest, AnAccentedMessageIsCutBetweenCharacters) {
          {"POST " + kBase + "/emissao", {{"status", 201}, {"body", {{"nossoNumero", "262000153"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Corpo(0)["mensagem"], testing::Acentos(165));
+  // Lower-case accented instructions reach the bank in upper case, accents kept.
+  t.Instrucao1 = "não receber";
+  t.Instrucao2 = "após o vencimento";
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(1)["mensagem"], "NÃO RECEBER APÓS O VENCIMENTO");
 }
 
 TEST_F(SicrediEcommTest, ARefusedKeyStopsTheTitle) {
@@ -98,6 +103,18 @@ TEST_F(SicrediEcommTest, ARefusedKeyStopsTheTitle) {
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "TBoletoW_Sicredi_APIECOMMErro ao gerar token de Autenticação: Código: -E0001\rToken invalido\rParametro: token");
   EXPECT_TRUE(Novos(true).empty());
+  // The key request logs nothing of its own: the refusal is in the log once,
+  // in the dispatcher's failure entry.
+  {
+    const std::string log = Log();
+    size_t vezes = 0;
+    for (size_t p = log.find("Erro ao gerar token de Autentica"); p != std::string::npos;
+         p = log.find("Erro ao gerar token de Autentica", p + 1))
+      ++vezes;
+    EXPECT_EQ(vezes, 1u) << log;
+    EXPECT_EQ(log.find("Autenticando Token"), std::string::npos) << log;
+    EXPECT_EQ(log.find("URL: [POST]"), std::string::npos) << log;
+  }
   // A key answer that is no JSON object stops the title with the parser's error.
   Rotas({{tokenRota_, {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
   const std::string erro = Erro([&] { ws_.Enviar(b_); });
@@ -220,6 +237,39 @@ TEST_F(SicrediEcommTest, QueriesAndTheirAnswers) {
 
   b_.Cedente.Conta.clear();
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_Sicredi_APIECOMM Obrigatório informar o contaBeneficiario. ");
+}
+
+// The answer is kept with its members in the order the bank sent them.
+TEST_F(SicrediEcommTest, TheAnswerIsKeptInTheBanksOrder) {
+  Titulo();
+  Rotas({{tokenRota_, Chave()},
+         {"POST " + kBase + "/emissao",
+          {{"status", 200},
+           {"body", R"({"nossoNumero":"261000159", "linhaDigitavel":"74891121", "codigoBarra":"74891"})"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Retorno().JSON, R"({"nossoNumero":"261000159","linhaDigitavel":"74891121","codigoBarra":"74891"})");
+  EXPECT_EQ(Retorno().DadosRet.IDBoleto.CodBarras, "74891");
+}
+
+// A list answer: the first slip fills the return that carries the exchange's
+// status and request; every further slip is a new return of its own.
+TEST_F(SicrediEcommTest, AListAnswerGivesOneReturnPerSlip) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  Rotas({{tokenRota_, Chave()},
+         {"GET " + kBase + "/consulta",
+          {{"status", 200},
+           {"body", R"([{"nossoNumero":"1","situacao":"EM CARTEIRA"},
+                        {"nossoNumero":"2","situacao":"LIQUIDADO","valorLiquidado":5,"dataliquidacao":"2026-01-09"}])"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 2);
+  const TFiscBoletoRetornoWS& primeiro = b_.ListaConsultaRetornoWeb.Objects(0);
+  const TFiscBoletoRetornoWS& segundo = b_.ListaConsultaRetornoWeb.Objects(1);
+  EXPECT_EQ(primeiro.HTTPResultCode, 200);
+  EXPECT_EQ(primeiro.DadosRet.TituloRet.NossoNumero, "1");
+  EXPECT_EQ(segundo.HTTPResultCode, 0);
+  EXPECT_EQ(segundo.DadosRet.TituloRet.NossoNumero, "2");
+  EXPECT_EQ(segundo.DadosRet.TituloRet.ValorPago, 50000);
+  EXPECT_EQ(segundo.DadosRet.TituloRet.DataCredito, Dia(2026, 1, 9));
 }
 
 TEST_F(SicrediEcommTest, RefusalsOfTheBankAreRejections) {

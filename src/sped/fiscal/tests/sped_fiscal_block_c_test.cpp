@@ -27,6 +27,26 @@ TEST_F(SpedFiscalTest, BlockCDocumentsAndCancelledOnes) {
   ExpectBlock9Consistent(lines);
 }
 
+// An item without an IPI period writes IND_APUR as a single blank, which the
+// writer's trimming turns into an empty field.
+TEST_F(SpedFiscalTest, BlockCItemWithoutIpiPeriod) {
+  for (const bool trim : {false, true}) {
+    SCOPED_TRACE(trim);
+    Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+    sped_.SetTrimString(trim);
+    sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+    AddDocument(sped_, "122", 1);
+    sped_.Bloco_C.RegistroC001New()->RegistroC100.Last()->RegistroC170.Last()->IND_APUR = TFiscApuracaoIPI::iaNenhum;
+    sped_.SaveFileTXT();
+    const std::string c170 = Find(Lines(), "C170");
+    std::vector<std::string> campos;
+    for (size_t i = 0, j; (j = c170.find('|', i)) != std::string::npos; i = j + 1) campos.push_back(c170.substr(i, j - i));
+    ASSERT_GT(campos.size(), 19u) << c170;
+    EXPECT_EQ(campos[18], "0,00") << c170;  // VL_ICMS_ST
+    EXPECT_EQ(campos[19], trim ? "" : " ") << c170;
+  }
+}
+
 TEST_F(SpedFiscalTest, BlockCInSlices) {
   Period(Date{2024, 1, 1}, Date{2024, 1, 31});
   sped_.IniciaGeracao();
