@@ -51,7 +51,9 @@ std::string Agora() { return TextoDataHora(NowLocal()); }
 using namespace dacte;
 
 std::string TrocarQuebras(const std::string& texto, const std::string& marcador) {
-  static const std::regex br("<\\s*br\\s*/?\\s*>", std::regex::icase);
+  // The tag is the letters BR between angle brackets, in any letter case
+  // ("<br/>" stays as written).
+  static const std::regex br("<br>", std::regex::icase);
   std::string r = std::regex_replace(texto, br, "\n");
   if (!marcador.empty()) {
     std::string out;

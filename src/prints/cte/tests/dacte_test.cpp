@@ -362,14 +362,28 @@ TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
     ASSERT_NE(imagem(doc), nullptr);
     EXPECT_NEAR(imagem(doc)->rect.w, report::px96(180), 1e-6);
     EXPECT_NEAR(imagem(doc)->rect.h, report::px96(50), 1e-6);
-    // A logo file that cannot be read: the issuer's texts still give way.
-    p.dacte.Logo = (Saida() / "sem-logo.png").string();
+    // A logo file that holds no picture: the issuer's texts still give way.
+    const fs::path semImagem = Saida() / "sem-imagem.png";
+    std::ofstream(semImagem, std::ios::binary) << "no picture here";
+    p.dacte.Logo = semImagem.string();
     doc = gerar();
     EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
     EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
     p.dacte.Logo = logo.string();
   }
+  // The A5 expanded logo starts from its own area (329 x 110 form pixels).
   cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
+  report::Document a5 = TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar();
+  ASSERT_NE(imagem(a5), nullptr);
+  EXPECT_NEAR(imagem(a5)->rect.w, report::px96(329), 1e-6);
+  EXPECT_NEAR(imagem(a5)->rect.h, report::px96(110), 1e-6);
+  // The A5 layout loads its logo from a file only: a name that is no file,
+  // or picture bytes in the setting, stop the print with the system's error.
+  for (const std::string& logoTexto : {(Saida() / "sem-logo.png").string(), std::string("\x89PNG\r\n\x1a\n....")}) {
+    p.dacte.Logo = logoTexto;
+    EXPECT_THROW(TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar(), std::system_error);
+    EXPECT_NO_THROW(TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar());
+  }
   p.dacte.ExpandeLogoMarca = false;
   p.dacte.Logo.clear();
 }
@@ -419,6 +433,8 @@ TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
   EXPECT_EQ(l.substr(0, 33), "NF-E 000000123" + std::string(19, ' '));
   EXPECT_EQ(l.size(), 33u + 54u);
   EXPECT_EQ(TrocarQuebras("um|dois<BR>tres", "|"), "um\ndois\ntres");
+  // Only the tag of the letters BR, in any case, breaks the line.
+  EXPECT_EQ(TrocarQuebras("a<br>b<Br>c<br/>d< br >e", ""), "a\nb\nc<br/>d< br >e");
   // Another document's description is cut to its first 25 characters (20 in
   // the A5 layout), accented letters counted as one.
   c.infCTeNorm.infDoc.infNF.Clear();
@@ -482,6 +498,30 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
   std::string stream = "old";
   p.dacte.ImprimirDACTePDF(stream, &k);
   EXPECT_EQ(stream.rfind("%PDF", 0), 0u);
+}
+
+// The A5 air data close page 1's column: after its fourth document row
+// when more follow, after the last row of a one-page CT-e, and with the fare
+// caption of the portrait's air band.
+TEST(DACTe, A5AirDataCloseThePageOneColumn) {
+  Impressora p(Saida("a5"));
+  p.dacte.TamanhoPapel = tpA5;
+  for (const int documentos : {9, 2, 0}) {
+    SCOPED_TRACE(documentos);
+    Conhecimento& k = p.Novo();
+    TCTe& c = k.CTe();
+    c.ide.modal = dfe::mdAereo;
+    c.infCTeNorm.aereo.tarifa.CL = "M";
+    c.infCTeNorm.infDoc.infNFe.Clear();
+    for (int i = 0; i < documentos; ++i) c.infCTeNorm.infDoc.infNFe.New().chave = test::kChaveNFe;
+    report::Document doc = TfrmDACTeRLRetratoA5(p.dacte, c).Gerar();
+    ASSERT_EQ(doc.pages.size(), documentos > 8 ? 2u : 1u);
+    const std::string primeira = PageTexts(doc.pages[0]);
+    for (const char* s : {"INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO", "DADOS DA TARIFA", "NÚMERO DA MINUTA"})
+      EXPECT_NE(primeira.find(s), std::string::npos) << s;
+    if (doc.pages.size() > 1)
+      EXPECT_EQ(PageTexts(doc.pages[1]).find("MODAL AÉREO"), std::string::npos);
+  }
 }
 
 TEST(DACTe, TheListPrintsEveryCTeAtOnceAndAnItemOnlyItself) {
