@@ -57,7 +57,7 @@ class TFiscCTeDACTeRL : public TFiscDFeReport, public cte::TFiscCTeDACTEClass {
   // One file per event; ArquivoPDF lists them joined by CR LF.
   void ImprimirEVENTOPDF(cte::Conhecimento* CTe = nullptr) override;
   // Appends to the stream.
-  void ImprimirEVENTOPDF(std::string& AStream, cte::Conhecimento* CTe = nullptr);
+  void ImprimirEVENTOPDF(std::string& AStream, cte::Conhecimento* CTe = nullptr) override;
   void ImprimirINUTILIZACAO(cte::Conhecimento* CTe = nullptr) override;
   void ImprimirINUTILIZACAOPDF(cte::Conhecimento* CTe = nullptr) override;
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <variant>
 
@@ -565,11 +566,41 @@ TEST(DACTe, TheListPrintsEveryCTeAtOnceAndAnItemOnlyItself) {
 TEST(DACTe, StreamWithoutStreamAndTheBaseOperationsRaise) {
   Impressora p(Saida());
   EXPECT_THROW(p.dacte.ImprimirDACTePDF(static_cast<std::string*>(nullptr), nullptr), EFiscCTeException);
+  // The print base's eight operations and the setter's refusal raise plain
+  // exceptions (no CT-e component error) carrying their texts.
+  const auto simples = [](auto&& f) -> std::string {
+    try {
+      f();
+    } catch (const EFiscCTeException& e) {
+      return std::string("EFiscCTeException: ") + e.what();
+    } catch (const quinvo::Exception& e) {
+      return e.what();
+    }
+    return "(no error)";
+  };
   TFiscCTeDACTEClass base;
-  EXPECT_THROW(base.ImprimirDACTe(), EFiscCTeException);
+  std::string fluxo;
+  const std::pair<const char*, std::function<void()>> operacoes[] = {
+      {"ImprimirDACTE", [&] { base.ImprimirDACTe(); }},
+      {"ImprimirDACTEPDF", [&] { base.ImprimirDACTePDF(); }},
+      {"ImprimirDACTEPDF", [&] { base.ImprimirDACTePDF(fluxo); }},
+      {"ImprimirEVENTO", [&] { base.ImprimirEVENTO(); }},
+      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(); }},
+      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(fluxo); }},
+      {"ImprimirINUTILIZACAO", [&] { base.ImprimirINUTILIZACAO(); }},
+      {"ImprimirINUTILIZACAOPDF", [&] { base.ImprimirINUTILIZACAOPDF(); }}};
+  for (const auto& [nome, operacao] : operacoes) EXPECT_EQ(simples(operacao), nome);
   TComponent outro;
-  EXPECT_THROW(p.dacte.SetFiscCTE(&outro), EFiscCTeException);
+  EXPECT_EQ(simples([&] { p.dacte.SetFiscCTE(&outro); }), "DACTE deve ser do tipo TFiscCTE");
   EXPECT_EQ(p.dacte.FiscCTE(), &p.componente);
+  // A new CT-e of the list takes the printer's print type, none by default.
+  EXPECT_EQ(p.componente.Conhecimentos().Add().CTe().ide.tpImp, dfe::tiSemGeracao);
+  // Without a CT-e component the voiding print says so instead of printing nothing.
+  TFiscCTeDACTeRL solto;
+  solto.MostraPreview = false;
+  EXPECT_EQ(simples([&] { solto.ImprimirINUTILIZACAO(); }), "EFiscCTeException: Propriedade FiscCTE não assinalada.");
+  EXPECT_EQ(simples([&] { solto.ImprimirINUTILIZACAOPDF(); }),
+            "EFiscCTeException: Propriedade FiscCTE não assinalada.");
 }
 
 TInfEventoCollectionItem& Evento(TFiscCTe& c, dfe::TFiscTipoEvento tipo, const std::string& chave, int seq) {
@@ -877,6 +908,52 @@ TEST(CTeInutilizacao, OnlyTheFileCarriesTheCTeTitle) {
   const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
   EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
   EXPECT_NE(previa.find("Inutilização"), std::string::npos) << previa;
+}
+
+// A file takes the printer's margins and the CT-e's title; a stream keeps the
+// layout's 7 mm; the preview's export carries the report's own title.
+TEST(DACTe, FileStreamAndPreviewExport) {
+  LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
+  const fs::path pasta = Saida("margens_dacte");
+  Impressora p(pasta);
+  p.dacte.SetMargemEsquerda(30);
+  Conhecimento& k = p.Novo(test::FillCTe, 1234);
+  p.dacte.ImprimirDACTePDF(&k);
+  const std::string arquivo = p.dacte.ArquivoPDF();
+  std::string fluxo;
+  p.dacte.ImprimirDACTePDF(fluxo, &k);
+  const std::string doFluxo = (pasta / "fluxo.pdf").string();
+  std::ofstream(doFluxo, std::ios::binary) << fluxo;
+  const double mm = 72 / 25.4;
+  // The leftmost word of page 1 sits just inside the left margin.
+  const auto esquerda = [](const std::string& pdf) {
+    const std::string html = report::testing::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    double menor = 1e9;
+    for (size_t at = html.find("xMin=\""); at != std::string::npos; at = html.find("xMin=\"", at + 1))
+      menor = std::min(menor, std::stod(html.substr(at + 6)));
+    return menor;
+  };
+  EXPECT_NEAR(esquerda(arquivo), 30 * mm, 2 * mm);
+  EXPECT_NEAR(esquerda(doFluxo), 7 * mm, 2 * mm);
+  EXPECT_NE(report::testing::Run({"pdfinfo", arquivo}).find("DACTE - Conhecimento nº 000.001.234"), std::string::npos);
+
+  const fs::path exportado = pasta / "previa.pdf";
+  fs::remove(exportado);
+  {
+    ui::testing::ScriptedDialogs s;
+    s.Modal<report::TPreviewForm>([](report::TPreviewForm& f) {
+      f.SalvarPDF();
+      f.Close();
+    });
+    s.Input("Salvar PDF").Return(exportado.string());
+    p.dacte.MostraPreview = true;
+    p.dacte.ImprimirDACTe(&k);
+    p.dacte.MostraPreview = false;
+  }
+  ASSERT_TRUE(fs::exists(exportado));
+  const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
+  EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
+  EXPECT_NE(previa.find("CT-e: 000.001.234"), std::string::npos) << previa;
 }
 
 TEST(DACTe, PlainEntryPointsReadTheFileAndWriteThePdf) {
