@@ -13,17 +13,16 @@
 
 #include "cte/testing/cte_fixture.h"
 #include "dfe/base/access_key.h"
-#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/report/testing/preview_export.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/cte/cte_eventos.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
 #include "platform/base/testing/test_output.h"
-#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::prints {
 namespace {
@@ -892,19 +891,9 @@ TEST(CTeInutilizacao, OnlyTheFileCarriesTheCTeTitle) {
   EXPECT_NE(arquivo.find("Inutilização - Conhecimento nº 000.001.234"), std::string::npos) << arquivo;
 
   const fs::path exportado = pasta / "previa.pdf";
-  fs::remove(exportado);
-  {
-    ui::testing::ScriptedDialogs s;
-    s.Modal<report::TPreviewForm>([](report::TPreviewForm& f) {
-      f.SalvarPDF();
-      f.Close();
-    });
-    s.Input("Salvar PDF").Return(exportado.string());
-    p.dacte.MostraPreview = true;
-    p.dacte.ImprimirINUTILIZACAO(&k);
-    p.dacte.MostraPreview = false;
-  }
-  ASSERT_TRUE(fs::exists(exportado));
+  p.dacte.MostraPreview = true;
+  ASSERT_TRUE(report::testing::ExportarPelaPrevia(exportado.string(), [&] { p.dacte.ImprimirINUTILIZACAO(&k); }));
+  p.dacte.MostraPreview = false;
   const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
   EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
   EXPECT_NE(previa.find("Inutilização"), std::string::npos) << previa;
@@ -938,19 +927,9 @@ TEST(DACTe, FileStreamAndPreviewExport) {
   EXPECT_NE(report::testing::Run({"pdfinfo", arquivo}).find("DACTE - Conhecimento nº 000.001.234"), std::string::npos);
 
   const fs::path exportado = pasta / "previa.pdf";
-  fs::remove(exportado);
-  {
-    ui::testing::ScriptedDialogs s;
-    s.Modal<report::TPreviewForm>([](report::TPreviewForm& f) {
-      f.SalvarPDF();
-      f.Close();
-    });
-    s.Input("Salvar PDF").Return(exportado.string());
-    p.dacte.MostraPreview = true;
-    p.dacte.ImprimirDACTe(&k);
-    p.dacte.MostraPreview = false;
-  }
-  ASSERT_TRUE(fs::exists(exportado));
+  p.dacte.MostraPreview = true;
+  ASSERT_TRUE(report::testing::ExportarPelaPrevia(exportado.string(), [&] { p.dacte.ImprimirDACTe(&k); }));
+  p.dacte.MostraPreview = false;
   const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
   EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
   EXPECT_NE(previa.find("CT-e: 000.001.234"), std::string::npos) << previa;

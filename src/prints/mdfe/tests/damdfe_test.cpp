@@ -17,13 +17,12 @@
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/signing_tests/signing_fixture.h"
 #include "platform/crypto/testing/test_pki.h"
-#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
+#include "platform/report/testing/preview_export.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "platform/base/testing/test_output.h"
-#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::prints {
 namespace {
@@ -90,19 +89,9 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
   }
   // The preview's export carries the report's own title, not the manifest's.
   const fs::path exportado = pasta / "previa.pdf";
-  fs::remove(exportado);
-  {
-    ui::testing::ScriptedDialogs s;
-    s.Modal<report::TPreviewForm>([](report::TPreviewForm& f) {
-      f.SalvarPDF();
-      f.Close();
-    });
-    s.Input("Salvar PDF").Return(exportado.string());
-    p.damdfe.MostraPreview = true;
-    p.damdfe.ImprimirDAMDFe(&m);
-    p.damdfe.MostraPreview = false;
-  }
-  ASSERT_TRUE(fs::exists(exportado));
+  p.damdfe.MostraPreview = true;
+  ASSERT_TRUE(report::testing::ExportarPelaPrevia(exportado.string(), [&] { p.damdfe.ImprimirDAMDFe(&m); }));
+  p.damdfe.MostraPreview = false;
   const std::string previa = report::testing::PdfInfo(exportado.string());
   EXPECT_EQ(previa.find("DAMDFe - MDFe nº"), std::string::npos) << previa;
   EXPECT_NE(previa.find("Manifesto Eletrônico de Documentos Fiscais - MDF-e"), std::string::npos) << previa;
