@@ -43,15 +43,17 @@ class TFiscCTeDACTEClass : public TComponent {
   explicit TFiscCTeDACTEClass(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
   ~TFiscCTeDACTEClass() override;
   TFiscCTe* FiscCTE() const { return FFiscCTe; }
-  // Only a TFiscCTe (or nothing): "DACTE deve ser do tipo TFiscCTE".
+  // Only a TFiscCTe (or nothing): a plain "DACTE deve ser do tipo TFiscCTE".
   void SetFiscCTE(TComponent* Value);
-  dfe::TFiscTipoImpressao TipoDACTE = dfe::tiRetrato;
+  // Set by the callers; a new CT-e of the list takes it as its ide.tpImp.
+  dfe::TFiscTipoImpressao TipoDACTE = dfe::tiSemGeracao;
   // With no CT-e given, every CT-e of the linked component.
   virtual void ImprimirDACTe(Conhecimento* CTe = nullptr);
   virtual void ImprimirDACTePDF(Conhecimento* CTe = nullptr);
   virtual void ImprimirDACTePDF(std::string& AStream, Conhecimento* CTe = nullptr);
   virtual void ImprimirEVENTO(Conhecimento* CTe = nullptr);
   virtual void ImprimirEVENTOPDF(Conhecimento* CTe = nullptr);
+  virtual void ImprimirEVENTOPDF(std::string& AStream, Conhecimento* CTe = nullptr);
   virtual void ImprimirINUTILIZACAO(Conhecimento* CTe = nullptr);
   virtual void ImprimirINUTILIZACAOPDF(Conhecimento* CTe = nullptr);
   // The folder the PDF files go to (none in the base).

@@ -47,30 +47,22 @@ TFiscCTeDACTEClass::~TFiscCTeDACTEClass() {
 void TFiscCTeDACTEClass::SetFiscCTE(TComponent* Value) {
   if (Value == FFiscCTe) return;
   auto* c = dynamic_cast<TFiscCTe*>(Value);
-  if (Value && !c) throw EFiscCTeException("DACTE deve ser do tipo TFiscCTE");
+  if (Value && !c) throw quinvo::Exception("DACTE deve ser do tipo TFiscCTE");
   TFiscCTe* antigo = FFiscCTe;
   FFiscCTe = c;
   if (antigo && antigo->DACTE() == this) antigo->SetDACTE(nullptr);
   if (c && c->DACTE() != this) c->SetDACTE(this);
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTe(Conhecimento*) { throw EFiscCTeException("ImprimirDACTE"); }
-void TFiscCTeDACTEClass::ImprimirDACTePDF(Conhecimento*) {
-  throw EFiscCTeException("ImprimirDACTEPDF");
-}
-void TFiscCTeDACTEClass::ImprimirDACTePDF(std::string&, Conhecimento*) {
-  throw EFiscCTeException("ImprimirDACTEPDF");
-}
-void TFiscCTeDACTEClass::ImprimirEVENTO(Conhecimento*) { throw EFiscCTeException("ImprimirEVENTO"); }
-void TFiscCTeDACTEClass::ImprimirEVENTOPDF(Conhecimento*) {
-  throw EFiscCTeException("ImprimirEVENTOPDF");
-}
-void TFiscCTeDACTEClass::ImprimirINUTILIZACAO(Conhecimento*) {
-  throw EFiscCTeException("ImprimirINUTILIZACAO");
-}
-void TFiscCTeDACTEClass::ImprimirINUTILIZACAOPDF(Conhecimento*) {
-  throw EFiscCTeException("ImprimirINUTILIZACAOPDF");
-}
+// An operation a printer does not override: a plain exception of its name.
+void TFiscCTeDACTEClass::ImprimirDACTe(Conhecimento*) { throw quinvo::Exception("ImprimirDACTE"); }
+void TFiscCTeDACTEClass::ImprimirDACTePDF(Conhecimento*) { throw quinvo::Exception("ImprimirDACTEPDF"); }
+void TFiscCTeDACTEClass::ImprimirDACTePDF(std::string&, Conhecimento*) { throw quinvo::Exception("ImprimirDACTEPDF"); }
+void TFiscCTeDACTEClass::ImprimirEVENTO(Conhecimento*) { throw quinvo::Exception("ImprimirEVENTO"); }
+void TFiscCTeDACTEClass::ImprimirEVENTOPDF(Conhecimento*) { throw quinvo::Exception("ImprimirEVENTOPDF"); }
+void TFiscCTeDACTEClass::ImprimirEVENTOPDF(std::string&, Conhecimento*) { throw quinvo::Exception("ImprimirEVENTOPDF"); }
+void TFiscCTeDACTEClass::ImprimirINUTILIZACAO(Conhecimento*) { throw quinvo::Exception("ImprimirINUTILIZACAO"); }
+void TFiscCTeDACTEClass::ImprimirINUTILIZACAOPDF(Conhecimento*) { throw quinvo::Exception("ImprimirINUTILIZACAOPDF"); }
 
 // ---- the list ----
 

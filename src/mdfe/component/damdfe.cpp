@@ -5,9 +5,8 @@
 namespace quinvo::mdfe {
 
 namespace {
-[[noreturn]] void NaoImplementado(const char* operacao) {
-  throw EFiscMDFeException(std::string(operacao) + " não implementado neste componente de impressão.");
-}
+// An operation a printer does not override: its name is the message.
+[[noreturn]] void NaoImplementado(const char* operacao) { throw EFiscMDFeException(operacao); }
 }  // namespace
 
 TFiscMDFeDAMDFeClass::~TFiscMDFeDAMDFeClass() {

@@ -1,11 +1,16 @@
 // The A5 DACTE: header bands, the originating documents as detail rows
 // (four a page), the observations at the foot of page 1.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <QImage>
 
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/report/text_engine.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/dacte_texto.h"
@@ -146,7 +151,7 @@ Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLog
         if (expande) {
           bool proporcional = true, natural = false;
           const report::RectMm area =
-              TDFeReportFortes::AjustarLogo(*cfg, {0.5, 0.5, we - 1, 18}, proporcional, natural);
+              TDFeReportFortes::AjustarLogo(*cfg, report::Px96Rect(2, 3, 329, 110), proporcional, natural);
           if (comLogo) b.Image(area, logo, proporcional, true, natural);
           return;
         }
@@ -314,21 +319,28 @@ std::vector<CampoBanda> LinhaDocumentos5(const TLinhaDocumentoCTe& l) {
   for (int k = 0; k < 2; ++k) {
     const bool doc = !Aparar(*campos[k][2]).empty();
     f.push_back(Legenda5(L(0.5 * k, 0.5), Mm(0.3), Mm(13), Mm(2), *campos[k][0], kA5Valor));
-    f.push_back(Legenda5(L(0.5 * k, 14), Mm(0.3), Mm(doc ? 34.0 : 85.0), Mm(2), *campos[k][1], kA5Valor));
+    // 128 form pixels beside a document text, 290 (room for a grouped key) without one.
+    f.push_back(Legenda5(L(0.5 * k, 14), Mm(0.3), Mm(report::px96(doc ? 128 : 290)), Mm(2), *campos[k][1], kA5Valor));
     if (doc) f.push_back(Legenda5(L(0.5 * k, 60), Mm(0.3), Mm(40), Mm(2), *campos[k][2], kA5Valor));
   }
   return f;
 }
 
-Banda Aereo5(const TDadosDACTe& d) {
-  std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(8)),
+// The air data, as in the portrait layout (the fare's caption over its
+// route, class, code and value); a column footer of page 1.
+Banda Aereo5(const TDadosDACTe& d, BandKind k) {
+  auto campos = d.aereo;
+  campos.insert(campos.begin() + 3, {"DADOS DA TARIFA", ""});
+  const double linhas = static_cast<double>((campos.size() + 5) / 6);
+  const double h = 2.2 + 2.9 * linhas + 0.2;
+  std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(h)),
                                Legenda5(Mm(0.5), Mm(0.2), L(1), Mm(1.9), "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO")};
-  for (size_t i = 0; i < d.aereo.size(); ++i) {
+  for (size_t i = 0; i < campos.size(); ++i) {
     const double x = static_cast<double>(i % 6) / 6, y = 2.2 + 2.9 * static_cast<double>(i / 6);
-    f.push_back(Legenda5(L(x, 0.5), Mm(y), L(1.0 / 6, -1), Mm(1.5), d.aereo[i].first, Font{"Arial", 3.5}));
-    f.push_back(Legenda5(L(x, 0.5), Mm(y + 1.4), L(1.0 / 6, -1), Mm(1.6), d.aereo[i].second));
+    f.push_back(Legenda5(L(x, 0.5), Mm(y), L(1.0 / 6, -1), Mm(1.5), campos[i].first, Font{"Arial", 3.5}));
+    f.push_back(Legenda5(L(x, 0.5), Mm(y + 1.4), L(1.0 / 6, -1), Mm(1.6), campos[i].second));
   }
-  return Faixa5(BandKind::Summary, "rlb_12_ModAereo", 8, std::move(f));
+  return Faixa5(k, "rlb_12_ModAereo", h, std::move(f));
 }
 
 }  // namespace
@@ -340,8 +352,16 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
   const TCTe& c = fpCTe;
   const auto& ide = c.ide;
   const bool normal = ide.tpCTe == tcNormal, aereo = ide.modal == dfe::mdAereo;
+  // The logo is a picture file: a name that is no file ends the print with
+  // the system's error (this layout reads no picture data from the setting).
   auto logo = std::make_shared<QImage>();
-  const bool comLogo = !Aparar(fpDACTe.Logo).empty() && TDFeReportFortes::CarregarLogo(*logo, fpDACTe.Logo);
+  bool comLogo = false;
+  if (!Aparar(fpDACTe.Logo).empty()) {
+    std::error_code ec;
+    if (fpDACTe.Logo.size() >= 4096 || !std::filesystem::is_regular_file(paths::Resolve(fpDACTe.Logo), ec))
+      throw std::system_error(ENOENT, std::generic_category(), std::string(text::FirstChars(fpDACTe.Logo, 260)));
+    comLogo = TDFeReportFortes::CarregarLogo(*logo, fpDACTe.Logo);
+  }
   std::vector<Banda> b;
   if (normal && !aereo && fpDACTe.PosCanhoto == prcCabecalho)
     b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo", 10.5, Recibo5(d, "No ")));
@@ -380,9 +400,20 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
       return true;
     };
   }
-  // Transport-mode data after the rows.
+  // The air data close page 1's column: after its last document row, or
+  // after the headings when the CT-e lists no documents.
   std::vector<Banda> fim;
-  if (aereo && normal) fim.push_back(Aereo5(d));
+  if (aereo && normal && linhas) {
+    Banda ar = Aereo5(d, BandKind::Detail);
+    ar.soPrimeiraPagina = false;
+    ar.quando = [n = r.rows](BandCtx& ctx) {
+      const bool ultimaDaPagina = ctx.row + 1 == n || (ctx.row + 1) % kLinhasPorPagina == 0;
+      return ctx.FirstPage() && ultimaDaPagina;
+    };
+    fim.push_back(std::move(ar));
+  } else if (aereo && normal) {
+    fim.push_back(Aereo5(d, BandKind::Summary));
+  }
   if (normal && !aereo && fpDACTe.PosCanhoto == prcRodape)
     fim.push_back(Faixa5(BandKind::Summary, "rlb_18_Recibo", 10.5, Recibo5(d, "N° ")));
   fim.push_back(Faixa5(BandKind::Summary, "rlb_17_Sistema", 3,

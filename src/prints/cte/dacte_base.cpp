@@ -95,10 +95,10 @@ double AlturaMemo(const std::string& texto, const Font& f, double w) {
 
 }  // namespace dacte
 
-report::Document TfrmDACTeRL::Gerar() {
+report::Document TfrmDACTeRL::Gerar(bool margensDaImpressora) {
   Preparar();
   report::BandReport r;
-  TDFeReportFortes::AjustarMargem(r, fpDACTe);
+  if (margensDaImpressora) TDFeReportFortes::AjustarMargem(r, fpDACTe);
   TDFeReportFortes::AjustarEscala(r, fpDACTe);
   r.info.title = "CT-e: " + dacte::N9(fpCTe.ide.nCT);
   Montar(r);
@@ -117,8 +117,9 @@ void TfrmDACTeRL::Imprimir(const FormClass& AForm, TFiscCTeDACTeRL& ADACTe, cons
     if (doc.pages.empty()) doc.info = parte.info;
     doc.Append(std::move(parte));  // each CT-e keeps its own page numbers
   }
-  report::DocInfo info = doc.info;
-  ultima->DefinirInfoPDF(info);
+  // The preview's export carries the report's own information: the CT-e's
+  // PDF title and keywords are those of SalvarPDF only.
+  const report::DocInfo info = doc.info;
   TDFeReportFortes::Exibir(doc, ADACTe, "DACT-e ",
                            ADACTe.NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(ACTes.back()->infCTe.Id)) + "-cte.pdf"), info);
 }
@@ -134,8 +135,9 @@ void TfrmDACTeRL::SalvarPDF(const FormClass& AForm, TFiscCTeDACTeRL& ADACTe, con
 
 void TfrmDACTeRL::SalvarPDFStream(const FormClass& AForm, TFiscCTeDACTeRL& ADACTe, const cte::TCTe& ACTe,
                                   std::string& AStream) {
+  // Into a stream the page keeps the layout's margins.
   auto form = AForm(ADACTe, ACTe);
-  report::Document doc = form->Gerar();
+  report::Document doc = form->Gerar(false);
   form->DefinirInfoPDF(doc.info);
   AStream = report::PdfBytes(doc);
 }

@@ -22,12 +22,7 @@ namespace dacte {
 
 std::string N9(int n) { return NumeroDocumentoMaquina(n); }
 std::string M2(double v) { return TextoMoeda(v); }
-std::string M2Maquina(double v) {
-  const std::string milhar = SeparadorMilharMaquina(), decimal = SeparadorDecimalMaquina();
-  std::string r;
-  for (char ch : TextoMoeda(v)) r += ch == '.' ? milhar : ch == ',' ? decimal : std::string(1, ch);
-  return r;
-}
+std::string M2Maquina(double v) { return FormatarComMascaraMaquina(v, ",0.00"); }
 std::string Q4(double v) { return FormatarComMascara(v, ",0.0000"); }
 
 std::string Maiusculas(std::string s) {
@@ -51,7 +46,9 @@ std::string Agora() { return TextoDataHora(NowLocal()); }
 using namespace dacte;
 
 std::string TrocarQuebras(const std::string& texto, const std::string& marcador) {
-  static const std::regex br("<\\s*br\\s*/?\\s*>", std::regex::icase);
+  // The tag is the letters BR between angle brackets, in any letter case
+  // ("<br/>" stays as written).
+  static const std::regex br("<br>", std::regex::icase);
   std::string r = std::regex_replace(texto, br, "\n");
   if (!marcador.empty()) {
     std::string out;

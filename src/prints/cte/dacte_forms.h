@@ -80,8 +80,9 @@ class TfrmDACTeRL {
   virtual ~TfrmDACTeRL() = default;
   virtual const char* NomeClasse() const = 0;
 
-  // The pages of the CT-e (page numbers restart for each CT-e).
-  report::Document Gerar();
+  // The pages of the CT-e (page numbers restart for each CT-e); without the
+  // printer's margins the page keeps the layout's own 7 mm.
+  report::Document Gerar(bool margensDaImpressora = true);
   void DefinirInfoPDF(report::DocInfo& info) const;
   std::string MontarResumoCanhoto() const;
   const TDadosDACTe& Dados() const { return FDados; }

@@ -157,13 +157,21 @@ void TFiscCTeDACTeRL::ImprimirEVENTOPDF(std::string& AStream, Conhecimento* CTe)
   if (!pares.empty()) TfrmCTeDAEventoRL::SalvarPDFStream(*this, *pares.front().first, nullptr, AStream);
 }
 
+namespace {
+// The voiding is the linked component's: without one nothing can print, and
+// the caller is told so rather than left believing it printed.
+void ExigirComponente(const TFiscCTe* c) {
+  if (!c) throw EFiscCTeException("Propriedade FiscCTE não assinalada.");
+}
+}  // namespace
+
 void TFiscCTeDACTeRL::ImprimirINUTILIZACAO(Conhecimento* CTe) {
-  if (!FiscCTE()) return;
+  ExigirComponente(FiscCTE());
   TfrmCTeDAInutRL::Imprimir(*this, FiscCTE()->InutCTe(), CTe ? &CTe->CTe() : nullptr);
 }
 
 void TFiscCTeDACTeRL::ImprimirINUTILIZACAOPDF(Conhecimento* CTe) {
-  if (!FiscCTE()) return;
+  ExigirComponente(FiscCTE());
   const auto& inut = FiscCTE()->InutCTe();
   const std::string nome =
       NomeArquivo(ParteNomeArquivo(dfe::RemoverPrefixoChave(inut.IDInutilizacao())) + "-procInutCTe.pdf");

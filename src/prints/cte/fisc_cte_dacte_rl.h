@@ -57,7 +57,7 @@ class TFiscCTeDACTeRL : public TFiscDFeReport, public cte::TFiscCTeDACTEClass {
   // One file per event; ArquivoPDF lists them joined by CR LF.
   void ImprimirEVENTOPDF(cte::Conhecimento* CTe = nullptr) override;
   // Appends to the stream.
-  void ImprimirEVENTOPDF(std::string& AStream, cte::Conhecimento* CTe = nullptr);
+  void ImprimirEVENTOPDF(std::string& AStream, cte::Conhecimento* CTe = nullptr) override;
   void ImprimirINUTILIZACAO(cte::Conhecimento* CTe = nullptr) override;
   void ImprimirINUTILIZACAOPDF(cte::Conhecimento* CTe = nullptr) override;
 
@@ -77,7 +77,7 @@ class TFiscCTeDACTeRL : public TFiscDFeReport, public cte::TFiscCTeDACTEClass {
 struct TOpcoesDACTe {
   bool a5 = false;          // the A5 layout
   bool cancelada = false;   // the "CT-e CANCELADO" stamp
-  std::string logo;         // file name or picture bytes
+  std::string logo;         // file name or picture bytes (the A5 layout reads a file only)
   std::string sistema, usuario, site, email;
 };
 std::string GerarPDFDACTe(const std::string& arquivoXML, const std::string& pasta, const TOpcoesDACTe& opcoes = {});

@@ -176,8 +176,9 @@ void TFiscMDFeDAMDFeRL::ImprimirDAMDFe(TManifesto* MDFe) {
     if (doc.pages.empty()) doc.info = parte.info;
     doc.Append(std::move(parte));
   }
-  report::DocInfo info = doc.info;
-  InfoDAMDFe(info, lista.back()->MDFe());
+  // The preview's export carries the report's own information: the
+  // manifest's PDF title and keywords are those of SalvarPDF only.
+  const report::DocInfo info = doc.info;
   TDFeReportFortes::Exibir(doc, *this, "Manifesto - Retrato",
                            NomeArquivo(ParteNomeArquivo(Chave(lista.back()->MDFe())) + "-mdfe.pdf"), info);
 }

@@ -38,8 +38,11 @@ TLeiauteDANFSe LeiauteDANFSe(const TFiscNFSeXDANFSeClass& p) {
 
 namespace {
 
-std::string V(double v) { return FormatarComMascara(v, ",0.00"); }
-std::string RS(double v) { return "R$ " + FormatarComMascara(v, ",0.00"); }
+// A value ",0.00" with the machine's separators; the service items print
+// Brazilian values ("." thousands, "," decimals) whatever the machine.
+std::string V(double v) { return FormatarComMascaraMaquina(v, ",0.00"); }
+std::string VB(double v) { return FormatarComMascara(v, ",0.00"); }
+std::string RS(double v) { return "R$ " + FormatarComMascaraMaquina(v, ",0.00"); }
 
 std::string Numero11(const std::string& numero) {
   long long n = 0;
@@ -302,15 +305,15 @@ void ServicosMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
       if ((simpliss || issnet) && it.ValorTotal == 0) it.ValorTotal = it.Quantidade * it.ValorUnitario;
       if (simpliss) {
         d.colunasItens = {"Item", "Tributável", "Qtde", "Vl.Unitário R$", "Total R$"};
-        d.itens.push_back({it.Descricao, it.Tributavel == snNao ? "Não" : "Sim", V(it.Quantidade), V(it.ValorUnitario),
-                           V(it.ValorTotal)});
+        d.itens.push_back({it.Descricao, it.Tributavel == snNao ? "Não" : "Sim", VB(it.Quantidade),
+                           VB(it.ValorUnitario), VB(it.ValorTotal)});
       } else if (issnet) {
         d.colunasItens = {"Qtde", "Descrição", "Valor", "Total"};
-        d.itens.push_back({V(it.Quantidade), it.Descricao, V(it.ValorUnitario), V(it.ValorTotal)});
+        d.itens.push_back({VB(it.Quantidade), it.Descricao, VB(it.ValorUnitario), VB(it.ValorTotal)});
       } else {
         d.colunasItens = {"Qtde", "Descrição", "Valor Unitário", "Valor do Serviço", "Base Cálc. (%)", "Valor ISS"};
-        d.itens.push_back({V(it.Quantidade), it.Descricao, V(it.ValorUnitario), V(it.ValorTotal), V(it.BaseCalculo),
-                           V(it.ValorISS)});
+        d.itens.push_back({VB(it.Quantidade), it.Descricao, VB(it.ValorUnitario), VB(it.ValorTotal),
+                           VB(it.BaseCalculo), VB(it.ValorISS)});
       }
     }
   }

@@ -158,6 +158,13 @@ std::string SeparadorDataMaquina() {
   return "/";
 }
 
+std::string FormatarComMascaraMaquina(double Valor, const std::string& Mascara) {
+  const std::string milhar = SeparadorMilharMaquina(), decimal = SeparadorDecimalMaquina();
+  std::string r;
+  for (char c : FormatarComMascara(Valor, Mascara)) r += c == '.' ? milhar : c == ',' ? decimal : std::string(1, c);
+  return r;
+}
+
 std::string NumeroMaquina(double Valor) {
   std::string r = NumeroSimples(Valor), out;
   const std::string sep = SeparadorDecimalMaquina();

@@ -28,6 +28,10 @@ std::string SeparadorMilharMaquina();
 std::string SeparadorDataMaquina();
 // The shortest decimal text of a value with the machine's decimal separator.
 std::string NumeroMaquina(double Valor);
+// A picture's text (FormatarComMascara) with the machine's thousands and
+// decimal separators in place of "." and ",": 1234.5 with ",0.00" reads
+// "1,234.50" on an American machine.
+std::string FormatarComMascaraMaquina(double Valor, const std::string& Mascara);
 // "000,000,000" with the machine's thousands separator: 123 -> "000.000.123"
 // on a Brazilian machine.
 std::string NumeroDocumentoMaquina(int Numero);

@@ -13,10 +13,9 @@ std::string NomeArquivoPDF(TFiscDFeReport& AImpressora, const std::string& NomeP
   std::string nome = !doc.empty() ? doc : Aparar(NomePadrao);
   std::string pasta = ExtrairPasta(nome), ext = ExtrairExtensao(nome);
   std::string base = ExtrairNomeArquivo(nome);
-  if (!ext.empty()) {
-    size_t at = base.find(ext);
-    if (at != std::string::npos) base.erase(at, ext.size());
-  }
+  // The extension is the name's end: only that end gives way to it.
+  if (!ext.empty() && base.size() >= ext.size() && base.compare(base.size() - ext.size(), ext.size(), ext) == 0)
+    base.erase(base.size() - ext.size());
   return (pasta.empty() ? f : pasta) + base + (ext.empty() ? std::string(".pdf") : ext);
 }
 

@@ -233,7 +233,7 @@ TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
   auto erro = [&](void (TFiscCTe::*imprimir)()) -> std::string {
     try {
       (cte.*imprimir)();
-    } catch (const EFiscCTeException& e) {
+    } catch (const quinvo::Exception& e) {  // the component's errors and the print base's plain ones
       return e.what();
     }
     return "(no error)";
@@ -245,7 +245,7 @@ TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
     EXPECT_EQ(dacte.FiscCTE(), &cte);
     for (const auto& k : impressoes) EXPECT_EQ(erro(k.imprimir), k.operacao);
     TComponent outro;
-    EXPECT_THROW(dacte.SetFiscCTE(&outro), EFiscCTeException);
+    EXPECT_THROW(dacte.SetFiscCTE(&outro), quinvo::Exception);
   }
   EXPECT_EQ(cte.DACTE(), nullptr);  // the destroyed print left the component unlinked
   cte.Configuracoes().Geral().SetModeloDF(moCTeOS);

@@ -7,22 +7,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <variant>
 
 #include "cte/testing/cte_fixture.h"
 #include "dfe/base/access_key.h"
-#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/report/testing/preview_export.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/cte/cte_eventos.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
 #include "platform/base/testing/test_output.h"
-#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::prints {
 namespace {
@@ -362,14 +362,28 @@ TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
     ASSERT_NE(imagem(doc), nullptr);
     EXPECT_NEAR(imagem(doc)->rect.w, report::px96(180), 1e-6);
     EXPECT_NEAR(imagem(doc)->rect.h, report::px96(50), 1e-6);
-    // A logo file that cannot be read: the issuer's texts still give way.
-    p.dacte.Logo = (Saida() / "sem-logo.png").string();
+    // A logo file that holds no picture: the issuer's texts still give way.
+    const fs::path semImagem = Saida() / "sem-imagem.png";
+    std::ofstream(semImagem, std::ios::binary) << "no picture here";
+    p.dacte.Logo = semImagem.string();
     doc = gerar();
     EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
     EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
     p.dacte.Logo = logo.string();
   }
+  // The A5 expanded logo starts from its own area (329 x 110 form pixels).
   cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
+  report::Document a5 = TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar();
+  ASSERT_NE(imagem(a5), nullptr);
+  EXPECT_NEAR(imagem(a5)->rect.w, report::px96(329), 1e-6);
+  EXPECT_NEAR(imagem(a5)->rect.h, report::px96(110), 1e-6);
+  // The A5 layout loads its logo from a file only: a name that is no file,
+  // or picture bytes in the setting, stop the print with the system's error.
+  for (const std::string& logoTexto : {(Saida() / "sem-logo.png").string(), std::string("\x89PNG\r\n\x1a\n....")}) {
+    p.dacte.Logo = logoTexto;
+    EXPECT_THROW(TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar(), std::system_error);
+    EXPECT_NO_THROW(TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar());
+  }
   p.dacte.ExpandeLogoMarca = false;
   p.dacte.Logo.clear();
 }
@@ -419,6 +433,8 @@ TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
   EXPECT_EQ(l.substr(0, 33), "NF-E 000000123" + std::string(19, ' '));
   EXPECT_EQ(l.size(), 33u + 54u);
   EXPECT_EQ(TrocarQuebras("um|dois<BR>tres", "|"), "um\ndois\ntres");
+  // Only the tag of the letters BR, in any case, breaks the line.
+  EXPECT_EQ(TrocarQuebras("a<br>b<Br>c<br/>d< br >e", ""), "a\nb\nc<br/>d< br >e");
   // Another document's description is cut to its first 25 characters (20 in
   // the A5 layout), accented letters counted as one.
   c.infCTeNorm.infDoc.infNF.Clear();
@@ -484,6 +500,30 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
   EXPECT_EQ(stream.rfind("%PDF", 0), 0u);
 }
 
+// The A5 air data close page 1's column: after its fourth document row
+// when more follow, after the last row of a one-page CT-e, and with the fare
+// caption of the portrait's air band.
+TEST(DACTe, A5AirDataCloseThePageOneColumn) {
+  Impressora p(Saida("a5"));
+  p.dacte.TamanhoPapel = tpA5;
+  for (const int documentos : {9, 2, 0}) {
+    SCOPED_TRACE(documentos);
+    Conhecimento& k = p.Novo();
+    TCTe& c = k.CTe();
+    c.ide.modal = dfe::mdAereo;
+    c.infCTeNorm.aereo.tarifa.CL = "M";
+    c.infCTeNorm.infDoc.infNFe.Clear();
+    for (int i = 0; i < documentos; ++i) c.infCTeNorm.infDoc.infNFe.New().chave = test::kChaveNFe;
+    report::Document doc = TfrmDACTeRLRetratoA5(p.dacte, c).Gerar();
+    ASSERT_EQ(doc.pages.size(), documentos > 8 ? 2u : 1u);
+    const std::string primeira = PageTexts(doc.pages[0]);
+    for (const char* s : {"INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO", "DADOS DA TARIFA", "NÚMERO DA MINUTA"})
+      EXPECT_NE(primeira.find(s), std::string::npos) << s;
+    if (doc.pages.size() > 1)
+      EXPECT_EQ(PageTexts(doc.pages[1]).find("MODAL AÉREO"), std::string::npos);
+  }
+}
+
 TEST(DACTe, TheListPrintsEveryCTeAtOnceAndAnItemOnlyItself) {
   const fs::path pasta = Saida("lista");
   Impressora p(pasta);
@@ -525,11 +565,41 @@ TEST(DACTe, TheListPrintsEveryCTeAtOnceAndAnItemOnlyItself) {
 TEST(DACTe, StreamWithoutStreamAndTheBaseOperationsRaise) {
   Impressora p(Saida());
   EXPECT_THROW(p.dacte.ImprimirDACTePDF(static_cast<std::string*>(nullptr), nullptr), EFiscCTeException);
+  // The print base's eight operations and the setter's refusal raise plain
+  // exceptions (no CT-e component error) carrying their texts.
+  const auto simples = [](auto&& f) -> std::string {
+    try {
+      f();
+    } catch (const EFiscCTeException& e) {
+      return std::string("EFiscCTeException: ") + e.what();
+    } catch (const quinvo::Exception& e) {
+      return e.what();
+    }
+    return "(no error)";
+  };
   TFiscCTeDACTEClass base;
-  EXPECT_THROW(base.ImprimirDACTe(), EFiscCTeException);
+  std::string fluxo;
+  const std::pair<const char*, std::function<void()>> operacoes[] = {
+      {"ImprimirDACTE", [&] { base.ImprimirDACTe(); }},
+      {"ImprimirDACTEPDF", [&] { base.ImprimirDACTePDF(); }},
+      {"ImprimirDACTEPDF", [&] { base.ImprimirDACTePDF(fluxo); }},
+      {"ImprimirEVENTO", [&] { base.ImprimirEVENTO(); }},
+      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(); }},
+      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(fluxo); }},
+      {"ImprimirINUTILIZACAO", [&] { base.ImprimirINUTILIZACAO(); }},
+      {"ImprimirINUTILIZACAOPDF", [&] { base.ImprimirINUTILIZACAOPDF(); }}};
+  for (const auto& [nome, operacao] : operacoes) EXPECT_EQ(simples(operacao), nome);
   TComponent outro;
-  EXPECT_THROW(p.dacte.SetFiscCTE(&outro), EFiscCTeException);
+  EXPECT_EQ(simples([&] { p.dacte.SetFiscCTE(&outro); }), "DACTE deve ser do tipo TFiscCTE");
   EXPECT_EQ(p.dacte.FiscCTE(), &p.componente);
+  // A new CT-e of the list takes the printer's print type, none by default.
+  EXPECT_EQ(p.componente.Conhecimentos().Add().CTe().ide.tpImp, dfe::tiSemGeracao);
+  // Without a CT-e component the voiding print says so instead of printing nothing.
+  TFiscCTeDACTeRL solto;
+  solto.MostraPreview = false;
+  EXPECT_EQ(simples([&] { solto.ImprimirINUTILIZACAO(); }), "EFiscCTeException: Propriedade FiscCTE não assinalada.");
+  EXPECT_EQ(simples([&] { solto.ImprimirINUTILIZACAOPDF(); }),
+            "EFiscCTeException: Propriedade FiscCTE não assinalada.");
 }
 
 TInfEventoCollectionItem& Evento(TFiscCTe& c, dfe::TFiscTipoEvento tipo, const std::string& chave, int seq) {
@@ -821,22 +891,48 @@ TEST(CTeInutilizacao, OnlyTheFileCarriesTheCTeTitle) {
   EXPECT_NE(arquivo.find("Inutilização - Conhecimento nº 000.001.234"), std::string::npos) << arquivo;
 
   const fs::path exportado = pasta / "previa.pdf";
-  fs::remove(exportado);
-  {
-    ui::testing::ScriptedDialogs s;
-    s.Modal<report::TPreviewForm>([](report::TPreviewForm& f) {
-      f.SalvarPDF();
-      f.Close();
-    });
-    s.Input("Salvar PDF").Return(exportado.string());
-    p.dacte.MostraPreview = true;
-    p.dacte.ImprimirINUTILIZACAO(&k);
-    p.dacte.MostraPreview = false;
-  }
-  ASSERT_TRUE(fs::exists(exportado));
+  p.dacte.MostraPreview = true;
+  ASSERT_TRUE(report::testing::ExportarPelaPrevia(exportado.string(), [&] { p.dacte.ImprimirINUTILIZACAO(&k); }));
+  p.dacte.MostraPreview = false;
   const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
   EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
   EXPECT_NE(previa.find("Inutilização"), std::string::npos) << previa;
+}
+
+// A file takes the printer's margins and the CT-e's title; a stream keeps the
+// layout's 7 mm; the preview's export carries the report's own title.
+TEST(DACTe, FileStreamAndPreviewExport) {
+  LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
+  const fs::path pasta = Saida("margens_dacte");
+  Impressora p(pasta);
+  p.dacte.SetMargemEsquerda(30);
+  Conhecimento& k = p.Novo(test::FillCTe, 1234);
+  p.dacte.ImprimirDACTePDF(&k);
+  const std::string arquivo = p.dacte.ArquivoPDF();
+  std::string fluxo;
+  p.dacte.ImprimirDACTePDF(fluxo, &k);
+  const std::string doFluxo = (pasta / "fluxo.pdf").string();
+  std::ofstream(doFluxo, std::ios::binary) << fluxo;
+  const double mm = 72 / 25.4;
+  // The leftmost word of page 1 sits just inside the left margin.
+  const auto esquerda = [](const std::string& pdf) {
+    const std::string html = report::testing::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    double menor = 1e9;
+    for (size_t at = html.find("xMin=\""); at != std::string::npos; at = html.find("xMin=\"", at + 1))
+      menor = std::min(menor, std::stod(html.substr(at + 6)));
+    return menor;
+  };
+  EXPECT_NEAR(esquerda(arquivo), 30 * mm, 2 * mm);
+  EXPECT_NEAR(esquerda(doFluxo), 7 * mm, 2 * mm);
+  EXPECT_NE(report::testing::Run({"pdfinfo", arquivo}).find("DACTE - Conhecimento nº 000.001.234"), std::string::npos);
+
+  const fs::path exportado = pasta / "previa.pdf";
+  p.dacte.MostraPreview = true;
+  ASSERT_TRUE(report::testing::ExportarPelaPrevia(exportado.string(), [&] { p.dacte.ImprimirDACTe(&k); }));
+  p.dacte.MostraPreview = false;
+  const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
+  EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
+  EXPECT_NE(previa.find("CT-e: 000.001.234"), std::string::npos) << previa;
 }
 
 TEST(DACTe, PlainEntryPointsReadTheFileAndWriteThePdf) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <variant>
 
@@ -19,6 +20,7 @@
 #include "platform/report/sinks.h"
 #include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
+#include "platform/report/testing/preview_export.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "platform/base/testing/test_output.h"
 
@@ -85,6 +87,14 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
     EXPECT_NE(info.find("DAMDFe - MDFe nº 000,000,123"), std::string::npos) << info;
     EXPECT_NE(info.find("Número:000,000,123"), std::string::npos) << info;
   }
+  // The preview's export carries the report's own title, not the manifest's.
+  const fs::path exportado = pasta / "previa.pdf";
+  p.damdfe.MostraPreview = true;
+  ASSERT_TRUE(report::testing::ExportarPelaPrevia(exportado.string(), [&] { p.damdfe.ImprimirDAMDFe(&m); }));
+  p.damdfe.MostraPreview = false;
+  const std::string previa = report::testing::PdfInfo(exportado.string());
+  EXPECT_EQ(previa.find("DAMDFe - MDFe nº"), std::string::npos) << previa;
+  EXPECT_NE(previa.find("Manifesto Eletrônico de Documentos Fiscais - MDF-e"), std::string::npos) << previa;
   // Without a QR text there is no QR image.
   m.MDFe().infMDFeSupl.qrCodMDFe.clear();
   EXPECT_TRUE(Symbols(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
@@ -247,6 +257,23 @@ TEST(DAMDFe, OnlyAnMDFeComponentLinks) {
   }
   EXPECT_EQ(d.FiscMDFe(), nullptr);
   EXPECT_THROW(d.ImprimirDAMDFePDF(static_cast<std::string*>(nullptr), nullptr), EFiscMDFeException);
+  // The print base's operations raise their own names.
+  TFiscMDFeDAMDFeClass base;
+  std::string fluxo;
+  const std::pair<const char*, std::function<void()>> operacoes[] = {
+      {"ImprimirDAMDFe", [&] { base.ImprimirDAMDFe(nullptr); }},
+      {"ImprimirDAMDFePDF", [&] { base.ImprimirDAMDFePDF(nullptr); }},
+      {"ImprimirDAMDFePDF", [&] { base.ImprimirDAMDFePDF(fluxo, nullptr); }},
+      {"ImprimirEVENTO", [&] { base.ImprimirEVENTO(nullptr); }},
+      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(nullptr); }}};
+  for (const auto& [nome, operacao] : operacoes) {
+    try {
+      operacao();
+      ADD_FAILURE() << nome;
+    } catch (const EFiscMDFeException& e) {
+      EXPECT_STREQ(e.what(), nome);
+    }
+  }
 }
 
 TEST(DAMDFe, PlainEntryPointReadsTheFileAndWritesThePdf) {

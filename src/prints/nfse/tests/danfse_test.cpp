@@ -18,6 +18,7 @@
 #include "platform/base/testing/schema_sets.h"
 #include "platform/base/testing/reference_data.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/nfse/danfse_municipal.h"
@@ -366,6 +367,7 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
     EXPECT_TRUE(fs::exists(pasta / (id + "-nfse.pdf")));
     EXPECT_EQ(danfse.ArquivoPDF(), (pasta / (id + "-nfse.pdf")).string());
   }
+  report::testing::LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
   Impressora p(Saida());
   p.componente.Configuracoes().Geral().Provedor = proGinfes;
   TNFSe& n = p.Nova("123");
@@ -419,6 +421,27 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   EXPECT_EQ(i.prefeitura, (std::vector<std::string>{"PREFEITURA", "SECRETARIA", "DEPTO; FISCAL"}));
   EXPECT_EQ(Campo(i, "Valor Total dos Serviços"), "R$ 1.234,50");
   EXPECT_EQ(i.outrasInformacoes, "da impressora");
+
+  // On an American machine the values take its separators; the service
+  // items stay Brazilian values.
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  n.Servico.Valores.ValorLiquidoNfse = 1234.5;
+  auto totais = [](const TDadosDANFSeMunicipal& dados) {
+    std::string r;
+    for (const auto& b : dados.resumo)
+      for (const auto& [l, v] : b.campos) r += l + "=" + v + "\n";
+    return r;
+  };
+  const std::string retratoEUA = totais(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";"));
+  EXPECT_NE(retratoEUA.find("VALOR TOTAL DA NOTA + (Taxa Turismo 5.00) = R$ 105.00"), std::string::npos) << retratoEUA;
+  EXPECT_NE(retratoEUA.find("(=) Valor Líquido=1,234.50"), std::string::npos) << retratoEUA;
+  EXPECT_NE(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";").canhoto.find("-Total:1,234.50"),
+            std::string::npos);
+  const auto simplissEUA = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n, ";");
+  EXPECT_EQ(simplissEUA.itens.at(0).back(), "20,00");
+  EXPECT_NE(totais(simplissEUA).find("VALOR LÍQUIDO DA NOTA=1,234.50"), std::string::npos);
+  EXPECT_EQ(Campo(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n, ";"), "Valor Total dos Serviços"),
+            "R$ 1,234.50");
 }
 
 // A note whose city hall's system gives its consultation link, read from its
@@ -460,6 +483,7 @@ std::string CampoDe(const TDadosDANFSeMunicipal& d, const std::string& titulo, c
 }
 
 TEST(DANFSeMunicipal, PortraitIssColumnsAndTheSimplIssSummaryAndStub) {
+  report::testing::LocalDaMaquina maquina(report::testing::MaquinaBrasileira());
   Impressora p(Saida());
   p.componente.Configuracoes().Geral().Provedor = proGinfes;
   TNFSe& n = p.Nova("77");

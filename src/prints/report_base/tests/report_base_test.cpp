@@ -12,6 +12,7 @@
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_report.h"
 #include "prints/report_base/number_format.h"
+#include "prints/report_base/pdf_names.h"
 #include "platform/base/testing/test_output.h"
 
 using namespace quinvo;
@@ -93,6 +94,28 @@ TEST(FiscDFeReport, PathAndDocumentNameRules) {
     EXPECT_EQ(r.PathPDFGravado(), p.pasta);
     EXPECT_EQ(r.NomeDocumento(), p.nome);
     EXPECT_EQ(r.PathPDF(), p.pasta);
+  }
+}
+
+// A PDF's file name: the document name when set (its own extension kept,
+// ".pdf" added without one), else the default, in the PDF folder.
+TEST(FiscDFeReport, PdfFileNameKeepsTheNameWhole) {
+  const struct {
+    const char* nomeDocumento;
+    const char* esperado;
+  } casos[] = {
+      {"", "/srv/pdf/35260111222333000181570010000004561000004567-cte.pdf"},
+      {"NF.pdfx.pdf", "/srv/pdf/NF.pdfx.pdf"},
+      {"lote", "/srv/pdf/lote.pdf"},
+      {"relatorio.txt", "/srv/pdf/relatorio.txt"},
+      {"a.txt.b", "/srv/pdf/a.txt.b"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nomeDocumento);
+    TFiscDFeReport r;
+    r.SetPathPDF("/srv/pdf/");
+    r.SetNomeDocumento(c.nomeDocumento);
+    EXPECT_EQ(NomeArquivoPDF(r, "35260111222333000181570010000004561000004567-cte.pdf"), c.esperado);
   }
 }
 
