@@ -31,8 +31,9 @@ int NumeroRT(const std::string& t) {
 // The code of a text: the whole number before its first "-".
 int CodigoRT(const std::string& texto) { return NumeroRT(ExtraiCampo(1, "-", texto)); }
 
-// Item CST and regular-taxation CST by code. 515 and 811 convert too: they
-// are codes of the layout with groups of their own.
+// Regular-taxation CST by code; the item CST is the same table but for 811,
+// whose adjustment group this build has no data for (an item of that code
+// carries no IBSCBS group and adds nothing to the totals).
 dfe::TCSTIBSCBS CSTIBSCBS(int codigo) {
   static const std::pair<int, dfe::TCSTIBSCBS> kTabela[] = {
       {0, dfe::cst000},   {10, dfe::cst010},  {11, dfe::cst011},  {200, dfe::cst200}, {220, dfe::cst220},
@@ -43,6 +44,8 @@ dfe::TCSTIBSCBS CSTIBSCBS(int codigo) {
     if (c == codigo) return v;
   return dfe::cstNenhum;
 }
+
+dfe::TCSTIBSCBS CSTItemIBSCBS(int codigo) { return codigo == 811 ? dfe::cstNenhum : CSTIBSCBS(codigo); }
 
 }  // namespace
 
@@ -86,7 +89,7 @@ void Construcao::ReformaItem(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
   // 2. IBS/CBS.
   if (it.IBSCBS) {
     const auto& w = *it.IBSCBS;
-    ib.CST = CSTIBSCBS(CodigoRT(w.CST));
+    ib.CST = CSTItemIBSCBS(CodigoRT(w.CST));
     ib.cClassTrib = w.cClassTrib;
     bool porta = !(nfe->Emit.CRT == nfe::TCRT::crtSimplesNacional && v.RegimeSNDentroCRT1) && w.gIBSUF_pIBSUF > 0 &&
                  ib.CST != dfe::cstNenhum;
@@ -237,7 +240,9 @@ void Construcao::ReformaItem(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
   if (v.RegimeSNDentroCRT1 || v.RegimeSNDentroCRT2 ||
       (e.CRT == nfe::TCRT::crtRegimeNormal && (e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT1SemRegimeRegular ||
                                                e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT2SemRegimeRegular))) {
-    RegimeIBSCBSEmpresa reg = v.RegimeIBSCBS.value_or(RegimeIBSCBSEmpresa{});
+    // The row as it stands now, for this item.
+    RegimeIBSCBSEmpresa reg =
+        (v.LerRegimeIBSCBS ? v.LerRegimeIBSCBS() : v.RegimeIBSCBS).value_or(RegimeIBSCBSEmpresa{});
     auto& sn = ib.gTribSN;
     if (!v.RegimeSNDentroCRT2 && e.tpRegimeIBSCBS != dfe::trNormalPendenteCRT2SemRegimeRegular) {
       sn.gIBSSN.pIBSSN = r4(reg.AliqEfetivaIBS);

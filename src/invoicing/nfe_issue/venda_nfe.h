@@ -215,6 +215,9 @@ struct VendaNFe {
   std::function<std::optional<TransportadoraNFe>(const std::string& nome)> Transportadoras;
   // The company's CADEMPRESASREGIMEIBSCBSSN row, when it has one.
   std::optional<RegimeIBSCBSEmpresa> RegimeIBSCBS;
+  // Reads the company's regime row again (the tax-reform build reads it for
+  // every item of the Simples Nacional group); without it the row above serves.
+  std::function<std::optional<RegimeIBSCBSEmpresa>()> LerRegimeIBSCBS;
   std::function<double(const std::string& cfop)> AliquotaCredSNPorCFOP;
   std::function<double(double aliquotaICMS)> AliquotaCalcSBTrib;  // VendasCalcSBTrib
   // Stores in the item's work row the ICMS value the build computed for it

@@ -121,7 +121,8 @@ void TfrlDANFeEventoRL::Imprimir(const FormClass& AForm, TFiscNFeDANFeRL& ADANFe
                                  nfe::TInfEventoCollectionItem& AEvento, nfe::TNFe* ANFe) {
   auto form = AForm(ADANFe, AEvento, ANFe);
   report::Document doc = form->Gerar();
-  if (ANFe) doc.info.title = dfe::RemoverPrefixoChave(ANFe->infNFe.ID);
+  // The preview's title is the note's key; a print keeps the form's own.
+  if (ANFe && ADANFe.MostraPreview) doc.info.title = dfe::RemoverPrefixoChave(ANFe->infNFe.ID);
   report::DocInfo info = doc.info;
   form->PreencherInfoPDF(info);
   Saida(doc, ADANFe, info,

@@ -13,6 +13,23 @@ namespace {
 
 using namespace sale_road;
 
+// The wizard's pages as the item entry, the issue page and the posting read
+// them: an outgoing NF-e of `total` with its ICMS, issued on 10/03/2026.
+vendas::TelaVenda TelaDaVenda(const invoicing::TVendasWebServiceNFeForm1* pagina, const std::string& total,
+                              const std::string& icms) {
+  vendas::TelaVenda t;
+  t.Cliente.Movimento = "SAÍDA";
+  t.Cliente.LancamentoNotaFiscal = true;
+  t.Itens.GerarNotaFiscal = true;
+  t.CalculoNFe = {true, total, icms, "0,00", "0,00", total, "0,00", "0,00", "0,00", "0,00", "0,00", total};
+  t.DetalhesNFe.existe = true;
+  t.DetalhesNFe.FretePorConta = "9-SEM FRETE";
+  t.Vencimentos.existe = true;
+  t.Vencimentos.DataEmissao = "10/03/2026";
+  if (pagina) t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
+  return t;
+}
+
 TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
@@ -34,19 +51,9 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   // The wizard's pages as the item entry, the issue page and the posting read them.
   invoicing::TVendasWebServiceNFeForm1* pagina = nullptr;
   vendas::Slots().LerTelaVenda = [&pagina] {
-    vendas::TelaVenda t;
-    t.Cliente.Movimento = "SAÍDA";
-    t.Cliente.LancamentoNotaFiscal = true;
-    t.Itens.GerarNotaFiscal = true;
-    t.CalculoNFe = {true, "200,00", "36,00", "0,00", "0,00", "200,00", "0,00", "0,00", "0,00", "0,00", "0,00",
-                    "200,00"};
-    t.DetalhesNFe.existe = true;
-    t.DetalhesNFe.FretePorConta = "9-SEM FRETE";
-    t.Vencimentos.existe = true;
-    t.Vencimentos.DataEmissao = "10/03/2026";
+    vendas::TelaVenda t = TelaDaVenda(pagina, "200,00", "36,00");
     t.Vencimentos.Parcelas = {{"1234A", "09/04/2026", "100,00", "QUINTA"}, {"1234B", "11/05/2026", "100,00", "SEGUNDA"}};
     t.Vencimentos.Faturamento = vendas::TipoFaturamento::Boleto;
-    if (pagina) t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
     return t;
   };
 
@@ -137,6 +144,51 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   MD->ZConnection1->Disconnect();
   banco_->Banco().CopyTo(Saida() / "quinvo.fdb");
   MD->ZConnection1->Connect();
+}
+
+// Two stations showed the same next number: the one that generates second
+// builds nothing under it; the error box names the number its NF-e took, and
+// "Gerar XML" again builds the NF-e with that number.
+TEST_F(CaminhoPrincipal, TheNumberAnotherStationTookIsNotBuiltTwice) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  EmpresaDada();
+  banco_->Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 1233)");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
+                  "'5.102', 'SDE')");
+  RegistraProduto();
+  ASSERT_FALSE(ClienteEscolhido(RegistraCliente()).IsEmpty());
+  invoicing::TVendasWebServiceNFeForm1* pagina = nullptr;
+  vendas::Slots().LerTelaVenda = [&pagina] { return TelaDaVenda(pagina, "100,00", "18,00"); };
+  local_->TbVendasItensTMP->Open();
+  LancaItem("1", "100,00", "100,00");
+  vendas::RecalcularValoresItem(nullptr);
+  // Both stations showed 1234; the other one generated its NF-e first.
+  vendas::VendaAtual.NumeroDocumentoVenda = "1234";
+  banco_->Executa("UPDATE NumeroNF SET NumeroNF = 1234 WHERE CodEmpresa = 1");
+
+  ui::TForm dono{nullptr, "Vendas1Form1", "Vendas"};
+  pagina = PaginaDeEmissao(dono);
+  pagina->Show();
+  Pick(pagina->ComboBox1, "1-NFE NORMAL");
+  s.ClearLog();
+  Click(pagina->SpeedButton1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().kind, "error");  // the application's error box
+  EXPECT_EQ(s.LastText(),
+            "O número 1234 mostrado no lançamento já foi usado por outra estação.\r\rEsta NF-e recebeu o número "
+            "1235: clique em \"Gerar XML\" para gerá-la.");
+  EXPECT_EQ(pagina->Edit3->Text(), "");
+  EXPECT_TRUE(pagina->SpeedButton1->Enabled());
+  EXPECT_FALSE(pagina->SpeedButton3->Enabled());
+
+  Click(pagina->SpeedButton1);
+  const std::string chave = pagina->Edit3->Text();
+  ASSERT_EQ(chave.size(), 44u) << s.LastText();
+  EXPECT_EQ(chave.substr(25, 9), "000001235");
+  EXPECT_EQ(vendas::VendaAtual.NumeroDocumentoVenda, "1235");
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1").ToInt64(), 1235);
+  delete pagina;
 }
 
 // A pending NF launch of the client comes back when the wizard reaches the

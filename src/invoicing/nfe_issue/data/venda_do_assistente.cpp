@@ -450,6 +450,7 @@ VendaNFe VendaDoAssistente() {
   // regimes and never opens the tax-reform tables.
   const bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTributariaVigente, DatePart(v.Agora));
   if (v.CRT >= 1 && v.CRT <= (reforma ? 3 : 2)) v.RegimeIBSCBS = RegimeDaEmpresa(v.CodEmpresa);
+  if (reforma) v.LerRegimeIBSCBS = [cod = v.CodEmpresa] { return RegimeDaEmpresa(cod); };
   v.Cliente = ClienteDoMD();
   if (v.Cliente.RetOrgaoPublico) {
     v.ClienteRetencao = MD ? MD->ZQyCadClientes : nullptr;

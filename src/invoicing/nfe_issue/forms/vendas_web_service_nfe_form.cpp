@@ -385,6 +385,7 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   GroupBox3->SetEnabled(false);
   GroupBox4->SetVisible(false);
   GroupBox3->SetVisible(true);
+  GroupBox5->BringToFront();
   Timer1->SetEnabled(false);
   Label8->SetCaption("");
   SpeedButtonConsultar->SetVisible(false);
@@ -540,15 +541,11 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   if (v.Agora == DateTime{}) v.Agora = NowLocal();
   bool pre = v.Finalidade == kPreNFe;
   // The number is taken from the counter now that the document gets it
-  // (the wizard showed a preview); a document built again keeps it.
-  if (!pre && vendas::Slots().ReservarNumeroNFe) {
-    try {
-      v.NumeroDocumentoVenda = vendas::Slots().ReservarNumeroNFe(v.NumeroDocumentoVenda);
-    } catch (const std::exception& e) {
-      ShowMessage(e.what());
-      return;
-    }
-  }
+  // (the wizard showed a preview); a document built again keeps it. Two
+  // stations never build one number: the counter refusing, or the number
+  // shown gone to another station, ends here in the error box.
+  if (!pre && vendas::Slots().ReservarNumeroNFe)
+    v.NumeroDocumentoVenda = vendas::Slots().ReservarNumeroNFe(v.NumeroDocumentoVenda);
   auto& comp = Comp();
   const std::function<void()>& configurar = Configurar;
   // A refusal of the build tells the user itself; any other error of the

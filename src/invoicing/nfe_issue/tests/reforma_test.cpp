@@ -98,6 +98,25 @@ TEST_F(Reforma, ItemGroupCases) {
        }},
       {"CST 515 convertido", [](VendaNFe&, ItemVendaNFe& it) { it.IBSCBS->CST = "515"; },
        [](const nfe::TDetCollectionItem& d, const nfe::TNFe&) { EXPECT_EQ(d.Imposto.IBSCBS.CST, dfe::cst515); }},
+      // No adjustment group is built: an item of code 811 carries no group
+      // (none with an empty competence) and adds nothing to the totals.
+      {"CST 811 sem grupo", [](VendaNFe&, ItemVendaNFe& it) {
+         it.IBSCBS->CST = "811";
+         it.IBSCBS->gIBSCBS_vBC = 100;
+         it.IBSCBS->gIBSUF_vIBSUF = 0.1;
+         it.IBSCBS->gCBS_vCBS = 0.9;
+       }, [](const nfe::TDetCollectionItem& d, const nfe::TNFe& n) {
+         EXPECT_EQ(d.Imposto.IBSCBS.CST, dfe::cstNenhum);
+         EXPECT_EQ(d.Imposto.IBSCBS.gIBSCBS.vBC, 0);
+         EXPECT_EQ(n.Total.IBSCBSTot.vBCIBSCBS, 0);
+         EXPECT_EQ(n.Total.IBSCBSTot.gIBS.vIBS, 0);
+         EXPECT_EQ(n.Total.IBSCBSTot.gCBS.vCBS, 0);
+       }},
+      {"CSTReg 811 convertido", [](VendaNFe&, ItemVendaNFe& it) {
+         it.IBSCBS->CSTReg = "811";
+       }, [](const nfe::TDetCollectionItem& d, const nfe::TNFe&) {
+         EXPECT_EQ(d.Imposto.IBSCBS.gIBSCBS.gTribRegular.CSTReg, dfe::cst811);
+       }},
       {"CST 999", [](VendaNFe&, ItemVendaNFe& it) { it.IBSCBS->CST = "999"; },
        [](const nfe::TDetCollectionItem& d, const nfe::TNFe&) {
          EXPECT_EQ(d.Imposto.IBSCBS.CST, dfe::cstNenhum);

@@ -455,6 +455,43 @@ TEST_F(Assistente, TheCompanyRegimeRowGivesTheIssuerRegime) {
   CRTEmpresa = crt;
 }
 
+// The Simples Nacional group takes the regime row as it stands when each
+// item is built: a rate another station changes during the build reaches the
+// items built after the change.
+TEST_F(Assistente, TheSimplesGroupReadsTheRegimeRowAgainForEveryItem) {
+  const int crt = CRTEmpresa;
+  CRTEmpresa = 3;
+  Executa("DELETE FROM CadEmpresasRegimeIBSCBSSN");
+  Executa("INSERT INTO CadEmpresasRegimeIBSCBSSN (IDPK, CodEmpresa, Modalidade, TipoRegime, AliqEfetivaIBS, "
+          "AliqEfetivaCBS) VALUES (1, " + std::to_string(CodEmpresaAtual) + ", 'R', '2', 0.5, 1.5)");
+  const VendaNFe lida = VendaDoAssistente();
+  test::Empresa e;
+  VendaNFe v = test::Venda(e);
+  ASSERT_EQ(v.Itens.size(), 2u);
+  v.Finalidade = "2-PRÉ NFE";
+  v.CRT = 3;
+  v.RegimeIBSCBS = lida.RegimeIBSCBS;
+  v.LerRegimeIBSCBS = lida.LerRegimeIBSCBS;
+  // The start walks the two items, then the loop lets the messages run
+  // before each one: the fourth run comes just before the second item.
+  int rodadas = 0;
+  v.ProcessarMensagens = [&rodadas] {
+    if (++rodadas == 4)
+      Executa("UPDATE CadEmpresasRegimeIBSCBSSN SET AliqEfetivaCBS = 2.5 WHERE CodEmpresa = " +
+              std::to_string(CodEmpresaAtual));
+  };
+  nfe::TFiscNFe comp;
+  auto r = GerarXMLNFeRT(v, comp);
+  Executa("DELETE FROM CadEmpresasRegimeIBSCBSSN");
+  CRTEmpresa = crt;
+  ASSERT_TRUE(r.Gerada) << r.Mensagem;
+  ASSERT_EQ(rodadas, 4);
+  const nfe::TNFe& n = comp.NotasFiscais().Items(0).NFe();
+  EXPECT_NEAR(n.Det[0].Imposto.IBSCBS.gTribSN.gCBSSN.pCBSSN, 1.5, 1e-9);
+  EXPECT_NEAR(n.Det[1].Imposto.IBSCBS.gTribSN.gCBSSN.pCBSSN, 2.5, 1e-9);
+  EXPECT_NEAR(n.Det[1].Imposto.IBSCBS.gTribSN.gIBSSN.pIBSSN, 0.5, 1e-9);
+}
+
 // The build lets the window messages that wait run before each item, so the
 // screen answers during a long sale.
 TEST_F(Assistente, TheItemLoopLetsThePendingMessagesRun) {

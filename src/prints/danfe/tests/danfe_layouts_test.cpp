@@ -701,6 +701,17 @@ TEST_F(EventoPDF, CartaDeCorrecaoECancelamentoComSuasNotas) {
   a.danfe->ImprimirEVENTOPDF(stream, &n.NFe());
   EXPECT_EQ(stream.rfind("x%PDF-", 0), 0u);
   EXPECT_EQ(stream.find("%PDF-", 3), std::string::npos);
+
+  // Printed without a preview, the job keeps the form's own title; the key
+  // titles only the preview.
+  const std::string job = (dir / "evento-impresso.pdf").string();
+  a.danfe->MostraPreview = false;
+  TDFeReportFortes::ArquivoImpressao = job;
+  a.danfe->ImprimirEVENTO(&n.NFe());
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string titulo = rt::InfoField(rt::PdfInfo(job), "Title");
+  EXPECT_EQ(titulo.find(chave), std::string::npos) << titulo;
+  EXPECT_EQ(titulo.rfind("Danfe Retrato", 0), 0u) << titulo;
 }
 
 TEST(Evento, SemNotaAIdentificacaoVemDaChave) {

@@ -181,8 +181,8 @@ NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::strin
   const auto mostrado = convert::TryParseInteger(text::Trim(previsto));
   if (mostrado && *mostrado != r.numero)
     r.aviso = "O número " + std::to_string(*mostrado) +
-              " mostrado no lançamento já foi usado por outra estação.\r\rEsta NF-e será emitida com o número " +
-              std::to_string(r.numero) + ".";
+              " mostrado no lançamento já foi usado por outra estação.\r\rEsta NF-e recebeu o número " +
+              std::to_string(r.numero) + ": clique em \"Gerar XML\" para gerá-la.";
   return r;
 }
 

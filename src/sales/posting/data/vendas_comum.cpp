@@ -522,7 +522,9 @@ void RegistrarRotinasPostagem() {
                                   DescricaoVenda(ClienteAtual(), &VendaAtual));
     VendaAtual.NumeroNFeReservado = r.numero;
     VendaAtual.NumeroDocumentoVenda = std::to_string(r.numero);
-    if (!r.aviso.empty()) ui::Dialogs().MessageBox(r.aviso, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
+    // The number the clerk saw went to another station: nothing is built
+    // under it; the error box says which number the NF-e took instead.
+    if (!r.aviso.empty()) throw Exception(r.aviso);
     return VendaAtual.NumeroDocumentoVenda;
   };
   s.AbandonarNumeroNFe = [] {

@@ -47,6 +47,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/item_entry.h"
+#include "sales/posting/data/number_menu.h"
 #include "sales/posting/data/vendas_comum.h"
 #include "sped/books/forms/manut_forms.h"
 #include "sped/books/forms/sped_fiscal_forms.h"
@@ -137,7 +138,9 @@ class MesDeMarco : public invoicing::test::EstradaDaVenda {
     const sales::ItemCompletoDigitado e = ItemP1(std::to_string(qtde), "50,00", total);
     EXPECT_TRUE(sales::LancarItemCompleto(e, sales::DestinoDoPrograma(), {}).lancado);
     vendas::RecalcularValoresItem(nullptr);
-    vendas::VendaAtual.NumeroDocumentoVenda = std::to_string(1000 + dia);
+    // The number the wizard shows: the counter's next one.
+    vendas::VendaAtual.NumeroDocumentoVenda =
+        std::to_string(vendas::ProximoNumeroDocumento(*MD->ZConnection1, CodEmpresaAtual, "SAÍDA").value_or(0));
     ui::TForm dono{nullptr, "Vendas1Form1", "Vendas"};
     pagina = PaginaDeEmissao(dono);
     vendas::VendaAtual.QtdeParcelas = 1;
