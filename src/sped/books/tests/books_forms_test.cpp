@@ -715,6 +715,26 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   s.ExpectAllUsed();
 }
 
+// "Localizar" closes the sales list before it reads the dates: a date that
+// is none stops the search in the error box and no list stays on screen.
+TEST_F(TelasLivros, ASearchWithADateThatIsNoneClosesTheSalesList) {
+  ScriptedDialogs s;
+  VendaDeMarco(1, 100, 10);
+  TGerarSpedFISCALManutForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  ASSERT_TRUE(f.ZQuery1->Active());
+  EXPECT_EQ(f.ZQuery1->RecordCount(), 1);
+  f.MaskEdit2->SetText("31/02/2024");
+  Click(f.BitBtn1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().flags & ui::MB_ICONSTOP, ui::MB_ICONSTOP) << s.LastText();
+  EXPECT_NE(s.LastText().find("31/02/2024"), std::string::npos) << s.LastText();
+  EXPECT_FALSE(f.ZQuery1->Active());
+}
+
 // An authorised NF-e as the issue stores it: one item of origin 1 and CST 60
 // with an EX TIPI and two import declarations, a carrier already in the
 // registry and three volumes.
