@@ -452,6 +452,8 @@ struct Run {
         }
       }
     }
+    // The fiscal printer's work rows go with the goods run of its company.
+    if (Campo(d.Config.BlocoSpedPISCOFINS, 4) == "C_ECF" && d.LimpaRegistroC405) d.LimpaRegistroC405();
   }
 
   void RunA(const std::vector<VendaContrib>& sel) {
@@ -701,7 +703,6 @@ ResultadoContrib GeraArquivoContrib(TFiscSPEDPisCofins& sped, const std::string&
   sped.SetLinhasBuffer(1000);
   sped.SetPath(pasta.string());
   sped.SetArquivo(NomeArquivoContrib(run, o));
-  sped.OnError = [&res](const std::string& m) { res.Avisos.push_back(m); };
   Run r{sped, d, o, res, d.TextoEmpresa, {}, {}, {}};
   try {
     sped.IniciaGeracao();
@@ -715,10 +716,8 @@ ResultadoContrib GeraArquivoContrib(TFiscSPEDPisCofins& sped, const std::string&
     sped.SaveFileTXT();
   } catch (...) {
     sped.CancelaGeracao();
-    sped.OnError = {};
     throw;
   }
-  sped.OnError = {};
   res.Arquivo = pasta / NomeArquivoContrib(run, o);
   return res;
 }

@@ -65,6 +65,10 @@ struct DadosContrib {
   // Lets the window handle its pending messages; a run calls it once per
   // sale and once per item, so the screen repaints during a long period.
   std::function<void()> ProcessaMensagens;
+  // Empties the fiscal printer's work rows (`RegistroC405` of the local work
+  // database); the goods run of a "C_ECF" company calls it after its last
+  // sale, before its file is saved.
+  std::function<void()> LimpaRegistroC405;
 };
 
 // The form's inputs as typed.
@@ -99,7 +103,7 @@ std::string NomeArquivoContrib(const std::string& run, const OpcoesContrib& o);
 
 struct ResultadoContrib {
   std::filesystem::path Arquivo;
-  std::vector<std::string> Avisos;  // items without their EFD row, the writer's checks
+  std::vector<std::string> Avisos;  // items without their EFD row, when no box shows them
 };
 
 // One run over its stage's selection. An error stops it (Exception) and

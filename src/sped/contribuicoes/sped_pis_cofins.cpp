@@ -8,7 +8,6 @@
 #include "platform/base/session_date.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
-#include "sped/contribuicoes/file_rules.h"
 
 namespace quinvo::sped::contribuicoes {
 
@@ -237,13 +236,6 @@ void TFiscSPEDPisCofins::WriteBloco_9() {
   Bloco_9.WriteRegistro9999();
   Flush(Bloco_9);
   Bloco_9.Gravado = true;
-  // The finished lines keep the layout's rules before the file is done: a
-  // handler hears each failure; without one the target is left as it was.
-  const auto issues = CheckContribuicoesFile(std::filesystem::path(temporary_));
-  if (OnError)
-    for (const auto& i : issues) OnError(i.Texto());
-  else if (!issues.empty())
-    throw EFiscSPEDException(FileIssuesMessage(issues));
   const std::filesystem::path target = path_ + arquivo_;
   if (!os::ReplaceWithTemporary(temporary_, target)) {
     temporary_.clear();

@@ -202,11 +202,12 @@ void TGerarSpedFISCALManutForm1::BitBtn1Click() {
     ShowMessage("É necessário preencher o período de apuração!");
     return;
   }
-  // A date that is none: the converter's error on the program's error display.
+  // The sales list closes first; a date that is none then stops the search
+  // with the converter's error on the program's error display.
+  ZQuery1->Close();
   const Date ini = DataDigitada(MaskEdit1->EditText());
   const Date fin = DataDigitada(MaskEdit2->EditText());
   ZQuery2->Close();
-  ZQuery1->Close();
   ZQuery1->SQL.SetText(
       "SELECT NUMEROVENDA, NUMEROCLI, CODEMPRESA, NOME, NUMEROPEDOS, NUMERONF, NUMERONFE, NUMERONFSE, NUMEROCTE, "
       "DATAEMISSAO, DATASAIDA, HORASAIDA, BASECALCICMS, TOTALICMS, BASECALCICMSSB, TOTALICMSSB, TOTALIPI, TOTALPIS, "

@@ -208,9 +208,8 @@ void TGerarSpedPISCOFINSForm1::GerarArquivo() {
     ~Solta() { c = {}; }
   } solta{corrida_};
   ArquivoGerado = NomeArquivoContrib(BlocoAtual, *corrida_.opcoes);
-  const ResultadoContrib r = GeraArquivoContrib(FiscSPEDPisCofins1, BlocoAtual, *corrida_.dados, *corrida_.selecao,
-                                                *corrida_.opcoes, PastaSpedPISCOFINS());
-  corrida_.avisos->insert(corrida_.avisos->end(), r.Avisos.begin(), r.Avisos.end());
+  GeraArquivoContrib(FiscSPEDPisCofins1, BlocoAtual, *corrida_.dados, *corrida_.selecao, *corrida_.opcoes,
+                     PastaSpedPISCOFINS());
 }
 
 void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
@@ -240,7 +239,6 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     }
   } religa{this};
   gerados_.clear();
-  std::vector<std::string> avisos;
   // A failure of a run ends the click where it stands: the files already
   // written stay, and the error goes to the application's error box.
   std::filesystem::create_directories(PastaSpedPISCOFINS());
@@ -259,13 +257,16 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
   d.MostraAviso = [](const std::string& m) { ShowMessage(m); };
   d.ProcessaMensagens = [] { Application->ProcessMessages(); };
   d.GravaCfop = [c](int venda, int lanc, const std::string& cfop) { GravaCfopItemContrib(*c, venda, lanc, cfop); };
+  d.LimpaRegistroC405 = [] {
+    if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM RegistroC405");
+  };
   FiltroContrib base;
   base.Empresa = CodEmpresaAtual;
   base.Inicio = DataDigitada(o.Inicio);
   base.Fim = DataDigitada(o.Fim);
   auto roda = [&](const std::string& run, const std::vector<VendaContrib>& sel) {
     BlocoAtual = run;
-    corrida_ = {&d, &sel, &o, &avisos};
+    corrida_ = {&d, &sel, &o};
     GerarArquivo();
     const std::string arquivo = (std::filesystem::path(PastaSpedPISCOFINS()) / ArquivoGerado).string();
     gerados_.push_back(arquivo);
@@ -297,10 +298,7 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
   if (c4 == "C" || c4 == "C_ECF")
     if (auto sel = etapa(SituacaoContrib(o.SituacaoC, false), direcao(o.DirecaoC)); !sel.empty()) {
       roda("C", sel);
-      if (c4 == "C_ECF") {
-        if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM RegistroC405");
-        roda("ECF", sel);
-      }
+      if (c4 == "C_ECF") roda("ECF", sel);
     }
   ProgressBar1->StepBy(1);
   if (ExtraiCampo(7, "|", b) == "M")
@@ -308,11 +306,6 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
   ProgressBar1->StepBy(1);
   if (ExtraiCampo(8, "|", b) == "1")
     if (auto sel = etapa(SituacaoContrib(o.Situacao1, false), direcao(o.Direcao1)); !sel.empty()) roda("1", sel);
-  if (!avisos.empty()) {
-    std::string m = "Verificações dos arquivos gerados:";
-    for (const auto& a : avisos) m += "\r\n\r\n" + a;
-    ShowMessage(m);
-  }
   FormShow();
 }
 

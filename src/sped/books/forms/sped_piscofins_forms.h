@@ -55,7 +55,6 @@ class TGerarSpedPISCOFINSForm1 : public TFormSped {
     const DadosContrib* dados = nullptr;
     const std::vector<VendaContrib>* selecao = nullptr;
     const OpcoesContrib* opcoes = nullptr;
-    std::vector<std::string>* avisos = nullptr;
   } corrida_;
   bool andamento_ = false;
   std::vector<std::string> gerados_;

@@ -98,6 +98,11 @@ class TelasLivros : public ::testing::Test {
          std::to_string(venda) +
          ", 1, '1', 'P1', 'PARAFUSO', 'UN', '73181500', '5.102', '000', 18, 2, 50, 100, 18, '2024-03-05')");
   }
+  // The company's PIS/COFINS file switched on with its block list.
+  static void ConfigContrib(const std::string& blocos) {
+    Exec("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedPISCOFINS, BlocoSpedPISCOFINS) VALUES (1, 'S', '" + blocos +
+         "')");
+  }
   static void Preenche(TGerarSpedFISCALForm1& f, const OpcoesSpedFiscal& o) {
     PreencheSpedFiscal(f, o, [](ui::TComboBox* c, const std::string& v) {
       c->SetText(v);
@@ -427,8 +432,7 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
 TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
   ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
   ScriptedDialogs s;
-  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedPISCOFINS, BlocoSpedPISCOFINS) VALUES (1, 'S', "
-       "'|0|A|C_ECF||||1|')");
+  ConfigContrib("|0|A|C_ECF||||1|");
   Exec("INSERT INTO CadClientes (CodCliente, Nome, Tipo, CPF_CNPJ, CodMunicipio_NF) VALUES (1, 'CLIENTE', 'J', "
        "'99.888.777/0001-66', '3550308')");
   Exec("INSERT INTO VendasItensEFDPISCOFINS (CFOP, CST, TipoItem, CSTPIS_BLC) VALUES ('5.102', '000', '0', '01')");
@@ -526,8 +530,7 @@ TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
 TEST_F(TelasLivros, APisCofinsClickThatFailsEndsInTheErrorBox) {
   ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
   ScriptedDialogs s;
-  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedPISCOFINS, BlocoSpedPISCOFINS) VALUES (1, 'S', "
-       "'|0||C||||1|')");
+  ConfigContrib("|0||C||||1|");
   VendaDeMarco(1, 101, 18);
   TGerarSpedPISCOFINSForm1 f(nullptr);
   f.Show();
@@ -540,6 +543,67 @@ TEST_F(TelasLivros, APisCofinsClickThatFailsEndsInTheErrorBox) {
   EXPECT_TRUE(f.ArquivosGerados().empty());
   EXPECT_EQ(f.MaskEdit1->EditText(), "31/02/2024");
   EXPECT_TRUE(f.SpeedButton1->Enabled());
+}
+
+// A period from the 15th to the 20th goes on as a whole month: the file
+// component's own period checks say nothing on this screen.
+TEST_F(TelasLivros, APisCofinsPeriodInsideAMonthWritesItsFileWithoutNotices) {
+  ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
+  ScriptedDialogs s;
+  ConfigContrib("|0|||||||");
+  Exec("INSERT INTO VendasItensEFDPISCOFINS (CFOP, CST, TipoItem, CSTPIS_BLC) VALUES ('5.102', '000', '0', '01')");
+  VendaDeMarco(1, 101, 18);
+  Exec("UPDATE Vendas SET DataEmissao = '2024-03-16' WHERE NumeroVenda = 1");
+  std::vector<std::string> anexos;
+  s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    anexos.push_back(fs::path(m.Edit2->Text()).filename().string());
+    m.Close();
+  });
+  TGerarSpedPISCOFINSForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("15/03/2024");
+  f.MaskEdit2->SetText("20/03/2024");
+  ASSERT_TRUE(Pick(f.ComboBox1, 3));
+  ASSERT_TRUE(Pick(f.ComboBox2, 0));
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  s.ExpectAllUsed();
+  EXPECT_EQ(anexos, (std::vector<std::string>{"EFD_PISCOFINS_Bloco0_Saida_15032024_20032024.txt"}));
+  for (const auto& l : s.Log())
+    if (l.kind != "modal") ADD_FAILURE() << "a box the screen does not have: " << l.text;
+  const auto linhas = Linhas(fs::path(PastaSpedPISCOFINS()) / anexos.at(0));
+  EXPECT_EQ(Campos(Primeira(linhas, "0000"))[6], "15032024");
+  ExpectBloco9(linhas);
+}
+
+// A fiscal printer's company: its goods run empties the printer's work rows
+// after its last sale, before its file is saved, so a file that cannot take
+// its place (a folder holds its name) still leaves them empty.
+TEST_F(TelasLivros, TheGoodsRunOfAFiscalPrinterCompanyEmptiesItsWorkRowsBeforeItsFile) {
+  ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
+  ScriptedDialogs s;
+  ConfigContrib("|||C_ECF|||||");
+  VendaDeMarco(1, 101, 18);
+  fs::create_directories(raiz_ / "TMP");
+  auto local = std::make_unique<TMD_SQLite>();
+  db::Connection& trabalho = *MD_SQLite->FDConnection1;
+  trabalho.ExecuteDirect("INSERT INTO RegistroC405 (DataLanc, CRO, CRZ) VALUES ('2024-03-05', 1, 7)");
+  const fs::path arquivo_c =
+      fs::path(PastaSpedPISCOFINS()) / "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt";
+  fs::create_directories(arquivo_c / "ocupado");
+  TGerarSpedPISCOFINSForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Pick(f.ComboBox4, "1 - Saída"));
+  ASSERT_TRUE(Pick(f.ComboBox5, 0));
+  ASSERT_TRUE(Pick(f.ComboBox6, 0));
+  Click(f.SpeedButton1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().flags & ui::MB_ICONSTOP, ui::MB_ICONSTOP) << s.LastText();
+  EXPECT_TRUE(fs::is_directory(arquivo_c));
+  auto n = sql::First(trabalho, "SELECT COUNT(*) FROM RegistroC405");
+  ASSERT_TRUE(n);
+  EXPECT_EQ(sql::Int((*n)[0]), 0) << "the goods run empties the printer's rows before its file";
 }
 
 TEST(DetalhesEfd, StoredCodesAndListTexts) {
@@ -651,6 +715,25 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   s.ExpectAllUsed();
 }
 
+// "Localizar" closes the sales list before it reads the dates: a date that
+// is none stops the search in the error box and no list stays on screen.
+TEST_F(TelasLivros, ASearchWithADateThatIsNoneClosesTheSalesList) {
+  ScriptedDialogs s;
+  VendaDeMarco(1, 100, 10);
+  TGerarSpedFISCALManutForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  ASSERT_TRUE(f.ZQuery1->Active());
+  EXPECT_EQ(f.ZQuery1->RecordCount(), 1);
+  f.MaskEdit2->SetText("31/02/2024");
+  Click(f.BitBtn1);
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().flags & ui::MB_ICONSTOP, ui::MB_ICONSTOP) << s.LastText();
+  EXPECT_NE(s.LastText().find("31/02/2024"), std::string::npos) << s.LastText();
+  EXPECT_FALSE(f.ZQuery1->Active());
+}
 
 // An authorised NF-e as the issue stores it: one item of origin 1 and CST 60
 // with an EX TIPI and two import declarations, a carrier already in the
