@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/md.h"
 #include "core/forms/module_catalog.h"
 #include "core/shortcuts/shortcuts.h"
 #include "platform/ui/application.h"
@@ -18,6 +19,7 @@
 #include "shell/main/menu_principal_form.h"
 #include "shell/main/menu_tree.h"
 #include "shell/main/module_registry.h"
+#include "system_tools/obrelta.h"
 
 namespace quinvo::app {
 
@@ -81,6 +83,18 @@ std::vector<Folha> FolhasComCaminho() {
 }
 
 const char* Forma(const shell::ItemMenu& item) { return shell::ItemRodaRotina(item) ? "rotina" : "form"; }
+
+// The forms the Obrelta menu window hosts: the user reaches them through the
+// edition's entry, which makes the edition's data module and contract
+// tables first.
+constexpr std::string_view kPelaEntradaObrelta[] = {"TLancamentoContratosForm1", "TLancamentoDetContratosForm1",
+                                                     "TListagemContratosForm1"};
+
+bool PelaEntradaObrelta(std::string_view classe) {
+  for (std::string_view c : kPelaEntradaObrelta)
+    if (c == classe) return true;
+  return false;
+}
 
 // Answers everything the opened screens ask, so that no run waits for a
 // user: messages OK, questions No or Cancel, input and file boxes
@@ -184,7 +198,13 @@ bool AbreModulos(const fs::path& arquivo, const std::string& apos) {
       // The main menu's own path: overlay, the form of the class shown
       // modally and freed, overlay released.
       if (shell::TMenuPrincipalForm1* menu = shell::MenuPrincipalForm1) {
-        menu->AbreComPadrao({}, [&] { menu->MostraModulo(classe, classe); });
+        auto mostra = [&] { menu->MostraModulo(classe, classe); };
+        if (PelaEntradaObrelta(classe) && MD)
+          menu->AbreComPadrao({}, [&] {
+            system_tools::AbreControlesObrelta(*MD->ZConnection1, *MD->ZQuery1, Date::Today(), mostra);
+          });
+        else
+          menu->AbreComPadrao({}, mostra);
       } else {
         std::unique_ptr<ui::TForm> f(shell::CriaModulo(classe, classe, ui::Application));
         f->ShowModal();
