@@ -207,6 +207,29 @@ TEST(NFSeBuiltInTable, TheOwnApiSectionsOfSpeedGovAndSimplISS) {
   }
 }
 
+// The sections of ABase's and Betha's own APIs: layout 1.01, the switch on
+// and the services the national system serves.
+TEST(NFSeBuiltInTable, TheOwnApiSectionsOfABaseAndBetha) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  TFiscNFSeX c;
+  c.Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  dfe::TMemIniFile ini;
+  ini.SetText(c.Configuracoes().WebServices().Params.Text());
+  const struct {
+    const char* secao;
+    const char* params;
+  } casos[] = {
+      {"ABase", "APIPropria:|ServicosPadraoNacional:ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,"
+                "ObterDANFSE,LinkNFSe"},
+      {"Betha", "APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,ConsultarEvento,"
+                "ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe"},
+  };
+  for (const auto& k : casos) {
+    EXPECT_EQ(ini.ReadString(k.secao, "Versao", ""), "1.01") << k.secao;
+    EXPECT_EQ(ini.ReadString(k.secao, "Params", ""), k.params) << k.secao;
+  }
+}
+
 // The installation's own file, named by IniServicos, replaces the table.
 TEST(NFSeBuiltInTable, TheInstallationsFileReplacesTheTable) {
   QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
