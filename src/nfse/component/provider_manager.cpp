@@ -120,6 +120,15 @@ ProObterDANFSE=https://adn.nfse.gov.br
 HomObterDANFSE=https://adn.producaorestrita.nfse.gov.br
 ProVersaoNT=0
 HomVersaoNT=009.1.02
+; ABase and Betha: their own APIs over the national DPS at layout 1.01
+; (another version names their ABRASF services); the national system serves
+; the queries listed, the DANFSE and the link.
+[ABase]
+Versao=1.01
+Params=APIPropria:|ServicosPadraoNacional:ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe
+[Betha]
+Versao=1.01
+Params=APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe
 ; ISSNet: its own API unless a municipality names another version; five
 ; services and the NFS-e link go to the national system.
 [ISSNet]

@@ -237,27 +237,7 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
   switch (s) {
     case TServicoNFSe::Emitir: return PrepararEmitir(w.Emite);
     case TServicoNFSe::EnviarEvento: return PrepararEnviarEvento(w.EnviarEvento);
-    case TServicoNFSe::ConsultarEvento: {
-      auto& c = w.ConsultarEvento;
-      if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
-      if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
-      const std::string digitos = CodigoEvento(c.tpEvento);
-      char seq[16];
-      std::snprintf(seq, sizeof seq, "%03d", c.nSeqEvento);
-      if (c.nSeqEvento != 0) {
-        FpTipoConsultaEvento = 3;
-        FPath = "/nfse/" + c.ChaveNFSe + "/eventos/" + digitos + "/" + seq;
-      } else if (c.tpEvento == teNenhum) {
-        FpTipoConsultaEvento = 1;
-        FPath = "/nfse/" + c.ChaveNFSe + "/eventos";
-      } else {
-        FpTipoConsultaEvento = 2;
-        FPath = "/nfse/" + c.ChaveNFSe + "/eventos/" + digitos;
-      }
-      c.ArquivoEnvio = FPath;
-      FMethod = "GET";
-      return;
-    }
+    case TServicoNFSe::ConsultarEvento: return PrepararConsultarEvento(w.ConsultarEvento);
     case TServicoNFSe::ConsultaNFSeporRps: {
       auto& c = w.ConsultaNFSeporRps;
       const std::string id = !c.idRps.empty() ? c.idRps : c.NumeroRps;
@@ -308,6 +288,28 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
     }
     default: TFiscNFSeProviderProprio::Preparar(s, r);
   }
+}
+
+void TFiscNFSeProviderPadraoNacional::PrepararConsultarEvento(TNFSeConsultarEventoResponse& c) {
+  if (c.ChaveNFSe.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
+  if (!ChaveValida(c.ChaveNFSe)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + c.ChaveNFSe);
+  const std::string digitos = CodigoEvento(c.tpEvento);
+  // The sequence number is tested before the type: a query with one always
+  // asks for that one event.
+  char seq[16];
+  std::snprintf(seq, sizeof seq, "%03d", c.nSeqEvento);
+  if (c.nSeqEvento != 0) {
+    FpTipoConsultaEvento = 3;
+    FPath = "/nfse/" + c.ChaveNFSe + "/eventos/" + digitos + "/" + seq;
+  } else if (c.tpEvento == teNenhum) {
+    FpTipoConsultaEvento = 1;
+    FPath = "/nfse/" + c.ChaveNFSe + "/eventos";
+  } else {
+    FpTipoConsultaEvento = 2;
+    FPath = "/nfse/" + c.ChaveNFSe + "/eventos/" + digitos;
+  }
+  c.ArquivoEnvio = FPath;
+  FMethod = "GET";
 }
 
 void TFiscNFSeProviderPadraoNacional::PrepararConsultarParam(TNFSeConsultarParamResponse& c) {
@@ -465,16 +467,17 @@ void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserv
       return (void)GravarPdfNFSe(FAOwner, r, i.ChaveNFSe, r.ArquivoRetorno);
   }
   // A text that is no JSON, or JSON that is no object: the queries (by DPS,
-  // by key, the distribution and the parameters) report the parser's
-  // message as their error; the emission and the events end with it (its
-  // own error type never leaves the component).
+  // by key, the distribution, the parameters), the event and the event
+  // query report the parser's message as their error; the emission ends
+  // with it (its own error type never leaves the component).
   json j;
   try {
     j = json::parse(r.ArquivoRetorno);
     (void)j.get<json::object_t>();
   } catch (const json::exception& e) {
     if (s == TServicoNFSe::ConsultaNFSeporRps || s == TServicoNFSe::ConsultaNFSe ||
-        s == TServicoNFSe::ConsultarDFe || s == TServicoNFSe::ConsultarParam)
+        s == TServicoNFSe::ConsultarDFe || s == TServicoNFSe::ConsultarParam ||
+        s == TServicoNFSe::EnviarEvento || s == TServicoNFSe::ConsultarEvento)
       return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     throw EFiscNFSeException(e.what());
   }
@@ -698,8 +701,10 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEvento(TNFSeWebserviceRespons
   r.idEvento = id;
   bool ok = false;
   r.tpEvento = StrTotpEvento(ok, id.size() > 50 ? id.substr(50, 6) : std::string());
-  r.XmlRetorno() = xml;
+  // The event answers keep the document and mark the note's situation; the
+  // distribution keeps each document in its summary.
   if (situacao) {
+    r.XmlRetorno() = xml;
     r.SucessoCanc = Cancela(r.tpEvento);
     r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
   }
@@ -730,9 +735,12 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(TNFSeConsulta
     bool ok = false;
     res.TipoDoc = "Evento de " + tpEventoToDesc(StrTotpEvento(ok, res.TipoEvento));
     std::string b = TextoJson(e, "arquivoXml");
-    if (FpTipoConsultaEvento == 3) {
+    // One event comes Base64-encoded once more; a text that does not decode
+    // ends the reading (X999), as the unpacking below does.
+    if (FpTipoConsultaEvento == 3 && !b.empty()) {
       auto d = crypto::Base64Decode(b);
-      b = d ? *d : std::string();
+      if (!d) throw EFiscNFSeException("Texto Base64 inválido.");
+      b = *d;
     }
     const std::string x = b.empty() ? std::string() : TrocarMenorMaiorPorColchetes(DescompactarBase64(b));
     if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
@@ -745,6 +753,9 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(TNFSeConsulta
 }
 
 void TFiscNFSeProviderPadraoNacional::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  // The service's "not found" answer says only that, whatever else it holds.
+  if (r.ArquivoRetorno.find(R"("title":"Not Found","status":404)") != std::string::npos)
+    return (void)r.AdicionarErro("X214", kSemDanfse);
   LerRespostaDanfse(FAOwner, r, [&](const json& j) {
     if (j.is_object()) LerMensagensJson(j, r);
   }, true);

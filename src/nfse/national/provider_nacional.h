@@ -79,9 +79,11 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
   // The path of the municipal parameters asked for.
   void PrepararConsultarParam(TNFSeConsultarParamResponse& c);
   void PrepararEnviarEvento(TNFSeEnviarEventoResponse& r);
+  // The path of the events asked for: one event, one type, or all.
+  void PrepararConsultarEvento(TNFSeConsultarEventoResponse& c);
   void TratarRetornoEmitir(TNFSeEmiteResponse& r, const nlohmann::json& j);
-  // An authorised event document into the response (and the note's
-  // situation, when asked).
+  // An authorised event document into the response's event fields (and,
+  // for the event answers, the document and the note's situation).
   void TratarRetornoEvento(TNFSeWebserviceResponse& r, const std::string& xml, bool situacao = true);
   void TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r, const nlohmann::json& j);
   // The municipal parameters of the answer as labelled text lines.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -115,8 +116,8 @@ class TNFSeR_Betha : public TNFSeR_ABRASFv1 {
     auto& c = NFSe.CondicaoPagamento;
     bool ok = false;
     c.Condicao = StrToCondicaoPagBetha(ok, Texto(n, "Condicao"));
-    const std::string q = texto::SomenteNumeros(Texto(n, "QtdParcela"));
-    c.QtdParcela = q.empty() || q.size() > 6 ? 0 : std::atoi(q.c_str());
+    // The reader's integer: the digits of the text, 0 beyond 32 bits.
+    c.QtdParcela = dfe::ObterConteudoTag(Filho(n, "QtdParcela"), dfe::tcInt).AsInteger();
     for (auto* p : n->Childrens()) {
       if (p->NodeType() != dfe::ntElement || p->LocalName() != "Parcelas") continue;
       auto& it = c.Parcelas.New();

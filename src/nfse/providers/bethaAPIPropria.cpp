@@ -37,12 +37,12 @@ std::string ConteudoDps(const std::string& x) {
 }
 
 // The services the vendor offers as the national API takes them, each
-// posted as it is.
+// posted as it is through the SOAP 1.1 class (a GET without a body).
 inline constexpr uint32_t kServicosBethaAPIPropria = servico_ws::ConsultarNFSePorRps |
     servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarEvento | servico_ws::ConsultarDFe |
     servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
 class TFiscNFSeXWebserviceBethaAPIPropria
-    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceMisto1, kServicosBethaAPIPropria> {
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosBethaAPIPropria> {
  public:
   using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {

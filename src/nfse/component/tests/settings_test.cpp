@@ -182,9 +182,10 @@ TEST(NFSeBuiltInTable, NationalStandardForAMunicipalityWithoutProvider) {
             "https://adn.producaorestrita.nfse.gov.br/contribuintes");
 }
 
-// The sections of the own APIs over the national DPS: version 1.01, no
-// technical note, the switch on and the services the national system serves.
-TEST(NFSeBuiltInTable, TheOwnApiSectionsOfSpeedGovAndSimplISS) {
+// The sections of the own APIs over the national DPS: version 1.01, the
+// switch on and the services the national system serves; SpeedGov and
+// SimplISS without a technical note.
+TEST(NFSeBuiltInTable, TheOwnApiSectionsOverTheNationalDps) {
   QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
   TFiscNFSeX c;
   c.Configuracoes().Geral().SetCodigoMunicipio(3550308);
@@ -193,16 +194,21 @@ TEST(NFSeBuiltInTable, TheOwnApiSectionsOfSpeedGovAndSimplISS) {
   const struct {
     const char* secao;
     const char* params;
+    bool semNota;
   } casos[] = {
       {"SpeedGov", "APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,ConsultarEvento,"
-                   "ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe"},
+                   "ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe", true},
       {"SimplISS", "APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarEvento,ConsultarDFe,ConsultarParam,"
-                   "ObterDANFSE,LinkNFSe"},
+                   "ObterDANFSE,LinkNFSe", true},
+      {"ABase", "APIPropria:|ServicosPadraoNacional:ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,"
+                "ObterDANFSE,LinkNFSe", false},
+      {"Betha", "APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,ConsultarEvento,"
+                "ConsultarDFe,ConsultarParam,ObterDANFSE,LinkNFSe", false},
   };
   for (const auto& k : casos) {
     EXPECT_EQ(ini.ReadString(k.secao, "Versao", ""), "1.01") << k.secao;
-    EXPECT_EQ(ini.ReadString(k.secao, "ProVersaoNT", ""), "0") << k.secao;
-    EXPECT_EQ(ini.ReadString(k.secao, "HomVersaoNT", ""), "0") << k.secao;
+    EXPECT_EQ(ini.ReadString(k.secao, "ProVersaoNT", ""), k.semNota ? "0" : "") << k.secao;
+    EXPECT_EQ(ini.ReadString(k.secao, "HomVersaoNT", ""), k.semNota ? "0" : "") << k.secao;
     EXPECT_EQ(ini.ReadString(k.secao, "Params", ""), k.params) << k.secao;
   }
 }

@@ -396,6 +396,19 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
   ASSERT_EQ(q.Resumos().Count(), 1);
   EXPECT_EQ(q.Resumos()[0].TipoDoc, "Evento de Cancelamento de NFS-e");
+  EXPECT_EQ(q.XmlRetorno(), evento);
+
+  // One event whose document does not decode from Base64: the reading's
+  // error, not a missing document.
+  mock_->Cenario({{"GET " + um, Resposta(json{{"eventos", json::array({{{"chaveAcesso", kChave},
+                                                                       {"tipoEvento", "101101"},
+                                                                       {"arquivoXml", "%%%%"}}})}}
+                                             .dump())}});
+  c_->ConsultarEvento(kChave, teCancelamento, 1);
+  EXPECT_FALSE(q.Sucesso);
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(q.Erros()[0].Descricao, "Erro de Conexão: Texto Base64 inválido.");
 
   // An event list of another kind, or an event that is no object, is the
   // library's type error: X999, and no event is read.
@@ -459,7 +472,7 @@ TEST_F(NFSeNational, TheDpsQueryTakesTheIdentifierAfterItsPrefix) {
 }
 
 TEST_F(NFSeNational, AQueryWhoseAnswerIsNoJsonObjectEndsInItsError) {
-  // A broken answer to a query is the query's error, with the parser's
+  // A broken answer to a query or an event is its error, with the parser's
   // message; nothing leaves the component as an exception.
   const std::string id = std::string("3550308") + "2" + "11222333000181" + "00001" + "000000000000057";
   struct TConsulta {
@@ -487,6 +500,17 @@ TEST_F(NFSeNational, AQueryWhoseAnswerIsNoJsonObjectEndsInItsError) {
        [&]() -> const TNFSeWebserviceResponse& {
          c_->ConsultarParametros(pmRetencoes, "", dfe::EncodeDateTime(2026, 3, 15));
          return c_->WebService().ConsultarParam;
+       }},
+      // The event and the event query read their answers the same way.
+      {"evento", "POST /nfse/" + kChave + "/eventos",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->EnviarEvento(Cancelamento("Erro na emissão"));
+         return c_->WebService().EnviarEvento;
+       }},
+      {"eventos", "GET /nfse/" + kChave + "/eventos",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarEvento(kChave);
+         return c_->WebService().ConsultarEvento;
        }},
   };
   const std::pair<const char*, const char*> quebradas[] = {{"{quebrado}", "parse error"},
@@ -580,8 +604,10 @@ TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
   EXPECT_EQ(d.Resumos()[1].XmlRetorno, evento);
   EXPECT_EQ(d.Resumos()[1].tpEvento, teCancelamento);
   EXPECT_EQ(d.Resumos()[1].idNota, kChave);
-  // The distribution does not mark a note's situation.
+  // The distribution does not mark a note's situation, and its documents
+  // stay in their summaries.
   EXPECT_TRUE(d.DescSituacao.empty());
+  EXPECT_NE(d.XmlRetorno(), evento);
   ASSERT_EQ(c_->NotasFiscais().Count(), 1);
   EXPECT_TRUE(c_->NotasFiscais().Items(0).Confirmada);
 
@@ -692,6 +718,15 @@ TEST_F(NFSeNational, DanfseOnlyFromARealPdf) {
   c_->ObterDANFSE(kChave);
   EXPECT_FALSE(d.Sucesso);
   ASSERT_GE(d.Erros().Count(), 1);
+
+  // The service's "not found" is that one refusal, whatever list it carries.
+  mock_->Cenario({{"GET " + caminho,
+                   Resposta(R"({"title":"Not Found","status":404,"erros":[{"codigo":"E404","descricao":"x"}]})", 404)}});
+  c_->ObterDANFSE(kChave);
+  EXPECT_FALSE(d.Sucesso);
+  ASSERT_EQ(d.Erros().Count(), 1);
+  EXPECT_EQ(d.Erros()[0].Codigo, "X214");
+  EXPECT_EQ(d.Erros()[0].Descricao, "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.");
 
   // A key that is not one never reaches the URL.
   const size_t n = mock_->Pedidos().size();

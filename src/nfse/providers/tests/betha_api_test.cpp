@@ -158,6 +158,23 @@ TEST_F(NFSeBethaAPIPropria, TheDpsItsStatusAndTheEventsTravelInTheVendorsElement
                  "124");
 }
 
+// The national requests go through the vendor's SOAP 1.1 class as they are:
+// a GET without a body, as JSON, with the empty SOAPAction that class sends.
+TEST_F(NFSeBethaAPIPropria, ANationalQueryGoesThroughTheSoapClassUnchanged) {
+  mock_->Cenario({{"GET /api/nfse/" + kChave, Resposta(json{{"erros", json::array({{{"codigo", "E1"}, {"descricao", "Nao"}}})}}.dump(),
+                                                      404, "application/json")}});
+  c_->ConsultarNFSePorChave(kChave);
+  const auto& q = c_->WebService().ConsultaNFSe;
+  ASSERT_GE(mock_->Pedidos().size(), 1u);
+  const json p = mock_->Pedidos().back();
+  EXPECT_EQ(p["method"], "GET");
+  EXPECT_EQ(p["path"], "/api/nfse/" + kChave);
+  EXPECT_EQ(p["body"], "");
+  EXPECT_EQ(p["content_type"], "application/json");
+  EXPECT_EQ(p["soap_action"], "\"\"");
+  EXPECT_FALSE(q.Sucesso);
+}
+
 TEST_F(NFSeBethaAPIPropria, AStatusAnswerOutOfTheVendorsFormIsAnError) {
   mock_->Cenario({{"POST /api", Resposta(Soap11Betha("<Outra><protocolo>P3</protocolo></Outra>"), 200, "text/xml")}});
   c_->ConsultarSituacao("P3");
