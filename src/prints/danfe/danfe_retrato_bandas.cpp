@@ -488,7 +488,10 @@ Banda BandaImposto(const Retrato& t) {
   const std::vector<double> xs = divisores(l1.size()), x2 = divisores(l2.size());
   for (size_t i = 0; i < l1.size(); ++i) {
     if (i > 0) f.push_back(VDiv(xs[i], y, H));
-    t.Celula(f, xs[i], y, xs[i + 1] - xs[i], H, l1[i].first, Moeda(l1[i].second), Align::Right);
+    // Caption 3 after its divider; the value 7 after it, ending 3 before the next.
+    f.push_back(Texto(xs[i] + 3, y + 1, xs[i + 1] - xs[i] - 4, 9, t.fLegenda, l1[i].first));
+    f.push_back(Texto(xs[i] + 7, y + H - 15, xs[i + 1] - xs[i] - 10, 14, t.fValor, Moeda(l1[i].second), Align::Right,
+                      VAlign::Bottom));
   }
   f.push_back(Cheio(574, y + H + 1, 165, H - 1, kCinza));
   for (size_t i = 0; i < l2.size(); ++i) {

@@ -1009,5 +1009,32 @@ TEST(Retrato, DivisorDoProtocoloOcultoFica) {
   EXPECT_TRUE(divisor);
 }
 
+
+// The portrait's tax totals: five first-row columns (141, 285, 429, 573)
+// without the approximate taxes, six (112, 228, 344, 460, 573) with them;
+// each caption 3 after its divider.
+TEST(Retrato, ColunasDoCalculoDoImposto) {
+  struct Caso {
+    double tributos;
+    double bcst, st, aprox, produtos;
+  } casos[] = {{0, 285, 429, -1, 573}, {12.5, 228, 344, 460, 573}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tributos);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    n.Total.ICMSTot.vTotTrib = c.tributos;
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    const report::Page p = f.Gerar().pages.at(0);
+    const double esquerda = a.danfe->MargemEsquerda();
+    for (auto [legenda, x] : {std::pair{"BASE CÁLC. ICMS SUBST.", c.bcst}, std::pair{"VALOR DO ICMS SUBST.", c.st},
+                              std::pair{"VALOR APROX. DOS TRIBUTOS", c.aprox},
+                              std::pair{"VALOR TOTAL DOS PRODUTOS", c.produtos}}) {
+      const report::TextOp* t = Texto(p, legenda);
+      EXPECT_EQ(t != nullptr, x >= 0) << legenda;
+      if (t) EXPECT_NEAR(t->rect.x, esquerda + px96(x + 3), 1e-6) << legenda;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::prints
