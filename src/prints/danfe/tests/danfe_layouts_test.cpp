@@ -162,29 +162,43 @@ TEST(Leiautes, CourierReduzNumeroEValores) {
   }
 }
 
-// The landscape's tax totals: the first row's dividers of the design, with
-// and without the approximate taxes' column (page 1 starts 73 after the stub).
-TEST(Paisagem, DivisoresDoCalculoDoImposto) {
+// The tax totals' first row: the dividers of the design with and without the
+// approximate taxes' column, each caption just after its divider (3 on the
+// portrait, 2 on the landscape, whose page 1 starts 73 after the stub).
+TEST(Leiautes, DivisoresDoCalculoDoImposto) {
   struct Caso {
+    bool paisagem;
     double tributos;
-    double bcst, st, produtos;
-  } casos[] = {{0, 409, 599, 789}, {12.5, 334, 486, 789}};
+    std::vector<std::pair<const char*, double>> legendas;  // caption, its left (-1: absent)
+  } casos[] = {
+      {false, 0,
+       {{"BASE CÁLC. ICMS SUBST.", 285 + 3}, {"VALOR DO ICMS SUBST.", 429 + 3}, {"VALOR APROX. DOS TRIBUTOS", -1},
+        {"VALOR TOTAL DOS PRODUTOS", 573 + 3}}},
+      {false, 12.5,
+       {{"BASE CÁLC. ICMS SUBST.", 228 + 3}, {"VALOR DO ICMS SUBST.", 344 + 3}, {"VALOR APROX. DOS TRIBUTOS", 460 + 3},
+        {"VALOR TOTAL DOS PRODUTOS", 573 + 3}}},
+      {true, 0,
+       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 409 + 2}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 599 + 2},
+        {"VALOR APROXIMADO DOS TRIBUTOS", -1}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 2}}},
+      {true, 12.5,
+       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 334 + 2}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 486 + 2},
+        {"VALOR APROXIMADO DOS TRIBUTOS", 73 + 638 + 2}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 2}}},
+  };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.tributos);
+    SCOPED_TRACE(std::string(c.paisagem ? "paisagem " : "retrato ") + std::to_string(c.tributos));
     Ambiente a;
     nfe::TNFe n = NotaSolta();
     n.Total.ICMSTot.vTotTrib = c.tributos;
-    TfrlDANFeRLPaisagem f(*a.danfe, n, true);
-    const report::Page p = f.Gerar().pages.at(0);
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (c.paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
     const double esquerda = a.danfe->MargemEsquerda();
-    for (auto [legenda, x] : {std::pair{"BASE CÁLC. ICMS SUBSTITUIÇÃO", c.bcst},
-                              std::pair{"VALOR DO ICMS SUBSTITUIÇÃO", c.st},
-                              std::pair{"VALOR TOTAL DOS PRODUTOS", c.produtos}}) {
+    for (const auto& [legenda, x] : c.legendas) {
       const report::TextOp* t = Texto(p, legenda);
-      ASSERT_TRUE(t) << legenda;
-      EXPECT_NEAR(t->rect.x, esquerda + px96(73 + x + 2), 1e-6) << legenda;
+      EXPECT_EQ(t != nullptr, x >= 0) << legenda;
+      if (t) EXPECT_NEAR(t->rect.x, esquerda + px96(x), 1e-6) << legenda;
     }
-    EXPECT_EQ(Texto(p, "VALOR APROXIMADO DOS TRIBUTOS") != nullptr, c.tributos > 0);
   }
 }
 
@@ -1009,32 +1023,6 @@ TEST(Retrato, DivisorDoProtocoloOcultoFica) {
   EXPECT_TRUE(divisor);
 }
 
-
-// The portrait's tax totals: five first-row columns (141, 285, 429, 573)
-// without the approximate taxes, six (112, 228, 344, 460, 573) with them;
-// each caption 3 after its divider.
-TEST(Retrato, ColunasDoCalculoDoImposto) {
-  struct Caso {
-    double tributos;
-    double bcst, st, aprox, produtos;
-  } casos[] = {{0, 285, 429, -1, 573}, {12.5, 228, 344, 460, 573}};
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.tributos);
-    Ambiente a;
-    nfe::TNFe n = NotaSolta();
-    n.Total.ICMSTot.vTotTrib = c.tributos;
-    TfrlDANFeRLRetrato f(*a.danfe, n, true);
-    const report::Page p = f.Gerar().pages.at(0);
-    const double esquerda = a.danfe->MargemEsquerda();
-    for (auto [legenda, x] : {std::pair{"BASE CÁLC. ICMS SUBST.", c.bcst}, std::pair{"VALOR DO ICMS SUBST.", c.st},
-                              std::pair{"VALOR APROX. DOS TRIBUTOS", c.aprox},
-                              std::pair{"VALOR TOTAL DOS PRODUTOS", c.produtos}}) {
-      const report::TextOp* t = Texto(p, legenda);
-      EXPECT_EQ(t != nullptr, x >= 0) << legenda;
-      if (t) EXPECT_NEAR(t->rect.x, esquerda + px96(x + 3), 1e-6) << legenda;
-    }
-  }
-}
 
 }  // namespace
 }  // namespace quinvo::prints
