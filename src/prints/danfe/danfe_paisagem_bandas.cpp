@@ -115,16 +115,21 @@ struct Celula {
 };
 
 // A row of cells from x to the right edge: captions 1 below the row's top,
-// values with their bottom on the row's bottom line.
+// values with their bottom on the row's bottom line. Captions and values stand
+// 2 after their divider and end 2 before the next unless given otherwise.
+struct Recuos {
+  double legenda = 2, valor = 2, valorFim = 2;
+};
 void Celulas(const Leiaute& t, Campos& out, double x, double y, double direita, double h,
-             const std::vector<Celula>& cs) {
+             const std::vector<Celula>& cs, Recuos r = {}) {
   for (size_t i = 0; i < cs.size(); ++i) {
     const auto& c = cs[i];
     double w = c.largura > 0 && i + 1 < cs.size() ? c.largura : direita - x;
     if (i > 0) out.push_back(VLinha(x, y, h));
-    out.push_back(Texto(x + 2, y + 1, w - 4, 9, t.fLegenda, c.legenda));
-    double vw = c.alinhamento == Align::Left ? w - 4 - t.pdf : w - 4;
-    out.push_back(Texto(x + 2, y + h - 15, vw, 14, t.fValor, c.valor, c.alinhamento, VAlign::Bottom));
+    out.push_back(Texto(x + r.legenda, y + 1, w - r.legenda - 2, 9, t.fLegenda, c.legenda));
+    const double vw0 = w - r.valor - r.valorFim;
+    double vw = c.alinhamento == Align::Left ? vw0 - t.pdf : vw0;
+    out.push_back(Texto(x + r.valor, y + h - 15, vw, 14, t.fValor, c.valor, c.alinhamento, VAlign::Bottom));
     x += w;
   }
 }
@@ -456,7 +461,8 @@ Banda BandaImposto(const Leiaute& t) {
                 const std::vector<double> xs =
                     aprox ? std::vector<double>{182, 334, 486, 638, 789} : std::vector<double>{219, 409, 599, 789};
                 for (size_t i = 0; i + 1 < l1.size(); ++i) l1[i].largura = xs[i] - (i ? xs[i - 1] : kFaixa);
-                Celulas(t, out, x0 + kFaixa, 0, x0 + L, H, l1);
+                // Captions 3 after their divider; values 7 after it, ending 3 before the next.
+                Celulas(t, out, x0 + kFaixa, 0, x0 + L, H, l1, {3, 7, 3});
                 std::vector<Celula> l2 = {{"VALOR DO FRETE", TextoMoeda(tot.vFrete), 151, Align::Right},
                                           {"VALOR DO SEGURO", TextoMoeda(tot.vSeg), 152, Align::Right},
                                           {"DESCONTO", TextoMoeda(tot.vDesc), 151, Align::Right},

@@ -163,8 +163,8 @@ TEST(Leiautes, CourierReduzNumeroEValores) {
 }
 
 // The tax totals' first row: the dividers of the design with and without the
-// approximate taxes' column, each caption just after its divider (3 on the
-// portrait, 2 on the landscape, whose page 1 starts 73 after the stub).
+// approximate taxes' column, each caption 3 after its divider (the
+// landscape's page 1 starts 73 after the stub).
 TEST(Leiautes, DivisoresDoCalculoDoImposto) {
   struct Caso {
     bool paisagem;
@@ -178,11 +178,11 @@ TEST(Leiautes, DivisoresDoCalculoDoImposto) {
        {{"BASE CÁLC. ICMS SUBST.", 228 + 3}, {"VALOR DO ICMS SUBST.", 344 + 3}, {"VALOR APROX. DOS TRIBUTOS", 460 + 3},
         {"VALOR TOTAL DOS PRODUTOS", 573 + 3}}},
       {true, 0,
-       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 409 + 2}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 599 + 2},
-        {"VALOR APROXIMADO DOS TRIBUTOS", -1}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 2}}},
+       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 409 + 3}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 599 + 3},
+        {"VALOR APROXIMADO DOS TRIBUTOS", -1}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 3}}},
       {true, 12.5,
-       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 334 + 2}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 486 + 2},
-        {"VALOR APROXIMADO DOS TRIBUTOS", 73 + 638 + 2}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 2}}},
+       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 334 + 3}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 486 + 3},
+        {"VALOR APROXIMADO DOS TRIBUTOS", 73 + 638 + 3}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 3}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.paisagem ? "paisagem " : "retrato ") + std::to_string(c.tributos));
