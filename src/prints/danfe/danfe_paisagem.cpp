@@ -28,7 +28,7 @@ paisagem::Leiaute Medidas(TFiscNFeDANFeRL& d, const nfe::TNFe& n,
               : d.Fonte().Nome == nfCourierNew ? "Courier New"
                                                : "Times New Roman";
   t.fLegenda = t.Fonte(5.5);
-  t.fValor = t.Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos + 1) - 1, d.Fonte().Negrito);
+  t.fValor = t.Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos + 1), d.Fonte().Negrito);
   t.fRotulo = t.Fonte(5.5, true);
   t.fItem = t.Fonte(d.Fonte().Nome == nfCourierNew ? 5.5 : 6);
   t.fCabItem = Font{"Arial", 5};
@@ -43,8 +43,10 @@ paisagem::Leiaute Medidas(TFiscNFeDANFeRL& d, const nfe::TNFe& n,
   t.totalLiquido = d.ImprimeTotalLiquido;
   t.colunas = {0, 45, 71, 95, 124, 180, 244, 292, 349, 408, 448, 500, 542, 581, 634};
   if (!t.comDesconto) {
-    double w = std::floor((349.0 - 124 - 4) / 3);
-    t.colunas = {0, 45, 71, 95, 124, 124 + w + 2, 124 + 2 * w + 4, 349, 349, 408, 448, 500, 542, 581, 634};
+    // The discount's width goes to quantity, unit value and total in thirds:
+    // W = (the discount's right edge - the quantity's left - 12) div 3.
+    double w = std::floor((349.0 - 124 - 12) / 3);
+    t.colunas = {0, 45, 71, 95, 124, 124 + w + 2, 124 + 2 * w + 6, 349, 349, 408, 448, 500, 542, 581, 634};
   }
   t.xEan = t.cod + 2;
   t.xDesc = t.ean ? t.cod + 2 + 72 : t.cod + 2;

@@ -115,16 +115,21 @@ struct Celula {
 };
 
 // A row of cells from x to the right edge: captions 1 below the row's top,
-// values with their bottom on the row's bottom line.
+// values with their bottom on the row's bottom line. Captions and values stand
+// 2 after their divider and end 2 before the next unless given otherwise.
+struct Recuos {
+  double legenda = 2, valor = 2, valorFim = 2;
+};
 void Celulas(const Leiaute& t, Campos& out, double x, double y, double direita, double h,
-             const std::vector<Celula>& cs) {
+             const std::vector<Celula>& cs, Recuos r = {}) {
   for (size_t i = 0; i < cs.size(); ++i) {
     const auto& c = cs[i];
     double w = c.largura > 0 && i + 1 < cs.size() ? c.largura : direita - x;
     if (i > 0) out.push_back(VLinha(x, y, h));
-    out.push_back(Texto(x + 2, y + 1, w - 4, 9, t.fLegenda, c.legenda));
-    double vw = c.alinhamento == Align::Left ? w - 4 - t.pdf : w - 4;
-    out.push_back(Texto(x + 2, y + h - 15, vw, 14, t.fValor, c.valor, c.alinhamento, VAlign::Bottom));
+    out.push_back(Texto(x + r.legenda, y + 1, w - r.legenda - 2, 9, t.fLegenda, c.legenda));
+    const double vw0 = w - r.valor - r.valorFim;
+    double vw = c.alinhamento == Align::Left ? vw0 - t.pdf : vw0;
+    out.push_back(Texto(x + r.valor, y + h - 15, vw, 14, t.fValor, c.valor, c.alinhamento, VAlign::Bottom));
     x += w;
   }
 }
@@ -157,7 +162,7 @@ std::string Endereco(const std::string& lgr, const std::string& nro, const std::
 void DesenharNomeEEndereco(const Leiaute& t, BandPainter& b, double x0, double mx, double mw) {
   const auto& d = t.d;
   const auto& emi = t.n.Emit;
-  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 2, true);
+  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial), true);
   double hn = b.Memo(R(x0 + mx, 12, mw, 26), fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center);
   const auto& a = emi.EnderEmit;
   std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " + Aparar(a.xCpl) +
@@ -226,7 +231,9 @@ void CamposChave(const Leiaute& t, Campos& out, double x0, double w) {
   }
   out.push_back(Barras(x0 + 680 + meio, 3, 254, 35, E.chave));
   Font fChave = t.Fonte(7.5, true);
-  while (fChave.points > 4 && TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(wk - 20)) fChave.points -= 0.5;
+  // Shrinks one size at a time while the text, from its left in the key box, leaves less than 10 to spare.
+  while (fChave.points > 4 && U(16 + meio) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(wk))
+    fChave.points -= 1;
   out.push_back(Texto(xk + 16 + meio, 49, 354, 16, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
   if (!E.xMotivo.empty())
     out.push_back(Texto(xk + 10 + meio, 9, 366, 24, Font{"Arial", 14, true}, E.xMotivo, Align::Center, VAlign::Middle,
@@ -313,7 +320,8 @@ Banda BandaDestinatario(const Leiaute& t) {
 // The pickup or the delivery place; printed when it has an address.
 Banda BandaLocal(const Leiaute& t, const char* nome, const char* tit, const nfe::TLocal& l) {
   const double H = t.H;
-  Banda b = Nova(BandKind::Title, nome, U(2 * H + 1 + 2), PorPagina(t, [&](const Geo& g, bool) {
+  // The band keeps its design height; taller rows make it taller.
+  Banda b = Nova(BandKind::Title, nome, U(std::max(66.0, 2 * H + 1 + 2)), PorPagina(t, [&](const Geo& g, bool) {
                    Campos out;
                    const double x0 = g.x0, L = g.L;
                    out.push_back(Caixa(x0, 0, L, 2 * H + 1));
@@ -433,7 +441,7 @@ void BandasCobranca(const Leiaute& t, std::vector<Banda>& out) {
 
 Banda BandaImposto(const Leiaute& t) {
   const double H = t.H;
-  return Nova(BandKind::Title, "rlbImposto", U(2 * H + 1 + 2), PorPagina(t, [&](const Geo& g, bool) {
+  return Nova(BandKind::Title, "rlbImposto", U(2 * H + 2), PorPagina(t, [&](const Geo& g, bool) {
                 Campos out;
                 const double x0 = g.x0, L = g.L;
                 const auto& tot = t.n.Total.ICMSTot;
@@ -442,34 +450,24 @@ Banda BandaImposto(const Leiaute& t) {
                 Titulo(t, out, x0, 0, 2 * H + 1, "CÁLCULO", "DO IMPOSTO");
                 out.push_back(HLinha(x0 + kFaixa, H, L - kFaixa));
                 const bool aprox = double(tot.vTotTrib) > 0 && t.d.ImprimeTributos == trbNormal;
-                // The PIS and COFINS totals of the document, when it has them.
-                const bool pisCofins = double(tot.vPIS) > 0 || double(tot.vCOFINS) > 0;
                 std::vector<Celula> l1 = {{"BASE DE CÁLCULO DO ICMS", TextoMoeda(tot.vBC), 0, Align::Right},
                                           {"VALOR DO ICMS", TextoMoeda(tot.vICMS), 0, Align::Right},
                                           {"BASE CÁLC. ICMS SUBSTITUIÇÃO", TextoMoeda(tot.vBCST), 0, Align::Right},
                                           {"VALOR DO ICMS SUBSTITUIÇÃO", TextoMoeda(tot.vST), 0, Align::Right}};
                 if (aprox) l1.push_back({"VALOR APROXIMADO DOS TRIBUTOS", TextoMoeda(tot.vTotTrib), 0, Align::Right});
-                if (pisCofins) l1.push_back({"VALOR DO PIS", TextoMoeda(tot.vPIS), 0, Align::Right});
                 l1.push_back({"VALOR TOTAL DOS PRODUTOS", TextoMoeda(tot.vProd), 0, Align::Right});
                 // The row's dividers: 219, 409, 599 and 789; with the approximate taxes
-                // 182, 334, 486, 638 and 789; with more cells, equal steps up to 789.
-                std::vector<double> xs;
-                if (l1.size() == 5) xs = {219, 409, 599, 789};
-                else if (l1.size() == 6) xs = {182, 334, 486, 638, 789};
-                else
-                  for (size_t i = 1; i < l1.size(); ++i)
-                    xs.push_back(kFaixa + std::floor((789 - kFaixa) * static_cast<double>(i) / (l1.size() - 1)));
+                // 182, 334, 486, 638 and 789.
+                const std::vector<double> xs =
+                    aprox ? std::vector<double>{182, 334, 486, 638, 789} : std::vector<double>{219, 409, 599, 789};
                 for (size_t i = 0; i + 1 < l1.size(); ++i) l1[i].largura = xs[i] - (i ? xs[i - 1] : kFaixa);
-                Celulas(t, out, x0 + kFaixa, 0, x0 + L, H, l1);
+                // Captions 3 after their divider; values 7 after it, ending 3 before the next.
+                Celulas(t, out, x0 + kFaixa, 0, x0 + L, H, l1, {3, 7, 3});
                 std::vector<Celula> l2 = {{"VALOR DO FRETE", TextoMoeda(tot.vFrete), 151, Align::Right},
                                           {"VALOR DO SEGURO", TextoMoeda(tot.vSeg), 152, Align::Right},
                                           {"DESCONTO", TextoMoeda(tot.vDesc), 151, Align::Right},
                                           {"OUTRAS DESPESAS ACESSÓRIAS", TextoMoeda(tot.vOutro), 152, Align::Right},
                                           {"VALOR DO IPI", TextoMoeda(tot.vIPI), 151, Align::Right}};
-                if (pisCofins) {
-                  for (auto& c2 : l2) c2.largura = 126;
-                  l2.push_back({"VALOR DA COFINS", TextoMoeda(tot.vCOFINS), 127, Align::Right});
-                }
                 l2.push_back({"VALOR TOTAL DA NOTA", TextoMoeda(tot.vNF), 0, Align::Right});
                 Celulas(t, out, x0 + kFaixa, H, x0 + L, H + 1, l2);
                 return out;
@@ -566,13 +564,19 @@ std::vector<Cab> CabecalhosDireita(const Leiaute& t) {
   const auto& d = t.d;
   const auto& dir = t.colunas;
   const std::string descSup = d.ImprimeDescPorPercentual ? "PERC.(%)" : "VALOR";
+  // The unit value (62 wide with the discount shown) and the total (43) take
+  // one heading when their cells are wide enough: 62 and 53.
+  const double larguraUnitario = t.comDesconto ? 62 : dir[5] - dir[4] - 4;
+  const double larguraTotal = t.comDesconto ? 43 : dir[7] - dir[6] - 4;
+  const bool unitarioEmDuas = larguraUnitario < 62, totalEmDuas = larguraTotal < 53;
   return {{"NCM / SH", ""},
           {t.simples ? "CSOSN" : "CST", t.simples ? "/ CST" : ""},
           {"CFOP", ""},
           {"UNID.", ""},
           {dir[5] - dir[4] < 48 ? "QUANT." : "QUANTIDADE", ""},
-          {"VALOR", "UNITÁRIO"},
-          {"VALOR", t.totalLiquido ? "DESCONTO" : "TOTAL"},
+          unitarioEmDuas ? Cab{"VALOR", "UNITÁRIO"} : Cab{"VALOR UNITÁRIO", ""},
+          totalEmDuas ? Cab{"VALOR", t.totalLiquido ? "DESCONTO" : "TOTAL"}
+                      : Cab{t.totalLiquido ? "DESCONTO" : "VALOR TOTAL", ""},
           {descSup, t.totalLiquido ? "LÍQUIDO" : "DESCONTO"},
           {"BASE", "CÁLC. ICMS"},
           {"VALOR", "I.C.M.S."},
@@ -629,8 +633,11 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
   return out;
 }
 
+// The item description: from 2 after its line, the NCM's line less its own less 24 wide.
+double LarguraDescricao(const Leiaute& t, const Geo& g) { return t.Meio(g) + 1 - t.xDesc - 24; }
+
 double AlturaItem(const Leiaute& t, const Geo& g, const LinhaItem& l) {
-  size_t nd = TextEngine::Wrap(l.descricao, t.fItem, U(t.Meio(g) - t.xDesc - 4)).size();
+  size_t nd = TextEngine::Wrap(l.descricao, t.fItem, U(LarguraDescricao(t, g))).size();
   size_t nc = TextEngine::Wrap(l.codigo, t.fItem, U(t.xEan - 4)).size();
   return std::max(U(t.baseLinha), TextEngine::LineHeight(t.fItem) * std::max(nd, nc) + U(2));
 }
@@ -660,7 +667,7 @@ Campos CamposItem(const Leiaute& t, const Geo& g, const LinhaItem& l, double h, 
     out.push_back(bandas::Texto(P(x0 + t.xEan + 1), Mm(0), P(70), Mm(h), f, l.ean));
     out.push_back(VLinhaItem(x0 + t.xDesc, h));
   }
-  out.push_back(MemoItem(x0 + t.xDesc + 1, t.Meio(g) - t.xDesc - 2, h, f, l.descricao));
+  out.push_back(MemoItem(x0 + t.xDesc + 2, LarguraDescricao(t, g), h, f, l.descricao));
   const std::string vals[] = {l.t.ncm, l.t.cst, l.t.cfop, l.t.un,  l.t.qtd,   l.t.vun,    l.vtot,
                               l.vdesc, l.t.bc,  l.t.vicms, l.t.vbcst, l.t.vicmsst, l.t.vipi};
   for (size_t i = 0; i + 1 < dir.size(); ++i) {
@@ -731,12 +738,14 @@ void BandasItens(const Ptr& p, std::vector<Banda>& out) {
 
 Banda BandaISSQN(const Leiaute& t) {
   const double H = t.H;
-  return Nova(BandKind::Footer, "rlbISSQN", U(H + 1 + 2), PorPagina(t, [&](const Geo& g, bool) {
+  // The band keeps its design height of 29 and its one-row box.
+  const double h = 27;
+  return Nova(BandKind::Footer, "rlbISSQN", U(29), PorPagina(t, [&](const Geo& g, bool) {
                 Campos out;
                 const auto& iss = t.n.Total.ISSQNtot;
-                out.push_back(Caixa(g.x0, 1, g.L, H));
-                Titulo(t, out, g.x0, 1, H, "ISSQN");
-                Celulas(t, out, g.x0 + kFaixa, 1, g.x0 + g.L, H,
+                out.push_back(Caixa(g.x0, 1, g.L, h));
+                Titulo(t, out, g.x0, 1, h, "ISSQN");
+                Celulas(t, out, g.x0 + kFaixa, 1, g.x0 + g.L, h,
                         {{"INSCRIÇÃO MUNICIPAL", t.n.Emit.IM, 241},
                          {"VALOR TOTAL DOS SERVIÇOS", TextoMoeda(iss.vServ), 241, Align::Right},
                          {"BASE DE CÁLCULO DO ISSQN", TextoMoeda(iss.vBC), 242, Align::Right},

@@ -58,13 +58,15 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
   const double alturaBarra = t.comResumo ? 85 : 65;
   const double linha = t.comResumo ? 36 : 16;
   const double titulo = t.comResumo ? linha / 2 - 5 : 1;
+  const double resumoTopo = linha - (t.comResumo ? 20 : 10);
   Campos f;
   if (t.pre) {
     f = {Caixa(0, 0, 740, alturaBarra),
          HDiv(0, linha, 740),
          VDiv(447, 0, linha),
-         VDiv(102, linha, alturaBarra - linha),
-         VDiv(357, linha, alturaBarra - linha),
+         // The date / signature dividers start 10 below the summary's top.
+         VDiv(102, resumoTopo + 10, alturaBarra - resumoTopo - 10),
+         VDiv(357, resumoTopo + 10, alturaBarra - resumoTopo - 10),
          Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t))};
     // Statement and summary in the fonts of the plain stub's.
     if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Fonte(6.5), E.resumoCanhoto));
@@ -96,7 +98,7 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
                          a.xBairro + " - " + a.xMun + " - " + a.UF + " - " + dfe::FiscValidador::FormatarCEP(cep) +
                          " - " + dfe::FiscValidador::FormatarFone(a.fone) + " " + d.Site + " " + d.Email;
   const double lw = d.TamanhoLogoWidth, lh = d.TamanhoLogoHeight;
-  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 1, true);
+  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial), true);
   Font fEnd = t.Fonte(d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7);
   std::string nome = Aparar(emi.xNome);
   double logoX, logoY, nomeX, nomeY, nomeW, endX, endY, endW;
@@ -157,7 +159,7 @@ void Emissor(const Retrato& t, Campos& f) {
   } else {
     endX = nomeX, endW = nomeW;
   }
-  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 1, true);
+  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial), true);
   f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center));
   const auto& a = emi.EnderEmit;
   std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " +
@@ -216,7 +218,7 @@ void QuadroChave(const Retrato& t, Campos& f) {
     fChave.points -= 1;
   f.push_back(Texto(360, 61, 376, 14, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
   if (!E.chaveContingencia.empty()) {
-    f.push_back(Barras(415, 81, 266, 33, E.chaveContingencia));
+    f.push_back(Barras(405, 81, 286, 33, E.chaveContingencia));
     return;
   }
   if (E.portal1)
@@ -235,10 +237,9 @@ void Registros(const Retrato& t, Campos& f) {
   f.push_back(Caixa(0, y0, 740, 2 * H + 1));
   f.push_back(HDiv(0, y0 + H, 740));
   t.Celula(f, 0, y0, 429, H, "NATUREZA DE OPERAÇÃO", t.n.Ide.natOp);
-  if (E.protocoloVisivel) {
-    f.push_back(VDiv(429, y0, H));
-    t.Celula(f, 429, y0, 311, H, E.protocoloDescricao, E.protocoloValor, Align::Center);
-  }
+  // A hidden protocol leaves its box empty; the divider stays.
+  f.push_back(VDiv(429, y0, H));
+  if (E.protocoloVisivel) t.Celula(f, 429, y0, 311, H, E.protocoloDescricao, E.protocoloValor, Align::Center);
   f.push_back(VDiv(247, y0 + H, H + 1));
   f.push_back(VDiv(493, y0 + H, H + 1));
   t.Celula(f, 0, y0 + H, 247, H + 1, "INSCRIÇÃO ESTADUAL", emi.IE);
@@ -262,7 +263,8 @@ Banda BandaLocal(const Retrato& t, const char* nome, const char* tit, const nfe:
   t.Celula(f, 0, y + 2 * H + 1, 460, H + 1, "MUNICÍPIO", l.xMun);
   t.Celula(f, 460, y + 2 * H + 1, 140, H + 1, "UF", l.UF, Align::Center);
   t.Celula(f, 600, y + 2 * H + 1, 140, H + 1, "TELEFONE / FAX", dfe::FiscValidador::FormatarFone(l.fone));
-  Banda b = Faixa(BandKind::Title, nome, U(13 + 3 * H + 2 + 2), std::move(f));
+  // The band keeps its design height; taller rows make it taller.
+  Banda b = Faixa(BandKind::Title, nome, U(std::max(112.0, 13 + 3 * H + 2 + 2)), std::move(f));
   b.quando = [&l](BandCtx&) { return !l.xLgr.empty(); };
   return b;
 }
@@ -273,6 +275,8 @@ Banda BandaFatura(const Retrato& t) {
   const bool v4 = t.n.infNFe.Versao >= 4.0;
   const double H = t.H;
   const double y = 13;
+  // Values end on the row's bottom line, never above the line under the captions + 1.
+  const double yValor = std::max(y + H - 14, y + 11 + 1);
   std::string pag;
   if (v4) {
     pag = "DADOS DA FATURA";
@@ -286,7 +290,7 @@ Banda BandaFatura(const Retrato& t) {
               Caixa(0, y, 740, H + 1),
               HDiv(0, y + 11, 740),
               Texto(4, y + 1, 240, 9, t.fLegenda, v4 ? "" : "PAGAMENTO"),
-              Texto(4, y + 14, 240, 14, t.Fonte(7, true), pag)};
+              Texto(4, yValor, 240, 14, t.Fonte(7, true), pag)};
   if (!fat.nFat.empty()) {
     struct C {
       double x;
@@ -298,7 +302,7 @@ Banda BandaFatura(const Retrato& t) {
               {652, "VALOR LÍQUIDO", Moeda(fat.vLiq)}};
     for (const auto& c : cs) {
       f.push_back(Texto(c.x, y + 1, 98, 9, t.fLegenda, c.leg));
-      f.push_back(Texto(c.x, y + 14, 84, 14, t.Fonte(7), c.val, c.x == 264 ? Align::Left : Align::Right));
+      f.push_back(Texto(c.x, yValor, 84, 14, t.Fonte(7), c.val, c.x == 264 ? Align::Left : Align::Right));
     }
   }
   return Faixa(BandKind::Title, "rlbFaturaReal", U(13 + H + 1 + 2), std::move(f));
@@ -466,39 +470,28 @@ Banda BandaImposto(const Retrato& t) {
   const auto& tot = t.n.Total.ICMSTot;
   Campos f = {Titulo(t, 1, "CÁLCULO DO IMPOSTO"), Caixa(0, y, 740, 2 * H + 1), HDiv(0, y + H, 740)};
   bool aprox = double(tot.vTotTrib) > 0 && t.d.ImprimeTributos == trbNormal;
-  // The PIS and COFINS totals of the document, when it has them: one more
-  // column in each row.
-  const bool pisCofins = double(tot.vPIS) > 0 || double(tot.vCOFINS) > 0;
   std::vector<std::pair<const char*, double>> l1 = {{"BASE DE CÁLCULO DO ICMS", tot.vBC},
                                                     {"VALOR DO ICMS", tot.vICMS},
                                                     {"BASE CÁLC. ICMS SUBST.", tot.vBCST},
                                                     {"VALOR DO ICMS SUBST.", tot.vST}};
   if (aprox) l1.push_back({"VALOR APROX. DOS TRIBUTOS", tot.vTotTrib});
-  if (pisCofins) l1.push_back({"VALOR DO PIS", tot.vPIS});
   l1.push_back({"VALOR TOTAL DOS PRODUTOS", tot.vProd});
-  if (l1.size() > 7) {  // eight columns: the captions of the published layout, shorter
-    l1[0].first = "BASE DE CÁLC. DO ICMS";
-    l1[4].first = "V. TOT. TRIB.";
-  }
-  std::vector<std::pair<const char*, double>> l2 = {{"VALOR DO FRETE", tot.vFrete},   {"VALOR DO SEGURO", tot.vSeg},
-                                                    {"DESCONTO", tot.vDesc},          {"OUTRAS DESP. ACESS.", tot.vOutro},
-                                                    {"VALOR DO IPI", tot.vIPI}};
-  if (pisCofins) l2.push_back({"VALOR DA COFINS", tot.vCOFINS});
-  l2.push_back({"VALOR TOTAL DA NOTA", tot.vNF});
-  // The dividers of each row: the usual ones, or evenly spaced with the
-  // extra columns (the total of the note keeps the last 167).
-  auto divisores = [&](size_t n) -> std::vector<double> {
+  const std::vector<std::pair<const char*, double>> l2 = {
+      {"VALOR DO FRETE", tot.vFrete},     {"VALOR DO SEGURO", tot.vSeg}, {"DESCONTO", tot.vDesc},
+      {"OUTRAS DESP. ACESS.", tot.vOutro}, {"VALOR DO IPI", tot.vIPI},    {"VALOR TOTAL DA NOTA", tot.vNF}};
+  // The first row's dividers without and with the approximate taxes' column;
+  // the second row keeps the six columns of the design.
+  auto divisores = [](size_t n) -> std::vector<double> {
     if (n == 5) return {0, 141, 285, 429, 573, 740};
-    if (n == 6) return {0, 112, 228, 344, 460, 573, 740};
-    std::vector<double> x;
-    for (size_t i = 0; i < n; ++i) x.push_back(573.0 * static_cast<double>(i) / static_cast<double>(n - 1));
-    x.push_back(740);
-    return x;
+    return {0, 112, 228, 344, 460, 573, 740};
   };
   const std::vector<double> xs = divisores(l1.size()), x2 = divisores(l2.size());
   for (size_t i = 0; i < l1.size(); ++i) {
     if (i > 0) f.push_back(VDiv(xs[i], y, H));
-    t.Celula(f, xs[i], y, xs[i + 1] - xs[i], H, l1[i].first, Moeda(l1[i].second), Align::Right);
+    // Caption 3 after its divider; the value 7 after it, ending 3 before the next.
+    f.push_back(Texto(xs[i] + 3, y + 1, xs[i + 1] - xs[i] - 4, 9, t.fLegenda, l1[i].first));
+    f.push_back(Texto(xs[i] + 7, y + H - 15, xs[i + 1] - xs[i] - 10, 14, t.fValor, Moeda(l1[i].second), Align::Right,
+                      VAlign::Bottom));
   }
   f.push_back(Cheio(574, y + H + 1, 165, H - 1, kCinza));
   for (size_t i = 0; i < l2.size(); ++i) {
@@ -527,14 +520,14 @@ Banda BandaTransporte(const Retrato& t) {
   const char* c1[] = {"RAZÃO SOCIAL", "FRETE POR CONTA", "CÓDIGO ANTT", "PLACA DO VEÍCULO", "UF", "CNPJ / CPF"};
   for (int i = 0; i < 6; ++i) {
     if (i > 0) f.push_back(VDiv(x1[i], y, H));
-    t.Celula(f, x1[i], y, x1[i + 1] - x1[i], H, c1[i], v1[i], i == 4 || i == 5 ? Align::Center : Align::Left);
+    t.Celula(f, x1[i], y, x1[i + 1] - x1[i], H, c1[i], v1[i], i == 5 ? Align::Center : Align::Left);
   }
   double x2[] = {0, 380, 545, 575, 740};
   std::string v2[] = {tp.xEnder, tp.xMun, tp.UF, tp.IE};
   const char* c2[] = {"ENDEREÇO", "MUNICÍPIO", "UF", "INSCRIÇÃO ESTADUAL"};
   for (int i = 0; i < 4; ++i) {
     if (i > 0) f.push_back(VDiv(x2[i], y + H, H));
-    t.Celula(f, x2[i], y + H, x2[i + 1] - x2[i], H, c2[i], v2[i], i == 2 ? Align::Center : Align::Left);
+    t.Celula(f, x2[i], y + H, x2[i + 1] - x2[i], H, c2[i], v2[i]);
   }
   double x3[] = {0, 95, 225, 355, 480, 610, 740};
   const char* c3[] = {"QUANTIDADE", "ESPÉCIE", "MARCA", "NUMERAÇÃO", "PESO BRUTO (Kg)", "PESO LÍQUIDO (Kg)"};

@@ -72,11 +72,17 @@ Banda CabecalhoItens(const Retrato& t) {
       f.push_back(Texto(x + 1, 13, w - 2, 8, fc, h.l1, Align::Center));
       f.push_back(Texto(x + 1, 21, w - 2, 8, fc, h.l2, Align::Center));
     } else {
-      f.push_back(Memo(x + 1, 14, w - 2, 16, fc, h.l1, Align::Center));
+      // A code wider than 90, a description wider than 128 and the unit value
+      // and total on one line sit lower, at 18.
+      const bool baixo = (i == 0 && cod > 90) || (i == 1 && larguraDescricao > 128) || i == 7 || i == 8;
+      f.push_back(Memo(x + 1, baixo ? 18 : 14, w - 2, baixo ? 12 : 16, fc, h.l1, Align::Center));
     }
   }
   return Faixa(BandKind::ColumnHeader, "rlbCabecalhoItens", U(31), std::move(f));
 }
+
+// The item description's width: 24 narrower than from its line to the NCM's.
+double LarguraDescricao(const std::vector<double>& col) { return col[2] - col[1] - 24; }
 
 // A text of the row being printed.
 Origem DaLinha(const LinhasItens& linhas, std::string LinhaItem::*campo) {
@@ -111,7 +117,9 @@ Banda LinhaDoItem(const Retrato& t, const LinhasItens& linhas) {
       continue;
     }
     Align a = i <= 1 || i == 5 ? Align::Left : i == 3 || i == 4 || i == 2 ? Align::Center : Align::Right;
-    Campo m = bandas::Memo(P(x + 1), P(1), P(w - 2), bandas::A(1), i >= 2 && i <= 4 ? t.fItemCodigos : t.fItem, "", a);
+    // The description starts 2 after its line and is 24 narrower than the space up to the NCM's.
+    const double mx = i == 1 ? x + 2 : x + 1, mw = i == 1 ? LarguraDescricao(col) : w - 2;
+    Campo m = bandas::Memo(P(mx), P(1), P(mw), bandas::A(1), i >= 2 && i <= 4 ? t.fItemCodigos : t.fItem, "", a);
     m.valor = DaLinha(linhas, vals[i]);
     f.push_back(std::move(m));
   }
@@ -160,7 +168,7 @@ Banda BandaISSQN(const Retrato& t) {
     if (i > 0) f.push_back(VDiv(xs[i], y, H + 1));
     t.Celula(f, xs[i], y, xs[i + 1] - xs[i], H + 1, cs[i], vs[i], i == 0 ? Align::Left : Align::Right);
   }
-  return Faixa(BandKind::Footer, "rlbISSQN", U(13 + H + 1 + 4), std::move(f), true);
+  return Faixa(BandKind::Footer, "rlbISSQN", U(std::max(52.0, 13 + H + 1 + 4)), std::move(f), true);
 }
 
 // The box is 136 high; with ExpandirDadosAdicionaisAuto it grows to the text.
@@ -249,7 +257,7 @@ void MedirItens(const Retrato& t, std::vector<LinhaItem>& linhas) {
     l.bc = tx.bc, l.vicms = tx.vicms, l.vipi = tx.vipi, l.aicms = tx.aicms, l.aipi = tx.aipi;
     l.infAd = tx.infAd;
     double lh = TextEngine::LineHeight(fItem);
-    size_t nd = TextEngine::Wrap(l.descricao, fItem, U(col[2] - col[1] - 4)).size();
+    size_t nd = TextEngine::Wrap(l.descricao, fItem, U(LarguraDescricao(col))).size();
     size_t nc = TextEngine::Wrap(l.codigo, fItem, U(col[1] - 4)).size();
     size_t nu = std::max<size_t>(1, std::count(l.un.begin(), l.un.end(), '\n') + 1);
     double base = std::max(12, d.EspacoEntreProdutos >= 13 ? d.EspacoEntreProdutos : 12);

@@ -81,12 +81,14 @@ TEST(PaisagemPDF, PaginaDeitadaComSerieSemZerosPortalEChave) {
   EXPECT_EQ(rt::InfoField(info, "Pages"), "1");
   EXPECT_EQ(rt::InfoField(info, "Page size"), "842 x 595 pts (A4)");
   std::string texto = rt::PdfText(pdf);
-  for (const char* s : {"SÉRIE 1", "FL. 1/1", "NATUREZA DE OPERAÇÃO", "Parafuso sextavado aco 10mm", "VALOR DO PIS",
-                        "VALOR DA COFINS",
+  for (const char* s : {"SÉRIE 1", "FL. 1/1", "NATUREZA DE OPERAÇÃO", "Parafuso sextavado aco 10mm",
                         "DADOS DO PRODUTO / SERVIÇOS", "www.nfe.fazenda.gov.br/portal ou no site da Sefaz autorizadora",
                         "VALOR TOTAL DA NOTA", "135260000012345 10/03/2026 10:21:00"})
     EXPECT_NE(texto.find(s), std::string::npos) << s;
   EXPECT_EQ(texto.find("SÉRIE 001"), std::string::npos);
+  // The note carries PIS and COFINS totals; the tax box has no columns for them.
+  EXPECT_EQ(texto.find("VALOR DO PIS"), std::string::npos);
+  EXPECT_EQ(texto.find("VALOR DA COFINS"), std::string::npos);
   std::string chave = dfe::RemoverPrefixoChave(n.NFe().infNFe.ID);
   EXPECT_EQ(Decodificar(pdf, "zbar-paisagem"), std::vector<std::string>{"CODE-128:" + chave});
 }
@@ -160,30 +162,43 @@ TEST(Leiautes, CourierReduzNumeroEValores) {
   }
 }
 
-// The landscape's tax totals: the first row's dividers of the design, with
-// and without the approximate taxes' column (page 1 starts 73 after the stub).
-TEST(Paisagem, DivisoresDoCalculoDoImposto) {
+// The tax totals' first row: the dividers of the design with and without the
+// approximate taxes' column, each caption 3 after its divider (the
+// landscape's page 1 starts 73 after the stub).
+TEST(Leiautes, DivisoresDoCalculoDoImposto) {
   struct Caso {
+    bool paisagem;
     double tributos;
-    double bcst, st, produtos;
-  } casos[] = {{0, 409, 599, 789}, {12.5, 334, 486, 789}};
+    std::vector<std::pair<const char*, double>> legendas;  // caption, its left (-1: absent)
+  } casos[] = {
+      {false, 0,
+       {{"BASE CÁLC. ICMS SUBST.", 285 + 3}, {"VALOR DO ICMS SUBST.", 429 + 3}, {"VALOR APROX. DOS TRIBUTOS", -1},
+        {"VALOR TOTAL DOS PRODUTOS", 573 + 3}}},
+      {false, 12.5,
+       {{"BASE CÁLC. ICMS SUBST.", 228 + 3}, {"VALOR DO ICMS SUBST.", 344 + 3}, {"VALOR APROX. DOS TRIBUTOS", 460 + 3},
+        {"VALOR TOTAL DOS PRODUTOS", 573 + 3}}},
+      {true, 0,
+       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 409 + 3}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 599 + 3},
+        {"VALOR APROXIMADO DOS TRIBUTOS", -1}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 3}}},
+      {true, 12.5,
+       {{"BASE CÁLC. ICMS SUBSTITUIÇÃO", 73 + 334 + 3}, {"VALOR DO ICMS SUBSTITUIÇÃO", 73 + 486 + 3},
+        {"VALOR APROXIMADO DOS TRIBUTOS", 73 + 638 + 3}, {"VALOR TOTAL DOS PRODUTOS", 73 + 789 + 3}}},
+  };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.tributos);
+    SCOPED_TRACE(std::string(c.paisagem ? "paisagem " : "retrato ") + std::to_string(c.tributos));
     Ambiente a;
     nfe::TNFe n = NotaSolta();
     n.Total.ICMSTot.vTotTrib = c.tributos;
-    n.Total.ICMSTot.vPIS = n.Total.ICMSTot.vCOFINS = 0;
-    TfrlDANFeRLPaisagem f(*a.danfe, n, true);
-    const report::Page p = f.Gerar().pages.at(0);
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (c.paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
     const double esquerda = a.danfe->MargemEsquerda();
-    for (auto [legenda, x] : {std::pair{"BASE CÁLC. ICMS SUBSTITUIÇÃO", c.bcst},
-                              std::pair{"VALOR DO ICMS SUBSTITUIÇÃO", c.st},
-                              std::pair{"VALOR TOTAL DOS PRODUTOS", c.produtos}}) {
+    for (const auto& [legenda, x] : c.legendas) {
       const report::TextOp* t = Texto(p, legenda);
-      ASSERT_TRUE(t) << legenda;
-      EXPECT_NEAR(t->rect.x, esquerda + px96(73 + x + 2), 1e-6) << legenda;
+      EXPECT_EQ(t != nullptr, x >= 0) << legenda;
+      if (t) EXPECT_NEAR(t->rect.x, esquerda + px96(x), 1e-6) << legenda;
     }
-    EXPECT_EQ(Texto(p, "VALOR APROXIMADO DOS TRIBUTOS") != nullptr, c.tributos > 0);
   }
 }
 
@@ -894,6 +909,131 @@ TEST_F(InutilizacaoPDF, FaixaAmbienteStatusERodape) {
   std::ofstream(arq, std::ios::binary) << stream;
   EXPECT_EQ(rt::InfoField(rt::PdfInfo(arq.string()), "Title"), "Inutilização - Nota fiscal nº 000.000.123");
 }
+
+
+// The boxes that keep their design heights whatever the row height, and the
+// landscape's tax box one unit over its two rows: pickup 112 / 66, ISSQN 52 / 29,
+// the landscape taxes 2H + 2; rows taller than the design make the band taller.
+TEST(Leiautes, AlturasDeDesenhoDasBandasFixas) {
+  struct Caso {
+    bool paisagem;
+    int linha;  // AltLinhaComun
+    const char* banda;
+    double altura;
+  } casos[] = {
+      {false, 30, "rlbRetirada", 112}, {false, 30, "rlbISSQN", 52},       {false, 40, "rlbRetirada", 13 + 3 * 40 + 4},
+      {true, 30, "rlbQuandoRetirada", 66}, {true, 30, "rlbISSQN", 29},     {true, 30, "rlbImposto", 62},
+      {true, 40, "rlbQuandoRetirada", 2 * 40 + 3},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.banda) + (c.paisagem ? " paisagem " : " retrato ") + std::to_string(c.linha));
+    Ambiente a;
+    a.danfe->AltLinhaComun = c.linha;
+    a.danfe->ExibeDadosISSQN = true;
+    nfe::TNFe n = NotaSolta();
+    n.Retirada.xLgr = "Rua da Coleta";
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (c.paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    f->Gerar();
+    EXPECT_NEAR(AlturaDaBanda(f->Report(), c.banda), c.altura, 1e-9);
+  }
+}
+
+// The landscape's item headings by width: with the discount shown the unit
+// value (62 wide) takes one heading and the total (43) two; with it hidden the
+// thirds W = (349 - 124 - 12) div 3 = 71 put the unit value's divider at
+// 124 + W + 2 and the total's at 124 + 2W + 6, both on one heading.
+TEST(Paisagem, CabecalhosDosValoresPelasLarguras) {
+  struct Caso {
+    TImprimeDescAcrescItem desconto;
+    bool totalEmUmaLinha;
+    double unitario, total;  // the dividers, from the right half's left
+  } casos[] = {{idaiSempre, false, 180, 244}, {idaiNunca, true, 197, 272}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.totalEmUmaLinha);
+    Ambiente a;
+    a.danfe->ImprimeDescAcrescItem = c.desconto;
+    nfe::TNFe n = NotaSolta();
+    TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+    const report::Page p = f.Gerar().pages.at(0);
+    auto textos = TextosDaPagina(p);
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "VALOR UNITÁRIO"), 1);
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "UNITÁRIO"), 0);
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "VALOR TOTAL"), c.totalEmUmaLinha ? 1 : 0);
+    // The right half starts at the NCM's line: the last line left of its heading.
+    const auto* ncm = Texto(p, "NCM / SH");
+    ASSERT_TRUE(ncm);
+    double meio = 0;
+    auto linhas = [&p](double x) {
+      int k = 0;
+      for (const auto& op : p.ops)
+        if (auto* l = std::get_if<report::LineOp>(&op))
+          if (std::abs(l->x1 - x) < 1e-6 && std::abs(l->x2 - x) < 1e-6) ++k;
+      return k;
+    };
+    for (const auto& op : p.ops)
+      if (auto* l = std::get_if<report::LineOp>(&op))
+        if (std::abs(l->x1 - l->x2) < 1e-6 && l->x1 <= ncm->rect.x) meio = std::max(meio, l->x1);
+    // Heading and row dividers.
+    EXPECT_GE(linhas(meio + px96(c.unitario)), 2);
+    EXPECT_GE(linhas(meio + px96(c.total)), 2);
+  }
+}
+
+// The font settings reach the boxes as set: the issuer's name at
+// TamanhoFonteRazaoSocial on both layouts, the landscape's values one size
+// over TamanhoFonteDemaisCampos, and Courier New also reaches the
+// complementary information.
+TEST(Leiautes, TamanhosDasFontesDosAjustes) {
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem);
+    Ambiente a;
+    a.danfe->Fonte().TamanhoFonteRazaoSocial = 9;
+    a.danfe->Fonte().TamanhoFonteDemaisCampos = 7;
+    a.danfe->Fonte().Nome = nfCourierNew;
+    nfe::TNFe n = NotaSolta();
+    n.Emit.xFant.clear();
+    n.InfAdic.infCpl = "Pedido 4471 entregue no balcao";
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
+    const auto* nome = Texto(p, n.Emit.xNome);
+    ASSERT_TRUE(nome);
+    EXPECT_DOUBLE_EQ(nome->font.points, 9);
+    const auto* valor = Texto(p, "Cliente & Filhos Ltda");
+    ASSERT_TRUE(valor);
+    EXPECT_DOUBLE_EQ(valor->font.points, paisagem ? 8 : 6);  // the portrait's Courier values one size smaller
+    const report::TextOp* inf = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines)
+          if (l.find("Pedido 4471") != std::string::npos) inf = t;
+    ASSERT_TRUE(inf);
+    EXPECT_EQ(inf->font.family, "Courier New");
+  }
+}
+
+// A DANFE without a protocol row (never sent) keeps the divider of the
+// nature-of-operation row at 429.
+TEST(Retrato, DivisorDoProtocoloOcultoFica) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  n.procNFe.cStat = 0;
+  n.procNFe.nProt.clear();
+  TfrlDANFeRLRetrato f(*a.danfe, n, true);
+  const report::Page p = f.Gerar().pages.at(0);
+  ASSERT_TRUE(Texto(p, "NF-E NÃO ENVIADA PARA SEFAZ"));
+  EXPECT_FALSE(Texto(p, "PROTOCOLO DE AUTORIZAÇÃO DE USO"));
+  const double x = a.danfe->MargemEsquerda() + px96(429);
+  bool divisor = false;
+  for (const auto& op : p.ops)
+    if (auto* l = std::get_if<report::LineOp>(&op))
+      if (std::abs(l->x1 - x) < 1e-6 && std::abs(l->x2 - x) < 1e-6) divisor = true;
+  EXPECT_TRUE(divisor);
+}
+
 
 }  // namespace
 }  // namespace quinvo::prints

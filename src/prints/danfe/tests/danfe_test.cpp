@@ -335,9 +335,11 @@ TEST(RetratoPDF, PaginaA4ComTitulosNumeroChaveECodigoDeBarras) {
                         dfe::FormatarChaveAcesso(chave), std::string("DESTINATÁRIO / REMETENTE"),
                         // printed as the XML has it (the writer takes the accents out)
                         std::string("Parafuso sextavado aco 10mm"), std::string("CÁLCULO DO IMPOSTO"),
-                        std::string("VALOR DO PIS"), std::string("VALOR DA COFINS"), std::string("1,82"),
                         std::string("135260000012345 10/03/2026 10:21:00"), std::string("DADOS ADICIONAIS")})
     EXPECT_NE(texto.find(s), std::string::npos) << s;
+  // The note carries PIS and COFINS totals; the tax box has no columns for them.
+  EXPECT_EQ(texto.find("VALOR DO PIS"), std::string::npos);
+  EXPECT_EQ(texto.find("VALOR DA COFINS"), std::string::npos);
   // The model still holds the accented text; the DANFE shows the document's.
   EXPECT_EQ(n.NFe().Det.Items(0).Prod.xProd, "Parafuso sextavado aço 10mm");
   EXPECT_EQ(texto.find("sextavado aço"), std::string::npos);
