@@ -444,6 +444,9 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     else
       return TFiscNFSeProviderDados::LerDataHoraABRASF(n, nome);
   }
+  void AntesDaNotaDoLote(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) override {
+    if (const auto* g = Gancho(&TGanchos::antesNotaDoLote)) (*g)(*this, comp, r);
+  }
   void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) override {
     if (const auto* g = Gancho(&TGanchos::cancelamentoNfse)) return (*g)(*this, comp, r);
     Base::LerCancelamentoCompNfse(comp, r);
