@@ -298,6 +298,7 @@ bool TFiscNFSeProviderABRASFv1::LerListaNfse(const TFiscXmlNode* l, TNFSeWebserv
     auto partes = Filhos(c, "tcCompNfse");
     if (partes.empty()) partes.push_back(c);
     for (const auto* t : partes) {
+      if (porLote) AntesDaNotaDoLote(t, r);
       LerCancelamentoCompNfse(t, r);
       LerSubstituicaoNFSe(t, r);
       if (!LerCompNfse(Filho(t, "Nfse"), t, r, porLote)) {

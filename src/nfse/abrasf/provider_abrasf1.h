@@ -23,6 +23,9 @@ class TFiscNFSeProviderABRASFv1 : public TFiscNFSeXProvider {
                                    const std::string& lista = "ListaMensagemRetorno",
                                    const std::string& mensagem = "MensagemRetorno");
   virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  // Before each composition of a batch query's answer is read (a vendor's
+  // own values of it).
+  virtual void AntesDaNotaDoLote(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&) {}
 
  protected:
   // The field kinds the answers' dates are read in: DataRecebimento of a

@@ -577,6 +577,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         c.Situacao = Texto(raiz, "Situacao");
         if (c.Situacao.empty()) c.Situacao = Texto(raiz, "SituacaoLoteRps");
         for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+          AntesDaNotaDoLote(comp, c);
           LerCancelamentoCompNfse(comp, c);
           LerSubstituicaoNFSe(comp, c);
           if (!LerCompNfse(comp, c, TLeituraCompNfse::Lote))

@@ -65,6 +65,9 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   // The cancellation and substitution groups of one CompNfse ("Nota
   // Cancelada", "Nota Substituida"); the substitution is read last and wins.
   virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  // Before each composition of a batch query's answer is read (a vendor's
+  // own values of it).
+  virtual void AntesDaNotaDoLote(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&) {}
   void LerSubstituicaoNFSe(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
   // The cancellation: its checks, then the parts of the message (namespace,
   // prefixes, Id attribute, series, reason and verification-code texts) in

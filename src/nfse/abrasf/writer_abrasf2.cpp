@@ -278,6 +278,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return false;
   }
   if (nome == "PrefixoIdDeclaracao") return PrefixoIdDeclaracao = std::string(valor), true;
+  if (nome == "IdCodigoMunic_2") return IdCodigoMunic_2 = std::string(valor), true;
   if (nome == "CodigosTipoRps" || nome == "CodigosStatusRps") {
     std::vector<std::string> v;
     for (size_t a = 0; a <= valor.size();) {
@@ -769,7 +770,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (NrOcorrDiscriminacao_2 >= 0)
     Campo(n, tcStr, "#33", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_2, discriminacao, "Discriminação do Serviço");
   if (NrOcorrCodigoMunic_2 >= 0)
-    Campo(n, tcStr, "#34", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
+    Campo(n, tcStr, IdCodigoMunic_2.c_str(), "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
   GerarCodigoPaisServico(n);
   if (NrOcorrExigibilidadeISS >= 0)

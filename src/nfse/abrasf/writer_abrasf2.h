@@ -71,6 +71,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";
+  // The alert id of the service's CodigoMunicipio after the description
+  // (a vendor's layout may number it otherwise).
+  std::string IdCodigoMunic_2 = "#34";
   bool IdDeclaracaoComSerie = true;
   // The RPS number as the note holds it, not only its digits ("rps15A").
   bool IdDeclaracaoNumeroIntegral = false;

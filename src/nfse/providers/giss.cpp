@@ -1,7 +1,6 @@
 // Giss 2.04: the prefixes of each service, the type namespace of the send's
 // elements, the cancellation's municipality, the technical context of the
 // answer's messages and the national key of the batch query.
-#include <vector>
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -128,25 +127,11 @@ void MensagensGiss204(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWebse
   LerListaGiss(Filho(n, "ListaMensagemAlertaRetorno"), r, true);
 }
 
-// The batch query: each CompNfse first gives its national key to Link, and
-// the base's reading of its note then gives Link the note's own link; so the
-// key stays only for the entry at which the base's reading stopped (no Nfse,
-// or a note it could not read). The base leaves one summary per note read.
-void RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::ConsultaLoteRps || r.ArquivoRetorno.empty()) return;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* lista = Filho(d.Root(), "ListaNfse");
-    if (!lista) return;
-    std::vector<const TFiscXmlNode*> notas;
-    for (auto* c : lista->Childrens())
-      if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") notas.push_back(c);
-    const size_t lidas = static_cast<size_t>(r.Resumos().Count());
-    if (lidas < notas.size()) r.Link = Texto(notas[lidas], "ChaveNotaNacional");
-  } catch (const std::exception&) {
-    // The base reports the unreadable answer.
-  }
+// The batch query: each CompNfse gives its national key to Link before the
+// base reads it (the note read then gives Link its own link); so the key
+// stays for the entry at which the reading stopped.
+void NotaDoLoteGiss204(TFiscNFSeProviderDados&, const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+  r.Link = Texto(comp, "ChaveNotaNacional");
 }
 
 }  // namespace
@@ -154,6 +139,6 @@ void RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResp
 const TGanchos kGanchosGiss204{.antesPreparo = &AntesPreparoGiss204,
                                .preparo = &PreparoGiss204,
                                .mensagens = &MensagensGiss204,
-                               .aposRetorno = &RetornoGiss204};
+                               .antesNotaDoLote = &NotaDoLoteGiss204};
 
 }  // namespace quinvo::nfse::provedores

@@ -438,6 +438,15 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       TFiscNFSeProviderDados::LerCancelamentoESubstituicao(comp, r);
     }
   }
+  dfe::TDateTime LerDataHoraABRASF(const dfe::TFiscXmlNode* n, std::string_view nome) override {
+    if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>)
+      return Base::LerDataAs(n, nome, this->FpFormatoDataHora);
+    else
+      return TFiscNFSeProviderDados::LerDataHoraABRASF(n, nome);
+  }
+  void AntesDaNotaDoLote(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) override {
+    if (const auto* g = Gancho(&TGanchos::antesNotaDoLote)) (*g)(*this, comp, r);
+  }
   void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) override {
     if (const auto* g = Gancho(&TGanchos::cancelamentoNfse)) return (*g)(*this, comp, r);
     Base::LerCancelamentoCompNfse(comp, r);

@@ -83,6 +83,11 @@ class TFiscNFSeProviderDados {
                                    TNFSeWebserviceResponse& r, bool porLote) {
     throw std::logic_error("leitor de NFS-e ABRASF 1 indisponível");
   }
+  // A date and time of an answer in the ABRASF 2 provider's date-time
+  // format (the one its cancellations are read in).
+  virtual dfe::TDateTime LerDataHoraABRASF(const dfe::TFiscXmlNode* n, std::string_view nome) {
+    throw std::logic_error("leitor de datas ABRASF 2 indisponível");
+  }
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
   // One RPS converted, signed when asked, stored and wrapped for a list,

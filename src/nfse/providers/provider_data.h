@@ -127,6 +127,8 @@ struct TGanchos {
   // In place of the base's reading of a composition's cancellation
   // (NfseCancelamento) into the answer.
   void (*cancelamentoNfse)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) = nullptr;
+  // Before the base reads each composition (CompNfse) of a batch query's answer.
+  void (*antesNotaDoLote)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) = nullptr;
   // The provider's deduction-type codes, both ways (both or neither).
   std::string (*deducaoParaTexto)(TtpDedRed v) = nullptr;
   TtpDedRed (*textoParaDeducao)(bool& ok, std::string_view s) = nullptr;

@@ -58,6 +58,14 @@ TnfseRegimeEspecialTributacao TextoParaRegimeSimplISS(bool& ok, std::string_view
   return retNenhum;
 }
 
+// The INI section of an item: "Itens" and its number, at least three
+// digits ("Itens001", "Itens1000").
+std::string SecaoItemSimplISS(int i) {
+  std::string d = std::to_string(i);
+  if (d.size() < 3) d.insert(0, 3 - d.size(), '0');
+  return "Itens" + d;
+}
+
 // The service items as the vendor's ItensServico, one per item.
 class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
  public:
@@ -73,7 +81,7 @@ class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
     const auto& itens = NFSe.Servico.ItemServico;
     const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
     for (int i = 0; i < itens.Count(); ++i) {
-      const std::string s = ini::SecaoNumerada("Itens", i + 1, 3);
+      const std::string s = SecaoItemSimplISS(i + 1);
       ini.WriteString(s, "Descricao", ini::TrocarQuebra(itens[i].Descricao, quebra));
       ini.WriteString(s, "Quantidade", ini::NumeroParaTexto(itens[i].Quantidade));
       ini.WriteString(s, "ValorUnitario", ini::NumeroParaTexto(itens[i].ValorUnitario));
@@ -112,8 +120,8 @@ class TNFSeR_SimplISS : public TNFSeR_ABRASFv1 {
 
  protected:
   void LerINIItens(const Ini& ini) override {
-    for (int i = 1; i <= 999; ++i) {
-      const std::string s = ini::SecaoNumerada("Itens", i, 3);
+    for (int i = 1;; ++i) {
+      const std::string s = SecaoItemSimplISS(i);
       if (!ini.SectionExists(s)) break;
       auto& it = NFSe.Servico.ItemServico.New();
       it.Descricao = ComQuebras(ini.ReadString(s, "Descricao", ""));
@@ -177,11 +185,12 @@ void LeituraSimplISS203(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe
 // 2.03: the cancellation block of each returned NFS-e, in place of the
 // base's: only Confirmacao > DataHoraCancelamento (neither
 // ConfirmacaoCancelamento nor DataHora); the substitution is read after it.
-void CancelamentoSimplISS203(TFiscNFSeProviderDados&, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+void CancelamentoSimplISS203(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
   const dfe::TFiscXmlNode* c = Filho(comp, "NfseCancelamento");
   if (!c) return;
   if (const dfe::TFiscXmlNode* k = Filho(c, "Confirmacao")) {
-    r.DataCanc = DataHora(k, "DataHoraCancelamento");
+    // In the provider's date-time format, as the base reads its DataHora.
+    r.DataCanc = p.LerDataHoraABRASF(k, "DataHoraCancelamento");
     r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
   }
   r.DescSituacao = r.DataCanc > dfe::TDateTime{} && r.SucessoCanc ? "Nota Cancelada" : "";

@@ -67,23 +67,21 @@ class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
 
   // The base's form with the vendor's keys: the issuing place and the
-  // application's version of an NFS-e, the ISSQN taxation and the DPS's
-  // IBS/CBS amounts (when any of them is above zero).
+  // application's version, the ISSQN taxation in Valores and, with the
+  // form's IBS/CBS sections, the DPS's IBS/CBS amounts (when any of them is
+  // above zero).
   std::string GerarIni() override {
     dfe::TMemIniFile ini;
     ini.SetText(TNFSeW_ABRASFv1::GerarIni());
-    if (NFSe.tpXML != txmlRPS) {
-      ini.WriteString("IdentificacaoNFSe", "cLocEmi", NFSe.cLocEmi);
-      ini.WriteString("IdentificacaoNFSe", "verAplic", NFSe.verAplic);
-    }
-    // The layout keeps the municipal taxation in tribMun; a Valores section
-    // of its own would be read as the note's values (all of them zero).
-    const std::string trib = tribISSQNToStr(NFSe.Servico.Valores.tribMun.tribISSQN);
-    ini.WriteString(ini.SectionExists("Valores") ? "Valores" : "tribMun", "tribISSQN", trib);
+    ini.WriteString("IdentificacaoNFSe", "cLocEmi", NFSe.cLocEmi);
+    ini.WriteString("IdentificacaoNFSe", "verAplic", NFSe.verAplic);
+    ini.WriteString("Valores", "tribISSQN", tribISSQNToStr(NFSe.Servico.Valores.tribMun.tribISSQN));
+    // The form writes the DPS's IBS/CBS sections (IBSCBSDPS first) only for a
+    // note that carries IBS/CBS data; the vendor's amounts go with them.
     const Tvalorestrib& v = NFSe.IBSCBS.valores;
     bool algum = false;
     for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov) algum = algum || v.*campo > 0;
-    if (algum)
+    if (algum && ini.SectionExists("IBSCBSDPS"))
       for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov)
         ini.WriteString("IBSCBSValores", chave, ini::NumeroParaTexto(v.*campo));
     return ini.Text();
@@ -286,15 +284,10 @@ class TNFSeR_SpeedGov : public TNFSeR_ABRASFv1 {
  public:
   using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
 
-  // The vendor's keys of the INI form (the writer's), then the base's
-  // sections; the amounts are read without the DPS's IBS/CBS section too.
+  // The vendor's amounts of the INI form, then the base's sections.
   void LerINIValoresIBSCBS(const Ini& ini, Tvalorestrib& v) override {
     LerValoresIBSCBSSpeedGov(ini, v);
     TNFSeR_ABRASFv1::LerINIValoresIBSCBS(ini, v);
-  }
-  void LerINIIBSCBSDPS(const Ini& ini, TIBSCBSDPS& g) override {
-    TNFSeR_ABRASFv1::LerINIIBSCBSDPS(ini, g);
-    if (!ini.SectionExists("IBSCBSDPS")) LerValoresIBSCBSSpeedGov(ini, g.valores);
   }
 
  protected:
@@ -306,8 +299,6 @@ class TNFSeR_SpeedGov : public TNFSeR_ABRASFv1 {
   void LerINIValores(const Ini& ini) override {
     TNFSeR_ABRASFv1::LerINIValores(ini);
     bool ok = false;
-    auto& tm = NFSe.Servico.Valores.tribMun;
-    if (const auto t = StrTotribISSQN(ok, ini.ReadString("tribMun", "tribISSQN", "")); ok) tm.tribISSQN = t;
     const char* s = "Valores";
     if (!ini.SectionExists(s)) return;
     auto& v = NFSe.Servico.Valores;
