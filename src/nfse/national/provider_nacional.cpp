@@ -502,9 +502,7 @@ void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserv
         d.LoadFromXml(x);
         r.XmlRetorno() = x;
         const std::string dps = Texto(Filho(Filho(Filho(d.Root(), "infNFSe"), "DPS"), "infDPS"), "nDPS");
-        TNotaFiscal& n = CarregarXmlNfse(dps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(dps),
-                                         d.Root()->OuterXml());
-        r.NumeroNota = n.NFSe().Numero;
+        TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(dps), d.Root()->OuterXml());
         SalvarXmlNfse(n);
         return;
       }
@@ -671,7 +669,6 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarDFe(TNFSeConsultarDF
         TNotaFiscal& n = CarregarXmlNfse(nota, d.Root()->OuterXml());
         SalvarXmlNfse(n);
         res.NomeArq = n.NomeArq;
-        res.NumeroNota = n.NFSe().Numero;
         // The NFS-e as the note keeps it, with its declaration.
         res.XmlRetorno = n.XmlNfse();
         continue;

@@ -545,6 +545,18 @@ TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
     EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().infNFSe.ID, kChave);
     EXPECT_EQ(Novos().back()["method"], "GET");
   }
+  // The note of that DPS already held takes the answer (no second note); the
+  // answer gives its date and document, not the number.
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  mock_->Cenario({{"GET /nfse/" + kChave,
+                   Resposta(json{{"dataHoraProcessamento", "2026-03-10T10:00:05-03:00"},
+                                 {"nfseXmlGZipB64", CompactarGZipBase64(doc)}}
+                                .dump())}});
+  c_->ConsultarNFSePorChave(kChave);
+  EXPECT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "123");
+  EXPECT_EQ(c_->WebService().ConsultaNFSe.NumeroNota, "");
 
   // Asked for the printed form, the PDF answer is stored under the key.
   const std::string pdf = report::testing::MinimalPdf("NFSE " + kChave);
@@ -597,7 +609,9 @@ TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
   EXPECT_TRUE(d.Sucesso) << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
   ASSERT_EQ(d.Resumos().Count(), 2);
   EXPECT_EQ(d.Resumos()[0].NSU, 6);
-  EXPECT_EQ(d.Resumos()[0].NumeroNota, "123");
+  // The summary says where the note is, not its number.
+  EXPECT_EQ(d.Resumos()[0].NumeroNota, "");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "123");
   // The NFS-e's copy is the note's own, with its declaration; the event's as received.
   EXPECT_EQ(d.Resumos()[0].XmlRetorno.rfind("<?xml", 0), 0u) << d.Resumos()[0].XmlRetorno.substr(0, 60);
   EXPECT_EQ(d.Resumos()[0].XmlRetorno, c_->NotasFiscais().Items(0).XmlNfse());
