@@ -409,6 +409,31 @@ void TForm::SetParent(TWinControl* parent) {
   if (show) widget_->show();
 }
 
+void TForm::SetPopupParent(TForm* form) {
+  popup_parent_ = form ? form->widget_.data() : nullptr;
+  if (widget_ && widget_->isVisible()) ApplyPopupParent();
+}
+
+void TForm::ApplyPopupParent() {
+  if (!widget_ || parent_ || !popup_parent_) return;
+  QWidget* win = WindowOf(widget_);
+  QWidget* over = popup_parent_->window();
+  FormWidget* s = SurfaceOf(popup_parent_.data());
+  if (s) over = WindowOf(s)->window();
+  if (!win || !over || over == win) return;
+  // Over a modal form the window holds the application as the modal form
+  // does: it takes the input and the windows the modal form blocks stay
+  // blocked, even while the modal form is out of sight. Set while hidden.
+  if (!win->isVisible()) {
+    const Qt::WindowModality m = s && s->form && s->form->Modal() ? Qt::ApplicationModal : Qt::NonModal;
+    widget_->setWindowModality(m);
+    win->setWindowModality(m);
+  }
+  win->winId();
+  over->winId();
+  if (win->windowHandle() && over->windowHandle()) win->windowHandle()->setTransientParent(over->windowHandle());
+}
+
 void TForm::PlaceOnShow() {
   if (placed_ || parent_ || !widget_) return;
   placed_ = true;
@@ -468,12 +493,15 @@ void TForm::Show() {
     widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
     fit();
     WindowOf(widget_)->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    ApplyPopupParent();
     WindowOf(widget_)->show();
     fit();
+    ApplyPopupParent();
     return;
   }
   if (showing) previous_active_ = Screen->ActiveForm();
   fit();
+  ApplyPopupParent();
   QWidget* win = WindowOf(widget_);
   switch (window_state_) {
     case wsMaximized: win->showMaximized(); break;
@@ -481,6 +509,7 @@ void TForm::Show() {
     default: win->show(); break;
   }
   fit();
+  ApplyPopupParent();
   win = WindowOf(widget_);
   if (QGuiApplication::platformName() != "offscreen") {
     win->raise();
