@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <unordered_map>
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -261,6 +262,15 @@ void PlaceForm(QWidget* surface, const QRect& wanted) {
 
 }  // namespace detail
 
+namespace {
+// The window each form is shown over; a form leaves the table when it goes,
+// and the window is forgotten when that window goes.
+std::unordered_map<const TForm*, QPointer<QWidget>>& PopupParents() {
+  static std::unordered_map<const TForm*, QPointer<QWidget>> table;
+  return table;
+}
+}  // namespace
+
 TForm::TForm(TComponent* owner, std::string_view name, std::string_view caption)
     : TWinControl(owner, name, nullptr, NewFormWidget(owner, name)), caption_(caption) {
   static_cast<FormWidget*>(widget_.data())->form = this;
@@ -277,6 +287,7 @@ TForm::TForm(TComponent* owner, std::string_view name, std::string_view caption)
 
 TForm::~TForm() {
   destroying_ = true;
+  PopupParents().erase(this);
   if (OnDestroy) Dispatch([this] { OnDestroy(this); });
   if (loop_) loop_->quit();
   // Owned components and child controls go while the form is whole.
@@ -410,15 +421,18 @@ void TForm::SetParent(TWinControl* parent) {
 }
 
 void TForm::SetPopupParent(TForm* form) {
-  popup_parent_ = form ? form->widget_.data() : nullptr;
+  if (form && form->widget_) PopupParents()[this] = form->widget_.data();
+  else PopupParents().erase(this);
   if (widget_ && widget_->isVisible()) ApplyPopupParent();
 }
 
 void TForm::ApplyPopupParent() {
-  if (!widget_ || parent_ || !popup_parent_) return;
+  if (!widget_ || parent_) return;
+  auto it = PopupParents().find(this);
+  if (it == PopupParents().end() || !it->second) return;
   QWidget* win = WindowOf(widget_);
-  QWidget* over = popup_parent_->window();
-  FormWidget* s = SurfaceOf(popup_parent_.data());
+  QWidget* over = it->second->window();
+  FormWidget* s = SurfaceOf(it->second.data());
   if (s) over = WindowOf(s)->window();
   if (!win || !over || over == win) return;
   // Over a modal form the window holds the application as the modal form

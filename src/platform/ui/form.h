@@ -180,7 +180,6 @@ class TForm : public TWinControl, public ControlHost {
   TForm** global_ = nullptr;
   QEventLoop* loop_ = nullptr;
   TForm* previous_active_ = nullptr;
-  QPointer<QWidget> popup_parent_;
 };
 
 }  // namespace quinvo::ui
