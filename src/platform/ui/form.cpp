@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <unordered_map>
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -261,6 +262,15 @@ void PlaceForm(QWidget* surface, const QRect& wanted) {
 
 }  // namespace detail
 
+namespace {
+// The window each form is shown over; a form leaves the table when it goes,
+// and the window is forgotten when that window goes.
+std::unordered_map<const TForm*, QPointer<QWidget>>& PopupParents() {
+  static std::unordered_map<const TForm*, QPointer<QWidget>> table;
+  return table;
+}
+}  // namespace
+
 TForm::TForm(TComponent* owner, std::string_view name, std::string_view caption)
     : TWinControl(owner, name, nullptr, NewFormWidget(owner, name)), caption_(caption) {
   static_cast<FormWidget*>(widget_.data())->form = this;
@@ -277,6 +287,7 @@ TForm::TForm(TComponent* owner, std::string_view name, std::string_view caption)
 
 TForm::~TForm() {
   destroying_ = true;
+  PopupParents().erase(this);
   if (OnDestroy) Dispatch([this] { OnDestroy(this); });
   if (loop_) loop_->quit();
   // Owned components and child controls go while the form is whole.
@@ -409,6 +420,34 @@ void TForm::SetParent(TWinControl* parent) {
   if (show) widget_->show();
 }
 
+void TForm::SetPopupParent(TForm* form) {
+  if (form && form->widget_) PopupParents()[this] = form->widget_.data();
+  else PopupParents().erase(this);
+  if (widget_ && widget_->isVisible()) ApplyPopupParent();
+}
+
+void TForm::ApplyPopupParent() {
+  if (!widget_ || parent_) return;
+  auto it = PopupParents().find(this);
+  if (it == PopupParents().end() || !it->second) return;
+  QWidget* win = WindowOf(widget_);
+  QWidget* over = it->second->window();
+  FormWidget* s = SurfaceOf(it->second.data());
+  if (s) over = WindowOf(s)->window();
+  if (!win || !over || over == win) return;
+  // Over a modal form the window holds the application as the modal form
+  // does: it takes the input and the windows the modal form blocks stay
+  // blocked, even while the modal form is out of sight. Set while hidden.
+  if (!win->isVisible()) {
+    const Qt::WindowModality m = s && s->form && s->form->Modal() ? Qt::ApplicationModal : Qt::NonModal;
+    widget_->setWindowModality(m);
+    win->setWindowModality(m);
+  }
+  win->winId();
+  over->winId();
+  if (win->windowHandle() && over->windowHandle()) win->windowHandle()->setTransientParent(over->windowHandle());
+}
+
 void TForm::PlaceOnShow() {
   if (placed_ || parent_ || !widget_) return;
   placed_ = true;
@@ -468,12 +507,15 @@ void TForm::Show() {
     widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
     fit();
     WindowOf(widget_)->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    ApplyPopupParent();
     WindowOf(widget_)->show();
     fit();
+    ApplyPopupParent();
     return;
   }
   if (showing) previous_active_ = Screen->ActiveForm();
   fit();
+  ApplyPopupParent();
   QWidget* win = WindowOf(widget_);
   switch (window_state_) {
     case wsMaximized: win->showMaximized(); break;
@@ -481,6 +523,7 @@ void TForm::Show() {
     default: win->show(); break;
   }
   fit();
+  ApplyPopupParent();
   win = WindowOf(widget_);
   if (QGuiApplication::platformName() != "offscreen") {
     win->raise();

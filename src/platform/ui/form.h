@@ -55,6 +55,12 @@ class TForm : public TWinControl, public ControlHost {
 
   void SetParent(TWinControl* parent) override;
   bool Embedded() const { return parent_ != nullptr; }
+  // The window this one is shown over (a window of its own, not embedded),
+  // as the VCL's PopupParent: shown without a modal loop over a modal form,
+  // the window takes the input and the windows the modal form blocks stay
+  // blocked, as under Windows, where a modal form disables only the windows
+  // that existed before it.
+  void SetPopupParent(TForm* form);
 
   void SetVisible(bool visible) override;
   void Show();
@@ -149,6 +155,7 @@ class TForm : public TWinControl, public ControlHost {
 
   void PlaceOnShow();
   void ApplyWindowFlags();
+  void ApplyPopupParent();
 
   std::string caption_;
   TPosition position_ = poDesigned;

@@ -247,7 +247,7 @@ void TCadProdutosForm1::NovoGrupo() {
   std::unique_ptr<TCadGruposForm1> d(new TCadGruposForm1(this));
   d->ShowModal();
   if (RetornoDialogo == 1) {
-    const std::string codigo = Trim(d->Edit1->Text()), nome = Trim(d->Edit2->Text());
+    const std::string codigo = d->Edit1->Text(), nome = d->Edit2->Text();
     db::Query q(nullptr);
     q.SetConnection(MD->ZConnection1);
     q.SQL = "INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (:Par0, :Par1)";
@@ -410,8 +410,8 @@ void TCadProdutosForm1::Localizar() {
           db::Query& grupos = *MD->ZQyCadGrupos;
           sql::Reabre(grupos, "SELECT * FROM CadGrupos WHERE CodGrupo Like :Par0", {edit->Text() + "%"});
           const bool achou = !grupos.IsEmpty();
-          Edit1->SetText(achou ? Trim(grupos.FieldByName("CodGrupo")->AsString()) : std::string());
-          Edit2->SetText(achou ? Trim(grupos.FieldByName("Grupo")->AsString()) : std::string());
+          Edit1->SetText(achou ? grupos.FieldByName("CodGrupo")->AsString() : std::string());
+          Edit2->SetText(achou ? grupos.FieldByName("Grupo")->AsString() : std::string());
           sql::Reabre(*MD->ZQyCadProdutos, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0", {Edit1->Text()});
         };
       busca->ShowModal();
@@ -489,8 +489,8 @@ void TCadProdutosForm1::CarregarLista() {
   // The cursor stands before the first group: the first "Voltar" only
   // tells so.
   g.First();
-  Edit1->SetText(g.IsEmpty() ? std::string() : Trim(g.FieldByName("CodGrupo")->AsString()));
-  Edit2->SetText(g.IsEmpty() ? std::string() : Trim(g.FieldByName("Grupo")->AsString()));
+  Edit1->SetText(g.IsEmpty() ? std::string() : g.FieldByName("CodGrupo")->AsString());
+  Edit2->SetText(g.IsEmpty() ? std::string() : g.FieldByName("Grupo")->AsString());
   ComboBox1->SetItemIndex(0);
   PreencheLista();
   if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
@@ -515,8 +515,9 @@ void TCadProdutosForm1::AplicaColunasPreco() {
 void TCadProdutosForm1::MostraGrupo() {
   db::Query& g = *MD->ZQyCadGrupos;
   if (!g.IsEmpty()) {
-    Edit1->SetText(Trim(g.FieldByName("CodGrupo")->AsString()));
-    Edit2->SetText(Trim(g.FieldByName("Grupo")->AsString()));
+    // The group's code and name as stored (a leading blank is theirs).
+    Edit1->SetText(g.FieldByName("CodGrupo")->AsString());
+    Edit2->SetText(g.FieldByName("Grupo")->AsString());
   }
   PreencheLista();
 }
@@ -551,7 +552,7 @@ void TCadProdutosForm1::SaiCodigoGrupo() {
     Edit1->SetFocus();
     return;
   }
-  Edit2->SetText(Trim(g.FieldByName("Grupo")->AsString()));
+  Edit2->SetText(g.FieldByName("Grupo")->AsString());
   PreencheLista();
 }
 
@@ -574,24 +575,24 @@ void TCadProdutosForm1::EditarProduto() {
   CadProdutosManutForm1 = edicao;
   TMenuCadProdutosForm1* menu = MenuCadProdutosForm1;
   const bool assistente = Screen->FindForm("Vendas1Form1") != nullptr;
+  // Shown without a modal loop, the form goes when it is closed.
+  edicao->OnClose = [fecha = edicao->OnClose](TObject* sender, TCloseAction& action) {
+    if (fecha) fecha(sender, action);
+    action = caFree;
+  };
   if (menu && !assistente) {
     // Inside the product menu, which cannot be closed while a product is
     // being edited.
     menu->PanelClose->SetCaption("");
     menu->PanelClose->SetEnabled(false);
-    // Shown without a modal loop, the form goes when it is closed.
-    edicao->OnClose = [fecha = edicao->OnClose](TObject* sender, TCloseAction& action) {
-      if (fecha) fecha(sender, action);
-      action = caFree;
-    };
     menu->MostraNoPainel(edicao);
   } else {
-    // A window of its own at the centre of the screen. The list opened from
-    // a sale is itself modal, and a modal window blocks every window opened
-    // beside it: the edit form is modal over it.
+    // A window of its own at the centre of the screen, over the list: the
+    // list opened from a sale is modal, and a window shown over it is not
+    // blocked by it.
     edicao->SetPosition(poScreenCenter);
-    edicao->ShowModal();
-    delete edicao;
+    edicao->SetPopupParent(this);
+    edicao->Show();
   }
   const std::string codigo = CodProdutoAtual;
   PreencheLista();

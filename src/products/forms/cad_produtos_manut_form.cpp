@@ -346,7 +346,6 @@ void TCadProdutosManutForm1::CriaRodapeDados(Caixas& c) {
   Panel11->SetAlignment(taLeftJustify);
   Panel11->SetCaption("  Detalhes da Peça");
   Edit34 = c.Edit(Panel11, "Edit34", "Peso Peça", 8, 16, 100);
-  Edit34->OnKeyPress = SeparadorDecimal;
   c.Rotulo(Panel11, "LabelM1", "Volume Emb.", 120, 16);
   MaskEdit1 = new TMaskEdit(this, "MaskEdit1", Panel11);
   MaskEdit1->SetBounds(120, 32, 120, 24);

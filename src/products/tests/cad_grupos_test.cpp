@@ -113,14 +113,14 @@ TEST_F(Grupos, ANewGroupIsStoredOnlyWhenConfirmedAndACodeInUseKeepsTheDialogOpen
     EXPECT_FALSE(d.CloseQuery());  // "X" is refused while the code exists
     EXPECT_TRUE(s.Shown("Já existe um grupo cadastrado com este código!"));
     d.Edit1->SetText("N1");
-    d.Edit2->SetText("NOVO GRUPO");
+    d.Edit2->SetText(" NOVO GRUPO");  // stored and shown as typed
     EXPECT_TRUE(testing::Grab(&d, md_testing::TestOutput() + "/screens/CadGruposForm1.png"));
     testing::Click(d.BitBtn1);
   });
   testing::Click(lista->SpeedButton1);
-  EXPECT_EQ(Trim(Le("SELECT Grupo FROM CadGrupos WHERE CodGrupo = 'N1'")->Fields(0)->AsString()), "NOVO GRUPO");
+  EXPECT_EQ(Le("SELECT Grupo FROM CadGrupos WHERE CodGrupo = 'N1'")->Fields(0)->AsString(), " NOVO GRUPO");
   EXPECT_EQ(lista->Edit1->Text(), "N1");
-  EXPECT_EQ(lista->Edit2->Text(), "NOVO GRUPO");
+  EXPECT_EQ(lista->Edit2->Text(), " NOVO GRUPO");
   // Closed without OK: nothing stored.
   s.Modal<TCadGruposForm1>([&](TCadGruposForm1& d) {
     d.Edit1->SetText("N2");

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QString>
+#include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +42,7 @@ class Lista : public md_testing::BancoDoModulo {
     BancoDoModulo::SetUpTestSuite();
     for (const char* sql :
          {"INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'UM')",
-          "INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'DOIS')",
+          "INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', ' DOIS')",  // a name stored with a leading blank
           "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, ValorBrutoUnit, PrecoCompra) "
           "VALUES ('G1', 'A1', 'ZINCO', 10, 9)",
           "INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G1', 'B2', 'ARAME')",
@@ -95,7 +97,7 @@ TEST_F(Lista, GroupsMoveWithNoticesAtBothEndsAndTheOrderIsShared) {
   EXPECT_EQ(f->Edit1->Text(), "G1");
   EXPECT_TRUE(testing::Click(f->SpeedButton10));
   EXPECT_EQ(f->Edit1->Text(), "G2");
-  EXPECT_EQ(f->Edit2->Text(), "DOIS");
+  EXPECT_EQ(f->Edit2->Text(), " DOIS");  // as stored, its leading blank too
   EXPECT_EQ(Codigos(), (std::vector<std::string>{"C3"}));
   EXPECT_TRUE(testing::Click(f->SpeedButton10));  // finds no next group: no notice yet
   EXPECT_FALSE(s.Shown("Fim do Arquivo..."));
@@ -118,7 +120,7 @@ TEST_F(Lista, ATypedGroupCodeJumpsThereAndAnUnknownOneEmptiesTheList) {
   testing::FocusTo(f->Edit1);
   f->Edit1->SetText("G2");
   testing::FocusTo(f->ComboBox1);
-  EXPECT_EQ(f->Edit2->Text(), "DOIS");
+  EXPECT_EQ(f->Edit2->Text(), " DOIS");
   EXPECT_EQ(Codigos(), (std::vector<std::string>{"C3"}));
 
   testing::FocusTo(f->Edit1);
@@ -169,22 +171,71 @@ TEST_F(Lista, ClosingTheListRemovesItsWorkFiles) {
   EXPECT_FALSE(std::filesystem::exists(pasta / "ListaReajuste.tmp"));
 }
 
+// Outside the product menu the edit form is a window of its own over the
+// list, shown without a modal loop: the list is filled and stands on the
+// product while the form shows it, and the form goes when it is closed.
 TEST_F(Lista, EditingOpensTheCurrentProductAndTheListComesBackOnIt) {
   ScriptedDialogs s;
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();
   MD->ZQyCadProdutos->Locate("CodProduto", db::Value("B2"));
-  std::string mostrado;
-  s.Modal<TCadProdutosManutForm1>([&](TCadProdutosManutForm1& e) {
-    mostrado = e.Edit1->Text();
-    MD->ZQyCadProdutos->First();  // the edit form moves the shared list
-    testing::CloseForm(&e);
-  });
+  const int altura = f->Height();
   EXPECT_TRUE(testing::Click(f->SpeedButton3));
-  EXPECT_EQ(mostrado, "B2");
+  TCadProdutosManutForm1* e = CadProdutosManutForm1;
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->Visible());
+  EXPECT_FALSE(e->Modal());
+  EXPECT_EQ(e->Edit1->Text(), "B2");
   EXPECT_EQ(CodProdutoAtual, "B2");
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "B2");
+  EXPECT_EQ(f->Height(), 0);
+  ASSERT_TRUE(testing::Click(e->PanelClose));
+  testing::Drain();
   EXPECT_EQ(CadProdutosManutForm1, nullptr);
+  EXPECT_EQ(f->Height(), altura);
+  s.ExpectAllUsed();
+}
+
+// Opened from a sale, the list is modal; the edit form shown over it takes
+// the user's mouse while the sale behind stays out of reach, and the list
+// waits behind it until it is closed.
+TEST_F(Lista, FromASaleTheEditFormIsAWindowOverTheModalListThatTakesTheMouse) {
+  ScriptedDialogs s;
+  std::unique_ptr<TForm> vendas(new TForm(nullptr, "Vendas1Form1", "Vendas"));
+  auto* da_venda = new TCheckBox(vendas.get(), "CheckBox1", vendas.get());
+  da_venda->SetBounds(10, 10, 120, 22);
+  vendas->Show();
+  // A click through the window, as the windowing system delivers it.
+  auto clica = [](TCheckBox* caixa) {
+    QWidget* w = caixa->Handle();
+    QWidget* janela = w->window();
+    janela->activateWindow();
+    QCoreApplication::processEvents();
+    const bool antes = caixa->Checked();
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(janela, QPoint(8, w->height() / 2)));
+    return caixa->Checked() != antes;
+  };
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  s.Modal<TCadProdutosForm1>([&](TCadProdutosForm1& l) {
+    MD->ZQyCadProdutos->Locate("CodProduto", db::Value("B2"));
+    const int altura = l.Height();
+    EXPECT_TRUE(testing::Click(l.SpeedButton3));
+    TCadProdutosManutForm1* e = CadProdutosManutForm1;
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->Visible());
+    EXPECT_FALSE(e->Embedded());
+    EXPECT_EQ(e->Edit1->Text(), "B2");
+    EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "B2");
+    EXPECT_EQ(l.Height(), 0);
+    EXPECT_TRUE(clica(e->CheckBox2));  // "Dar Baixa do Estoque"
+    EXPECT_FALSE(clica(da_venda));
+    ASSERT_TRUE(testing::Click(e->PanelClose));
+    testing::Drain();
+    EXPECT_EQ(CadProdutosManutForm1, nullptr);
+    EXPECT_EQ(l.Height(), altura);
+    testing::CloseForm(&l);
+  });
+  f->ShowModal();
   s.ExpectAllUsed();
 }
 
@@ -195,7 +246,7 @@ TEST_F(Lista, EditingWithoutAnyGroupTellsToCreateOneFirst) {
   struct Volta {
     ~Volta() {
       Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'UM')");
-      Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'DOIS')");
+      Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', ' DOIS')");
     }
   } volta;
   ScriptedDialogs s;

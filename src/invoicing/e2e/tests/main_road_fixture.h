@@ -353,26 +353,28 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
       auto lista = std::make_unique<products::TCadProdutosForm1>(nullptr);
       lista->Show();
       ASSERT_EQ(lista->Edit1->Text(), "1");
-      bool aberta = false;
-      s.Modal<products::TCadProdutosManutForm1>([&aberta](products::TCadProdutosManutForm1& f) {
-        aberta = true;
-        EXPECT_FALSE(f.RadioButton1->Checked());
-        EXPECT_FALSE(f.RadioButton2->Checked());
-        ASSERT_TRUE(Click(f.RadioButton2));
-        f.Edit1->SetText("P1");
-        f.Edit2->SetText("7891234567895");
-        f.Edit3->SetText("PARAFUSO SEXTAVADO M8");
-        f.ComboBox1->SetText("UN");
-        f.ComboBox2->SetText("000");
-        f.ComboBox5->SetText("73181500");
-        f.Edit6->SetText("10");
-        f.Edit19->SetText("50");
-        f.CheckBox2->SetChecked(true);
-        EXPECT_TRUE(Click(f.BitBtn1));
-        f.Close();
-      });
+      // The edit form is a window of its own over the list.
       ASSERT_TRUE(Click(lista->SpeedButton3));
-      ASSERT_TRUE(aberta) << s.LastText();
+      products::TCadProdutosManutForm1* f = products::CadProdutosManutForm1;
+      ASSERT_NE(f, nullptr) << s.LastText();
+      EXPECT_TRUE(f->Visible());
+      EXPECT_FALSE(f->Modal());
+      EXPECT_FALSE(f->RadioButton1->Checked());
+      EXPECT_FALSE(f->RadioButton2->Checked());
+      ASSERT_TRUE(Click(f->RadioButton2));
+      f->Edit1->SetText("P1");
+      f->Edit2->SetText("7891234567895");
+      f->Edit3->SetText("PARAFUSO SEXTAVADO M8");
+      f->ComboBox1->SetText("UN");
+      f->ComboBox2->SetText("000");
+      f->ComboBox5->SetText("73181500");
+      f->Edit6->SetText("10");
+      f->Edit19->SetText("50");
+      f->CheckBox2->SetChecked(true);
+      EXPECT_TRUE(Click(f->BitBtn1));
+      f->Close();
+      ui::testing::Drain();
+      EXPECT_EQ(products::CadProdutosManutForm1, nullptr);
       lista->Close();
     }
     ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QWindow>
 #include <signal.h>
 #include <unistd.h>
 
@@ -141,6 +142,58 @@ TEST(ModalForms, TheScriptReturnsOkOrCancelAndTheFormSurvivesItsClosing) {
   delete form;
   EXPECT_EQ(TSampleForm::SampleForm1, nullptr);
   s.ExpectAllUsed();
+}
+
+// Shown while a modal form is up, a window is blocked by it, unless it is
+// shown over that modal form (its popup parent): then it takes the user's
+// input and the window that was there before stays blocked, even when the
+// modal form is out of sight (a window of height 0 is hidden by Qt, and a
+// hidden modal window blocks nothing).
+TEST(ModalForms, AWindowShownOverTheModalFormTakesTheInputAndTheOthersStayBlocked) {
+  struct Bloqueios : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowBlocked) ++n;
+      if (e->type() == QEvent::WindowUnblocked) --n;
+      return false;
+    }
+  };
+  struct Caso {
+    bool por_cima, escondida;
+    int janela, antes;
+  } casos[] = {{false, false, 1, 1}, {true, false, 0, 1}, {true, true, 0, 1}, {false, true, 0, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.por_cima) + std::to_string(c.escondida));
+    ScriptedDialogs s;
+    auto* antes = new TForm(nullptr, "Antes", "Antes");
+    antes->Show();
+    Bloqueios filtro_antes;
+    antes->Handle()->windowHandle()->installEventFilter(&filtro_antes);
+    int janela_bloqueada = -1, antes_bloqueada = -1;
+    s.Modal<TSampleForm>([&](TSampleForm& modal) {
+      if (c.escondida) modal.SetHeight(0);
+      QCoreApplication::processEvents();
+      auto* janela = new TForm(nullptr, "Janela", "Janela");
+      if (c.por_cima) janela->SetPopupParent(&modal);
+      janela->Handle()->winId();
+      Bloqueios filtro;
+      janela->Handle()->windowHandle()->installEventFilter(&filtro);
+      janela->Show();
+      QCoreApplication::processEvents();
+      janela_bloqueada = filtro.n;
+      antes_bloqueada = filtro_antes.n;
+      janela->Handle()->windowHandle()->removeEventFilter(&filtro);
+      delete janela;
+      testing::CloseForm(&modal);
+    });
+    auto* form = new TSampleForm(nullptr);
+    form->ShowModal();
+    delete form;
+    antes->Handle()->windowHandle()->removeEventFilter(&filtro_antes);
+    delete antes;
+    EXPECT_EQ(janela_bloqueada, c.janela);
+    EXPECT_EQ(antes_bloqueada, c.antes);
+  }
 }
 
 TEST(ModalForms, CloseQueryCanKeepTheFormOpenAndOnCloseCanFreeIt) {

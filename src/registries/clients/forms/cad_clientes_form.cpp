@@ -17,6 +17,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/report/text_grid.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "registries/clients/forms/consulta_municipio_form.h"
 #include "registries/clients/forms/inf_comerciais_form.h"
@@ -344,7 +345,11 @@ void TCadClientesForm1::ImprimeHistorico() {
   rd.OpcoesPreview.PaginaZebrada = false;
   rd.Titulo = "Histórico do Cliente";
   rd.Abrir();
-  rd.Imp(1, 1, "Histórico do Cliente: " + Edit1->Text());
+  // The stored name: a name typed and not stored yet is not the client's.
+  std::string nome;
+  if (auto r = sql::First(*conn_, "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {cod_atual_}))
+    nome = sql::Text((*r)[0]);
+  rd.Imp(1, 1, "Histórico do Cliente: " + nome);
   rd.LinhaH(2, 1, 84);
   for (int i = 0; i < Memo1->Lines().Count(); ++i) {
     // A page holds 70 lines: the history goes on over the next pages.
@@ -400,11 +405,20 @@ std::vector<int> TCadClientesForm1::Chaves() const {
 }
 
 void TCadClientesForm1::AbreCadClientes() {
+  // The window answers after each salesperson and carrier listed.
+  auto mensagens = [] {
+    if (Application) Application->ProcessMessages();
+  };
   ComboBox2->Items().Clear();
-  for (const auto& row : sql::All(*conn_, "SELECT Vendedor FROM CadVendedores")) ComboBox2->Items().Add(sql::Text(row[0]));
+  for (const auto& row : sql::All(*conn_, "SELECT Vendedor FROM CadVendedores")) {
+    ComboBox2->Items().Add(sql::Text(row[0]));
+    mensagens();
+  }
   ComboBox3->Items().Clear();
-  for (const auto& row : sql::All(*conn_, "SELECT Fantasia FROM CadTransportadora"))
+  for (const auto& row : sql::All(*conn_, "SELECT Fantasia FROM CadTransportadora")) {
     if (!sql::Text(row[0]).empty()) ComboBox3->Items().Add(sql::Text(row[0]));
+    mensagens();
+  }
   // The chart-of-accounts codes of clients.
   DBLookupComboBox1->Items().Clear();
   for (const auto& row :

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTableView>
+#include <QTimer>
 
 
 #include <fstream>
@@ -160,6 +161,24 @@ TEST_F(ClientPagesTest, DeliveryPageTakesItsDocumentsAndMunicipalityAndIsCleared
   EXPECT_TRUE(f->Edit67->Text().empty());
   EXPECT_EQ(auditoria_.back(), "EXCLUSÃO - ENDEREÇO ENTREGA BETO");
   Fecha(f);
+}
+
+// Opening the form, the window answers while the salespeople and the
+// carriers are listed.
+TEST_F(ClientPagesTest, TheWindowAnswersWhileTheSalespeopleAndCarriersAreListed) {
+  for (const char* linha : {"INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'VITOR')",
+                            "INSERT INTO CadTransportadora (CodTransportadora, Nome, Fantasia) VALUES (3, 'T', 'RAPIDO')"}) {
+    SCOPED_TRACE(linha);
+    Executa("DELETE FROM CadVendedores");
+    Executa("DELETE FROM CadTransportadora");
+    Executa(linha);
+    ScriptedDialogs dialogs;
+    bool atendida = false;
+    QTimer::singleShot(0, [&] { atendida = true; });
+    auto* f = Abre();
+    EXPECT_TRUE(atendida);
+    Fecha(f);
+  }
 }
 
 TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEditable) {

@@ -140,6 +140,8 @@ TEST_F(LookupDialogsTest, TheHistoryPrintsTheClientsNameARuleAndOneLineEach) {
   std::string historico = "10/01/2025 - LIGOU PEDINDO DESCONTO\n12/01/2025 - PAGOU A FATURA";
   for (int i = 3; i <= 69; ++i) historico += "\nLINHA " + std::to_string(i);
   f->Memo1->SetText(historico);
+  // A name typed and not stored is not the client's name yet.
+  f->Edit1->SetText("ANA MARIA");
   Click(f->BitBtn4);
   ASSERT_EQ(previas.size(), 1u) << dialogs.LastText();
   EXPECT_EQ(titulo, "Histórico do Cliente");

@@ -4,6 +4,7 @@
 
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
 #include "sales/common/work_item.h"
 #include "sales/posting/data/sale_items_storing.h"
 #include "sales/posting/data/sql_rows.h"
@@ -12,6 +13,11 @@
 namespace quinvo::vendas {
 
 namespace {
+
+// The window answers between the rows of a removal.
+void ProcessaMensagens() {
+  if (ui::Application) ui::Application->ProcessMessages();
+}
 
 void ApagaGuardado(db::Connection& c, int venda, const ItemVendaTMP& i, bool tem_osjx) {
   const sql::Campos k = {{"NumeroVenda", venda}, {"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo},
@@ -64,9 +70,11 @@ void Remove(const RemocaoItem& r, const ItemVendaTMP& linha, bool tem_osjx) {
         SomaEstoque(c, linha.CodGrupo, linha.CodProduto, w);
         for (const sql::Linha& e : sql::Consulta(c, "SELECT CodGrupoExtra, CodProdutoExtra, QtdeBaixar FROM "
                                                     "CadProdutosBaixaExtra WHERE CodGrupo = ? AND CodProduto = ?",
-                                                 {linha.CodGrupo, linha.CodProduto}))
+                                                 {linha.CodGrupo, linha.CodProduto})) {
+          ProcessaMensagens();
           SomaEstoque(c, text::TrimRight(e[0].ToText()), text::TrimRight(e[1].ToText()),
                       (e[2].IsNull() ? 0 : e[2].ToDouble()) * w);
+        }
       }
       if (guardada) ApagaGuardado(c, continuada, linha, tem_osjx);
     } else {
@@ -89,13 +97,15 @@ void Remove(const RemocaoItem& r, const ItemVendaTMP& linha, bool tem_osjx) {
   if (apaga_linha) sql::Executa(l, "DELETE FROM VendasItensTMP WHERE NumeroLanc = ?", {linha.NumeroLanc});
 }
 
-// The stored rows of the continued sale follow the new numbers of their lines.
+// The stored rows of the continued sale (none for a new sale) follow the new
+// numbers of their lines; the window answers at every line.
 void RenumeraGuardados(db::Connection& c, int continuada, const std::vector<ItemVendaTMP>& antes, bool tem_osjx,
                        bool certificados) {
   int p = 1;
   for (const ItemVendaTMP& i : antes) {
+    ProcessaMensagens();
     const int de = i.NumeroLanc;
-    if (de != p) {
+    if (continuada > 0 && de != p) {
       const sql::Linha k = {p, continuada, de, i.CodGrupo, i.CodProduto};
       const char* onde = " WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?";
       if (sql::Executa(c, std::string("UPDATE VendasItens SET NumeroLanc = ?") + onde, k) > 0) {
@@ -149,8 +159,7 @@ bool ExcluirItemVenda(const RemocaoItem& r, VendaEmCurso& venda) {
         Remove(r, *linha, tem_osjx);
         if (r.recalcular) r.recalcular();
         const std::vector<ItemVendaTMP> restantes = LerItensTMP(l);
-        if (r.NumeroVendaEmAberto > 0)
-          RenumeraGuardados(c, r.NumeroVendaEmAberto, restantes, tem_osjx, r.quelvix);
+        RenumeraGuardados(c, r.NumeroVendaEmAberto, restantes, tem_osjx, r.quelvix);
         if (r.quelvix) RenumeraCertificadosLocais(l, restantes);
         RenumerarItensTMP(l);
       }

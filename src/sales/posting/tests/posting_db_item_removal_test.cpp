@@ -2,6 +2,11 @@
 // failure that leaves both databases as they were.
 #include "sales/posting/tests/posting_database_fixture.h"
 
+#include <QTimer>
+
+#include "platform/base/text.h"
+#include "sales/posting/data/tax_reform_rows.h"
+
 namespace quinvo::vendas {
 namespace {
 
@@ -54,6 +59,43 @@ TEST_F(ItemRemovalTest, TheLineLeavesTheContinuedSaleAndTheOthersMoveUp) {
   EXPECT_EQ(itens[1].NumeroLanc, 2);
   // The tax-reform work row follows its line.
   EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS WHERE NumeroLanc = 2 AND CodProduto = 'L3'"));
+}
+
+// The continued sale's stored tax-reform rows follow their line: taken up
+// again, the launch brings them back with the line they belong to. Left at
+// the old number they would come back under a number no line has, and the
+// next storing would write the line's rows a second time.
+TEST_F(ItemRemovalTest, TheStoredTaxReformRowsComeBackWithTheirLine) {
+  for (int n : {2, 3})
+    Executa("INSERT INTO VendasItensIBSCBS (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, cAtivSN) VALUES (120, " +
+            std::to_string(n) + ", '01', 'L" + std::to_string(n) + "', '" + std::to_string(n) + "')");
+  ASSERT_TRUE(ExcluirItemVenda(Remocao(2), VendaAtual));
+  EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroVenda = 120"), 1);
+  EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroVenda = 120 AND CodProduto = 'L3' AND NumeroLanc = 2"), 1);
+
+  CarregarTributosRTVenda(banco_->Conexao(), Local(), 120);
+  const auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[1].CodProduto, "L3");
+  const auto rt = sql::Primeira(Local(), "SELECT NumeroLanc, cAtivSN FROM VendasItensIBSCBS WHERE CodProduto = 'L3'");
+  ASSERT_TRUE(rt);
+  EXPECT_EQ((*rt)[0].ToInt64(), itens[1].NumeroLanc);
+  EXPECT_EQ(text::TrimRight((*rt)[1].ToText()), "3");
+}
+
+// The window answers while a removal runs: a message waiting when the lines
+// are numbered again is handled before the removal ends, in a continued sale
+// and in a new one.
+TEST_F(ItemRemovalTest, TheWindowAnswersWhileTheLinesAreNumberedAgain) {
+  for (int continuada : {120, 0}) {
+    SCOPED_TRACE(continuada);
+    bool atendida = false;
+    RemocaoItem r = Remocao(1);
+    r.NumeroVendaEmAberto = continuada;
+    r.recalcular = [&] { QTimer::singleShot(0, [&] { atendida = true; }); };
+    ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+    EXPECT_TRUE(atendida);
+  }
 }
 
 TEST_F(ItemRemovalTest, AStockLineGivesItsQuantityBackWithItsExtraProducts) {
