@@ -18,11 +18,13 @@ using dfe::TFiscXmlNode;
 constexpr const char* kTiposGiss = "http://www.giss.com.br/tipos-v2_04.xsd";
 constexpr const char* kSubstituirGiss = "http://www.giss.com.br/substituir-nfse-envio-v2_04.xsd";
 
-// Every start tag `de` (the whole "<Name>") gains the attributes `attrs`;
+// Every start tag `de` gains the attributes `attrs`: a whole "<Name>" before
+// its ">", an opening "<Name " (attributes follow) right after its blank;
 // only tags change, never the text between them.
 void AtributoNaTag(std::string& x, const std::string& de, const std::string& attrs, bool so1 = true) {
+  const size_t onde = de.back() == ' ' ? de.size() : de.size() - 1;
   for (size_t p = 0; (p = x.find(de, p)) != std::string::npos; p += de.size() + attrs.size()) {
-    x.insert(p + de.size() - 1, attrs);
+    x.insert(p + onde, attrs);
     if (so1) return;
   }
 }
@@ -101,11 +103,10 @@ void ArquivarGiss(const TFiscXmlNode* m, TNFSeWebserviceResponse& r, bool soAler
     return;
   }
   if (cod.empty() && msg.empty()) return;
-  if (cod.find("L000") != std::string::npos) {
-    if (!msg.empty() || !corr.empty()) r.AdicionarAlerta(cod, msg, corr);
-  } else {
-    r.AdicionarErro(cod, msg, corr);
-  }
+  // A code with neither text nor correction is neither alert nor error.
+  if (msg.empty() && corr.empty()) return;
+  if (cod.find("L000") != std::string::npos) r.AdicionarAlerta(cod, msg, corr);
+  else r.AdicionarErro(cod, msg, corr);
 }
 
 void LerListaGiss(const TFiscXmlNode* l, TNFSeWebserviceResponse& r, bool soAlerta) {
