@@ -121,13 +121,10 @@ void TMenuManifestoCargaForm1::CentralizaNaTela() {
 void TMenuManifestoCargaForm1::Embute(TSpeedButton* botao, const std::function<TForm*(TComponent*)>& fabrica) {
   MarcaBotao(Botoes(), botao);
   FechaFormulariosMDFe();
-  hospede_->Mostra(fabrica);
   // The number form is short: the menu reaches at least 10 pixels below
-  // "Consultar MDFe".
-  if (botao == SpeedButton5) {
-    const int minimo = SpeedButton7->Top() + SpeedButton7->Height() + 10 + kTitulo;
-    if (ClientHeight() < minimo) SetClientHeight(minimo);
-  }
+  // "Consultar MDFe", and the form is centred in the panel of that height.
+  const int minimo = botao == SpeedButton5 ? SpeedButton7->Top() + SpeedButton7->Height() + 10 + kTitulo : 0;
+  hospede_->Mostra(fabrica, minimo);
   CentralizaNaTela();
 }
 

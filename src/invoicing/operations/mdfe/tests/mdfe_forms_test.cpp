@@ -514,6 +514,13 @@ TEST_F(FormsMDFe, TheMenuOpensOnTheIssueFormAndImportsOnce) {
   EXPECT_FALSE(m.Timer1->Enabled());
   EXPECT_FALSE(m.SpeedButton6->Flat());
   EXPECT_TRUE(ui::testing::Grab(&m, (Telas() / "MenuManifestoCargaForm1.png").string()));
+  // The short number form: the menu reaches 10 below "Consultar MDFe" and
+  // the form is centred in the panel of that height.
+  Click(m.SpeedButton5);
+  auto* numero = m.Hospedado();
+  ASSERT_NE(numero, nullptr);
+  EXPECT_GE(m.ClientHeight(), m.SpeedButton7->Top() + m.SpeedButton7->Height() + 10);
+  EXPECT_EQ(numero->Top(), m.Panel2->Height() / 2 - numero->Height() / 2);
   Click(m.SpeedButton7);
   EXPECT_NE(dynamic_cast<TManifestoCargaConsultarForm1*>(m.Hospedado()), nullptr);
   EXPECT_EQ(ManifestoCargaForm1, nullptr);

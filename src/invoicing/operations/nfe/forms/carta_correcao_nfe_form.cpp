@@ -95,11 +95,13 @@ TCartaCorrecaoNFeForm1::~TCartaCorrecaoNFeForm1() = default;
 db::Connection& TCartaCorrecaoNFeForm1::Conn() { return conn_ ? *conn_ : *MD->ZConnection1; }
 
 void TCartaCorrecaoNFeForm1::FormShow() {
+  // Enabled before the boxes are cleared: clearing a number that was there
+  // disables it again, so after a letter the next one is previewed first.
+  SpeedButton3->SetEnabled(true);
   venda_.reset();
   Edit1->SetText("");
   Memo1->SetText("");
   CheckBox1->SetChecked(false);
-  SpeedButton3->SetEnabled(true);
   Foca(Edit1);
   SetWindowState(wsNormal);
 }

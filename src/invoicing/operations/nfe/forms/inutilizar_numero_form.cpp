@@ -146,20 +146,17 @@ void TInutilizarNumeroForm1::BitBtn1Click() {
     if (inu.cStat == 102) GravaInutilizacao(Conn(), ini, fin, inu.Protocolo, hoje);
     if (ao_mostrar) std::rethrow_exception(ao_mostrar);
   };
-  try {
-    if (RadioButton1->Checked()) {
-      for (int n = de; n <= ate; ++n) {
-        Application->ProcessMessages();
-        pede(n, n);
-        // The window stays alive while it waits.
-        ui::WaitProcessingMessages(kEsperaMs);
-      }
-    } else {
-      pede(de, ate);
+  // A refusal, an answer that cannot be shown or a database error ends the
+  // run in the application's error box; the numbers on file stay.
+  if (RadioButton1->Checked()) {
+    for (int n = de; n <= ate; ++n) {
+      Application->ProcessMessages();
+      pede(n, n);
+      // The window stays alive while it waits.
+      ui::WaitProcessingMessages(kEsperaMs);
     }
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-    return;
+  } else {
+    pede(de, ate);
   }
   ShowMessage("Inutilização realizada com sucesso!");
   FormShow();

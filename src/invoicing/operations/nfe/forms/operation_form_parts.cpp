@@ -1,6 +1,9 @@
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <system_error>
 
 #include "core/forms/module_registry.h"
 #include "core/system/globals.h"
@@ -71,9 +74,12 @@ AbasResposta CriaAbasResposta(TForm* form, TWinControl* pai, int x, int y, int l
 void MostrarXMLResposta(TMemo* memo, TMemo* vista, const std::string& arquivo) {
   const std::string texto = memo->Text();
   // The answer is shown from its file: a file that cannot be written is the
-  // caller's error (the answer stays in the memo).
-  if (!GravaTexto(arquivo, texto))
-    throw Exception("Não foi possível criar o arquivo \"" + arquivo + "\".");
+  // caller's error with the system's reason (the answer stays in the memo).
+  if (!GravaTexto(arquivo, texto)) {
+    const int causa = errno;
+    throw Exception("Não foi possível criar o arquivo \"" + arquivo + "\". " +
+                    std::system_category().message(causa));
+  }
   vista->SetText(LeTexto(arquivo));
 }
 
@@ -108,11 +114,11 @@ void MostraEmailCliente(int numero_venda, const std::string& origem, const std::
   f->ShowModal();
 }
 
-TForm* HospedePaginas::Mostra(const std::function<TForm*(TComponent*)>& fabrica) {
+TForm* HospedePaginas::Mostra(const std::function<TForm*(TComponent*)>& fabrica, int altura_minima) {
   Fecha();
   TForm* f = fabrica(menu_);
   f->SetBorderStyle(bsNone);
-  menu_->SetClientHeight(titulo_ + f->Height() + 10);
+  menu_->SetClientHeight(std::max(titulo_ + f->Height() + 10, altura_minima));
   menu_->SetClientWidth(painel_menu_->Width() + f->Width() + 10);
   f->SetParent(painel_);
   f->SetTop(painel_->Height() / 2 - f->Height() / 2);

@@ -58,8 +58,9 @@ class HospedePaginas {
   HospedePaginas(ui::TForm* menu, ui::TPanel* painel_menu, ui::TPanel* painel, int altura_titulo)
       : menu_(menu), painel_menu_(painel_menu), painel_(painel), titulo_(altura_titulo) {}
   ~HospedePaginas() { Fecha(); }
-  // Frees the page shown; then creates `fabrica`'s page and shows it.
-  ui::TForm* Mostra(const std::function<ui::TForm*(TComponent*)>& fabrica);
+  // Frees the page shown; then creates `fabrica`'s page and shows it. The
+  // menu is made at least `altura_minima` high before the page is centred.
+  ui::TForm* Mostra(const std::function<ui::TForm*(TComponent*)>& fabrica, int altura_minima = 0);
   void Fecha();
   ui::TForm* Pagina() const { return pagina_; }
 

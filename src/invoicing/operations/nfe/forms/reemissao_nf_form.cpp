@@ -288,15 +288,21 @@ void TReemissaoNFForm1::BitBtn2Click() {
       // An authorised one's files come back from the database first: the
       // letter's print is made from the NF-e file even when its DANFE is there.
       if (autorizada) registro::RestaurarArquivosXMLNFe(Conn(), v->numero_venda, k->chave, paths::Resolve(pasta));
-      arquivos.SetPathSalvar(Localiza(pasta).string());
+      // The component is pointed at the document's folder only where a
+      // print is made again; otherwise it keeps the folder it had.
       // Missing, the NF-e's file stops the mail here with the loader's error.
-      if (autorizada && !Existe(pasta + "NFe" + numero + ".pdf")) RegeraNFe(*v, *k, pasta, numero, false, true);
+      if (autorizada && !Existe(pasta + "NFe" + numero + ".pdf")) {
+        arquivos.SetPathSalvar(Localiza(pasta).string());
+        RegeraNFe(*v, *k, pasta, numero, false, true);
+      }
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
       // The letter's print is made again only when missing, from the
       // letter's event file in the folder.
       if (autorizada && !Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
-          Existe(ArquivoCCe(pasta, k->chave, r.ultima_seq_cce)))
+          Existe(ArquivoCCe(pasta, k->chave, r.ultima_seq_cce))) {
+        arquivos.SetPathSalvar(Localiza(pasta).string());
         RegeraCCeDoArquivo(*v, *k, pasta, numero, r.ultima_seq_cce);
+      }
     }
     // The editions' certificates go with an authorised one, before its files
     // are restored and its DANFE written again below.
@@ -307,8 +313,9 @@ void TReemissaoNFForm1::BitBtn2Click() {
       if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") r.certificados_quelvix = CertificadosQuelvix(*v, false);
     }
     if (k) {
-      // The component keeps its files in the document's folder from here on.
       registro::RestaurarArquivosXMLNFe(Conn(), v->numero_venda, k->chave, paths::Resolve(pasta));
+      // With the NF-e's file the component keeps its files in the
+      // document's folder from here on.
       if (Existe(pasta + k->chave + "-NFe.XML")) {
         arquivos.Salvar = true;
         arquivos.SetPathSalvar(Localiza(pasta).string());

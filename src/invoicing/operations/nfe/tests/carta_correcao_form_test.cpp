@@ -113,6 +113,44 @@ TEST_F(CartaCorrecao, AnAcceptedLetterIsRecordedFiledAndMailedAndTheNextOneConso
   s.ExpectAllUsed();
 }
 
+// The form shown again resets itself: "Enviar p/ Sefaz" is enabled before
+// the number is cleared, and clearing a number that was there disables it,
+// so a letter previewed before is not sent without a new preview. The send
+// itself leaves the button enabled once it has run.
+TEST_F(CartaCorrecao, ShownAgainTheFormWaitsForANewPreviewBeforeSending) {
+  ScriptedDialogs s;
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  TCartaCorrecaoNFeForm1 f(nullptr, &Conn());
+  f.Show();
+  // Shown with an empty number: nothing is cleared and the button stays on.
+  EXPECT_TRUE(f.SpeedButton3->Enabled());
+  f.Edit1->SetText("123");
+  f.Edit1Exit();
+  f.Memo1->SetText("ENDERECO DE ENTREGA: RUA DAS PALMEIRAS, 45");
+  f.SpeedButton2Click();
+  ASSERT_TRUE(f.SpeedButton3->Enabled());
+  f.Hide();
+  f.Show();
+  EXPECT_EQ(f.Edit1->Text(), "");
+  EXPECT_EQ(f.Memo1->Text(), "");
+  EXPECT_FALSE(f.SpeedButton3->Enabled());
+
+  // A letter accepted: the form resets itself and the send enables the
+  // button again as it ends.
+  s.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
+  s.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  f.Edit1->SetText("123");
+  f.Edit1Exit();
+  f.Memo1->SetText("ENDERECO DE ENTREGA: RUA DAS PALMEIRAS, 45");
+  f.SpeedButton2Click();
+  f.SpeedButton3Click();
+  s.ExpectAllUsed();
+  EXPECT_EQ(Texto("SELECT NumeroCC FROM NumeroCC WHERE NumeroVenda = ?", {venda_}), "1");
+  EXPECT_EQ(f.Edit1->Text(), "");
+  EXPECT_TRUE(f.SpeedButton3->Enabled());
+}
+
 // The NF-e mailed again rebuilds a missing letter print from the letter's
 // event file in the folder (the database copy plays no part) and attaches it.
 TEST_F(CartaCorrecao, TheNFeMailedAgainRebuildsTheLetterPrintFromItsFile) {

@@ -112,13 +112,17 @@ TEST_F(Inutilizacao, ARefusedNumberStopsTheOnesAfterIt) {
   f.RadioButton1->SetChecked(true);
   f.Edit1->SetText("101");
   f.Edit2->SetText("103");
-  f.BitBtn1Click();
+  ui::testing::Click(f.BitBtn1);
   EXPECT_EQ(Inutilizacoes().size(), 2u);
   EXPECT_EQ(registries::sql::All(Conn(), "SELECT NumeroDe FROM NumeroInutil").size(), 1u);
   EXPECT_FALSE(s.Shown("Inutilização realizada com sucesso!"));
-  // The refusal ends the run with the component's message; the memo keeps
-  // the answer of the number homologated before it.
-  EXPECT_EQ(s.LastText(), MD_Comum->FiscNFe1->WebServices().Inutilizacao.Msg) << s.LastText();
+  // The refusal ends the run with the component's message in the
+  // application's error box; the memo keeps the answer of the number
+  // homologated before it.
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().kind, "error");
+  const std::string recusa = MD_Comum->FiscNFe1->WebServices().Inutilizacao.Msg;
+  EXPECT_EQ(s.LastText().rfind(recusa, 0), 0u) << s.LastText();
   EXPECT_NE(f.MemoResp->Text().find("<cStat>102</cStat>"), std::string::npos) << f.MemoResp->Text();
   EXPECT_EQ(f.MemoResp->Text().find("<cStat>563</cStat>"), std::string::npos);
 }
@@ -133,12 +137,17 @@ TEST_F(Inutilizacao, AnAnswerThatCannotBeShownEndsTheRunAfterTheNumberIsOnFile) 
   f.RadioButton1->SetChecked(true);
   f.Edit1->SetText("101");
   f.Edit2->SetText("102");
-  f.BitBtn1Click();
+  ui::testing::Click(f.BitBtn1);
   // The first number is voided and recorded; the run stops there with the
-  // file error and no success.
+  // file error, the system's reason included, in the application's error box
+  // and no success.
   EXPECT_EQ(Inutilizacoes().size(), 1u);
   EXPECT_EQ(Faixas().find("101-101 P "), 0u) << Faixas();
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().back().kind, "error");
   EXPECT_NE(s.LastText().find("XMLTemp.xml"), std::string::npos) << s.LastText();
+  EXPECT_NE(s.LastText().find(std::error_code(EISDIR, std::system_category()).message()), std::string::npos)
+      << s.LastText();
   EXPECT_FALSE(s.Shown("Inutilização realizada com sucesso!"));
   EXPECT_NE(f.MemoResp->Text().find("<cStat>102</cStat>"), std::string::npos);
 }

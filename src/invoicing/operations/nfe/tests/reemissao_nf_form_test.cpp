@@ -262,6 +262,23 @@ TEST_F(Reemissao, TheMailOfAnNFeWithoutItsXmlStopsWithTheLoadersError) {
   EXPECT_EQ(f->Edit1->Text(), "123");
 }
 
+// An authorised NF-e whose DANFE is in its folder and whose XML is neither
+// there nor in the database: no print is made again, so the component keeps
+// the folder it had instead of being pointed at the document's.
+TEST_F(Reemissao, TheMailWithNothingToPrintAgainLeavesTheComponentsFolder) {
+  const int venda = VendaPostada("NF");
+  NFeAutorizada(venda);
+  Exec("DELETE FROM VendasXMLNFe WHERE NumeroVenda = ?", {venda});
+  ASSERT_TRUE(GravaTexto(Pasta() + "NFe123.pdf", report::testing::MinimalPdf("NFe123")));
+  auto& arquivos = MD_Comum->FiscNFe1->Configuracoes().Arquivos();
+  const std::string antes = arquivos.PathSalvar();
+  ASSERT_NE(fs::path(antes), fs::path(Localiza(Pasta()).string() + "/"));
+  ScriptedDialogs s;
+  const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica");
+  EXPECT_EQ(arquivos.PathSalvar(), antes);
+}
+
 // A number typed with a leading zero: the attached DANFE is the one under the
 // number as typed; the one under the NF-e's own number is written as well.
 TEST_F(Reemissao, TheMailWritesTheDanfeUnderTheTypedAndTheNFesOwnNumber) {

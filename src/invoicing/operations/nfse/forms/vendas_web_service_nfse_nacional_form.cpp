@@ -324,11 +324,9 @@ void TVendasWebServiceNFSeNacionalForm1::SpeedButton1Click() {
     if (auto* v = w->Find<TForm>("VendasVencimentosForm1"))
       if (auto* d = v->Find<TMaskEdit>("MaskEdit1")) in.DataEmissao = d->Text();
   }
-  const int crt = CampoEmpresa(41).empty() ? 0 : CampoEmpresa(41)[0] - '0';
+  // The program's reform switches, as the customization loader left them.
   in.EmitirReforma = EmpresaEmitirNFReformaTrib;
-  in.InicioReforma = ((crt == 1 || crt == 2) ? hoje >= Date{2027, 1, 1} : crt == 3 && hoje >= Date{2026, 1, 1})
-                         ? "SIM"
-                         : "NÃO";
+  in.InicioReforma = ReformaTributariaVigente;
   in.PastaXML = FPastaXML;
   in.SenhaCertificado = CampoEmpresa(88);
   in.AnoAtual = hoje.year;

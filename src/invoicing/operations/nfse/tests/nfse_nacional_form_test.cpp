@@ -10,6 +10,8 @@
 #include <iterator>
 #include <memory>
 
+#include "core/company/company_settings.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "invoicing/operations/nfse/tests/wizard_pages.h"
 #include "registries/common/sql_rows.h"
+#include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/nfse_pending.h"
@@ -54,7 +57,7 @@ class NFSeNacionalTela : public test::TelaNFSe {
   }
   void SetUp() override {
     if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
-    Abrir(*dir_, {"Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional"});
+    Abrir(*dir_, {"Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional", "Customizacao"});
     std::vector<std::string> f(116);
     f[2] = "Prestadora Teste";
     f[4] = "11222333000181";
@@ -67,6 +70,11 @@ class NFSeNacionalTela : public test::TelaNFSe {
     f[87] = "1";
     f[88] = "s3nh@Cert";
     for (size_t i = 1; i < f.size(); ++i) TextoEmpresa += (i > 1 ? "|" : "") + f[i];
+    // The company in use is of the normal regime (field 41), as the start-up
+    // takes it, and the customization is loaded as the sales hub loads it:
+    // the reform switch is on from 2026 for it.
+    CRTEmpresa = 3;
+    vendas::AbrirECarregarCustomizacao();
     CriaMD_Comum(nullptr);
     auto& comp = *MD_Comum->FiscNFSeX1;
     auto& cfg = comp.Configuracoes();
@@ -103,6 +111,8 @@ class NFSeNacionalTela : public test::TelaNFSe {
   }
   void TearDown() override {
     assistente_.reset();
+    ReformaTributariaVigente.clear();
+    CRTEmpresa = 1;
     TelaNFSe::TearDown();
   }
   db::Connection& Conn() { return banco_->Conexao(); }
@@ -193,6 +203,29 @@ TEST_F(NFSeNacionalTela, SendConfirmsTheAuthorisedNoteAndFilesIt) {
   EXPECT_FALSE(f->SpeedButton2->Enabled());
   EXPECT_TRUE(f->SpeedButton3->Enabled());
   EXPECT_TRUE(ui::testing::Grab(f.get(), (Saida("screens") / "VendasWebServiceNFSeNacionalForm1.png").string()));
+}
+
+// The IBS/CBS group follows the program's reform switch as the
+// customization loader left it at the session's start, not a rule of the
+// page's own on the day of the click: a session begun before the reform
+// started (for this normal-regime company) generates no group.
+TEST_F(NFSeNacionalTela, TheIbsCbsGroupFollowsTheProgramsReformSwitch) {
+  struct Caso {
+    Date inicio_sessao;
+    bool grupo;
+  };
+  for (const Caso& c : {Caso{Date{2025, 12, 31}, false}, Caso{Date{2026, 3, 10}, true}}) {
+    db::Table& t = *MD_Tb->ZTbCustomizacao;
+    t.Open();
+    vendas::CarregarCustomizacao(t, c.inicio_sessao);
+    t.Close();
+    ScriptedDialogs s;
+    auto f = Tela();
+    f->SpeedButton1Click();
+    ASSERT_TRUE(f->SpeedButton2->Enabled()) << s.LastText() << "\n" << f->Memo1->Text();
+    const std::string dps = MD_Comum->FiscNFSeX1->NotasFiscais().Items(0).XmlRps;
+    EXPECT_EQ(dps.find("<IBSCBS>") != std::string::npos, c.grupo) << c.inicio_sessao.year << "\n" << dps;
+  }
 }
 
 // The wizard's CONCLUIR reaches the page through the sales slots: the note
