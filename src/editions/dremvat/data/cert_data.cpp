@@ -1,6 +1,7 @@
 #include "editions/dremvat/data/cert_data.h"
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -179,13 +180,16 @@ report::Document CertificadoDremvat(const DadosCertificado& d) {
   const double w = r.ContentWidth();
   const Font titulo{.points = 14, .bold = true}, rotulo{.points = 7, .bold = true}, normal{.points = 7},
       pequeno{.points = 6};
-  r.Add(BandKind::Title, "Cabecalho", 30, [&d, w, titulo, normal](BandPainter& p, BandCtx&) {
+  // The wide logo setting gives the picture the box left 194, top 38,
+  // 330 by 100 units, brought in front of the company's blocks; the header
+  // grows to hold it, so the picture never runs into the client's band.
+  const bool grande = !Campo(d, 51).empty() && Campo(d, 51) != "Não";
+  const RectMm caixa = grande ? RectMm{194 * kUnidade, 38 * kUnidade, 330 * kUnidade, 100 * kUnidade}
+                              : RectMm{0, 2, 50, 24};
+  const double altura_cabecalho = std::max(30.0, caixa.Bottom() + 2);
+  r.Add(BandKind::Title, "Cabecalho", altura_cabecalho,
+        [&d, w, titulo, normal, grande, caixa, altura_cabecalho](BandPainter& p, BandCtx&) {
     std::string logo = Campo(d, 26).empty() ? Campo(d, 25) : Campo(d, 26);
-    const bool grande = !Campo(d, 51).empty() && Campo(d, 51) != "Não";
-    // The wide logo setting gives the picture the box left 194, top 38,
-    // 330 by 100 units, brought in front of the company's blocks.
-    const RectMm caixa = grande ? RectMm{194 * kUnidade, 38 * kUnidade, 330 * kUnidade, 100 * kUnidade}
-                                : RectMm{0, 2, 50, 24};
     std::shared_ptr<QImage> img;
     std::error_code e;
     if (!logo.empty() && std::filesystem::exists(logo, e)) {
@@ -198,7 +202,7 @@ report::Document CertificadoDremvat(const DadosCertificado& d) {
     p.Text({150, 4, w - 150, 10}, titulo, "CERTIFICADO DE QUALIDADE", Align::Center);
     p.Text({150, 16, w - 150, 8}, titulo, "Nº " + std::to_string(d.NumeroVenda), Align::Center);
     if (img && grande) p.Image(caixa, img);
-    p.Box({0, 0, w, 30});
+    p.Box({0, 0, w, altura_cabecalho});
   });
   r.Add(BandKind::Title, "Cliente", 8, [&d, w, rotulo, normal](BandPainter& p, BandCtx&) {
     p.Text({2, 1, 20, 6}, rotulo, "CLIENTE:");

@@ -2,6 +2,9 @@
 // stored once per item, and the one landscape page of the certificate.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <variant>
+
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/dremvat/data/cert_data.h"
@@ -179,6 +182,53 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
     EXPECT_NE(texto.find(t), std::string::npos) << t;
   f->Close();
   delete f;
+}
+
+TEST_F(DremvatTest, TheWideLogoStaysInsideTheHeaderAboveTheClientBand) {
+  ScriptedDialogs dialogs;
+  // A company whose quotes' logo (field 26) exists and whose wide-logo
+  // setting (field 51) is on.
+  const auto png = report::testing::TestOutput("editions") / "logo-dremvat.png";
+  QImage logo(330, 100, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  ASSERT_TRUE(logo.save(QString::fromStdString(png.string())));
+  std::vector<std::string> campos = {"1", "METAIS DREMVAT LTDA", "DREMVAT", "12.345.678/0001-90", "123.456", "", "",
+                                     "SP", "", "SOROCABA", "", "RUA DO ACO", "500", "", "DISTRITO", "18000-000", "15",
+                                     "3222-1000"};
+  campos.resize(60);
+  campos[25] = png.string();
+  campos[50] = "Sim";
+  TextoEmpresa.clear();
+  for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+  f->Show();
+  ui::testing::Type(f->Edit23, "555");
+  Click(f->SpeedButton3);
+  report::Document doc;
+  dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
+    doc = r.Doc();
+    r.Close();
+  });
+  Click(f->SpeedButton4);
+  f->Close();
+  delete f;
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const report::ImageOp* img = nullptr;
+  const report::TextOp* cliente = nullptr;
+  for (const report::DrawOp& op : doc.pages[0].ops) {
+    if (const auto* i = std::get_if<report::ImageOp>(&op)) img = i;
+    if (const auto* t = std::get_if<report::TextOp>(&op); t && !t->lines.empty() && t->lines[0] == "CLIENTE:") cliente = t;
+  }
+  ASSERT_NE(img, nullptr);
+  ASSERT_NE(cliente, nullptr);
+  // The box of 330 by 100 units at left 194, top 38 (a unit is 0.254 mm),
+  // from the page's top margin.
+  EXPECT_NEAR(img->rect.x, 10 + 194 * 0.254, 0.01);
+  EXPECT_NEAR(img->rect.y, 10 + 38 * 0.254, 0.01);
+  EXPECT_NEAR(img->rect.w, 330 * 0.254, 0.01);
+  EXPECT_NEAR(img->rect.h, 100 * 0.254, 0.01);
+  EXPECT_LT(img->rect.Bottom(), cliente->rect.y);
 }
 
 }  // namespace
