@@ -5,6 +5,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::editions::jx {
 
@@ -65,7 +66,7 @@ void EmTransacao(db::Connection& c, F&& f) {
 std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* geral) {
   if (r.IDProcesso <= 0) return kSelecioneProcesso;
   if (r.IDProduto <= 0) return kSelecioneMateriaPrima;
-  const std::optional<double> q = convert::TryParseFloat(text::Trim(r.quantidade));
+  const std::optional<double> q = convert::TryParseFloat(prints::TextoNumeroDaMaquina(text::Trim(r.quantidade)));
   if (!q || *q <= 0) return kDigiteQuantidade;
   std::string erro;
   EmTransacao(conn, [&] {

@@ -27,9 +27,13 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/report/testing/machine_locale.h"
 
 namespace quinvo::editions::jx {
 namespace {
+
+// The edition's users run it on Brazilian machines.
+auto* const kMaquina = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 
 namespace fs = std::filesystem;
 using ui::testing::Click;
@@ -117,17 +121,25 @@ TEST_F(JXFormsTest, AReinforcementOfTheWholeStockPassesAndItsRemovalGivesTheStoc
   EXPECT_TRUE(NaLista(f->ZQyCadProdutos, 2));
   lanca(1, 2, "2,5");
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 17.5);
-  EXPECT_EQ(f->ZQyReforcoBanhoJX->RecordCount(), 2);
+  {
+    // On a machine whose decimal separator is a point, the quantity is read
+    // with the point.
+    report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+    lanca(1, 2, "1.5");
+    EXPECT_TRUE(dialogs.Log().empty());
+    EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 16);
+  }
+  EXPECT_EQ(f->ZQyReforcoBanhoJX->RecordCount(), 3);
   Tela(f, "ReforcoBanho_JXForm1");
   // Deleting the first one brings the product back to the list.
   f->ZQyReforcoBanhoJX->First();
   dialogs.Question("Confirma a Exclusão do Registro?").Cancel();
   Click(f->SpeedButton2);
-  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 2);
+  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 3);
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->SpeedButton2);
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 1"), 5);
-  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 1);
+  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 2);
   EXPECT_NE(MD_JX->ZQyGeral->SQL.Text().find("DELETE FROM ReforcoBanhoJX"), std::string::npos);
   EXPECT_TRUE(NaLista(f->ZQyCadProdutos, 1));
   f->Close();

@@ -19,6 +19,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/report/testing/machine_locale.h"
 #include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
@@ -27,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
+
+// The edition's users run it on Brazilian machines.
+auto* const kMaquina = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 
 fs::path Saida(const std::string& pasta) { return quinvo::test_output::Folder(pasta); }
 
@@ -365,6 +369,29 @@ TEST_F(ObreltaFormsTest, APlateTheDatabaseRefusesGivesTheFormsMessage) {
   outro->Commit();
   EXPECT_EQ(Count("select count(*) from CadVeiculos where Placa = 'ABC1D23'"), 1);
   EXPECT_EQ(Count("select count(*) from CadVeiculos where Veiculo = 'VAN'"), 1);
+  f->Close();
+  delete f;
+}
+
+TEST_F(ObreltaFormsTest, OnAMachineWithAPointTheAmountsAreTypedReadAndTotalledWithThePoint) {
+  ScriptedDialogs dialogs;
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  // A typed comma or point both become the machine's separator.
+  ui::testing::Type(f->Edit[1], "1,5");
+  EXPECT_EQ(f->Edit[1]->Text(), "1.5");
+  f->DBLookupComboBox[1]->SetKeyValue(1);
+  f->DBLookupComboBox[1]->SetText("ANA");
+  f->MaskEdit[1]->SetText(Hoje());
+  f->DBLookupComboBox[2]->SetKeyValue(10);
+  f->DBLookupComboBox[2]->SetText("BOM PRATO");
+  f->ComboBox1->SetText("ALMOÇO");
+  f->Edit[1]->SetText("");
+  ui::testing::Type(f->Edit[1], "1500.25");
+  Click(f->BitBtn[1]);
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes where Valor = 1500.25"), 1);
+  EXPECT_EQ(f->LabelTotal[0]->Caption(), "Total Geral: R$ 1500.25");
   f->Close();
   delete f;
 }
