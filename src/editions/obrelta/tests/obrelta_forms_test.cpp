@@ -259,7 +259,11 @@ TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
   EXPECT_EQ(Count("select count(*) from LancManutVeic"), 1);
   entry("1200", "01/01/2020");  // a higher Km on an earlier day passes
   EXPECT_EQ(Count("select count(*) from LancManutVeic"), 2);
+  // The vehicle's Km were read through the form's own query, closed with it.
+  EXPECT_NE(f->ZQuery1->SQL.Text().find("FROM LancManutVeic"), std::string::npos);
+  EXPECT_TRUE(f->ZQuery1->Active());
   f->Close();
+  EXPECT_FALSE(f->ZQuery1->Active());
   delete f;
 }
 
@@ -324,6 +328,17 @@ TEST_F(ObreltaFormsTest, VehiclesWithAnEmptyFieldAreIgnoredSilentlyAndARepeatedP
   for (auto* e : {f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5}) ui::testing::Type(e, "abc1d23");
   Click(f->BitBtn1);
   EXPECT_TRUE(dialogs.Shown(kPlacaRepetida));
+  EXPECT_EQ(Count("select count(*) from CadVeiculos"), 1);
+  // A field of blanks is filled, and the texts are stored as typed.
+  for (auto [e, t] : {std::pair{f->Edit1, " van"}, {f->Edit2, "bbb2b22"}, {f->Edit3, " "}, {f->Edit4, "m"}, {f->Edit5, "1"}}) {
+    e->SetText("");
+    ui::testing::Type(e, t);
+  }
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from CadVeiculos where Veiculo = ' VAN' and Placa = 'BBB2B22'"), 1);
+  dialogs.Question("Confirma a exclusão do registro?");
+  ASSERT_TRUE(f->ZTbCadVeiculos->Locate("Placa", {db::Value("BBB2B22")}));
+  Click(f->SpeedButton2);
   EXPECT_EQ(Count("select count(*) from CadVeiculos"), 1);
   EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / "CadVeiculosForm1.png").string()));
   // A cell edited in the grid goes to the registry when the row is left.
