@@ -152,6 +152,15 @@ TEST_F(JXFormsTest, AFailedReinforcementLeavesTheStockAsItWas) {
   EXPECT_THROW(LancaReforco(Conn(), {1, 2, "4", Date{2026, 3, 1}}, MD_JX->ZQyGeral), std::exception);
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 20);
   EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 0);
+  // Also when the stock goes down on the raw-material list's row.
+  db::Query lista(nullptr, "Lista");
+  lista.SetConnection(&Conn());
+  lista.SQL.Add("SELECT * FROM CadProdutos");
+  lista.Open();
+  EXPECT_THROW(LancaReforco(Conn(), {1, 2, "4", Date{2026, 3, 1}}, MD_JX->ZQyGeral, &lista), std::exception);
+  EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 20);
+  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 0);
+  lista.Close();
   EXPECT_EQ(LancaReforco(Conn(), {1, 2, "1.000,5", Date{2026, 3, 1}}).substr(0, 20),
             std::string(kEstoqueInsuficiente).substr(0, 20));
 }
