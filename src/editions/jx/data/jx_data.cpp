@@ -113,6 +113,28 @@ void ExcluiReforco(db::Connection& conn, int id, int id_produto, double quantida
   });
 }
 
+int ProximoNumeroOS(db::Connection& conn, db::Dataset& contador) {
+  int numero = 0;
+  EmTransacao(conn, [&] {
+    // The row as it is now: another station may have raised it since the
+    // dialog opened the table.
+    if (contador.Active())
+      contador.Refresh();
+    else
+      contador.Open();
+    contador.First();
+    if (contador.IsEmpty())
+      contador.Append();
+    else
+      contador.Edit();
+    db::Field* n = contador.FieldByName("NumeroOS");
+    numero = (n->IsNull() ? 0 : n->AsInteger()) + 1;
+    n->SetAsInteger(numero);
+    contador.Post();
+  });
+  return numero;
+}
+
 int ProximoNumeroOS(db::Connection& conn) {
   int numero = 0;
   EmTransacao(conn, [&] {

@@ -41,5 +41,8 @@ void ExcluiReforco(db::Connection& conn, int id, int id_produto, double quantida
 // The next service-order number: the one-row counter NumeroOSJX raised by 1
 // (a missing row starts it at 1).
 int ProximoNumeroOS(db::Connection& conn);
+// The same on the counter table `contador` (the edition module's), its row
+// read again, edited and posted in one transaction.
+int ProximoNumeroOS(db::Connection& conn, db::Dataset& contador);
 
 }  // namespace quinvo::editions::jx

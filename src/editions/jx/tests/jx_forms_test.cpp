@@ -331,6 +331,31 @@ TEST_F(JXSaleDialogsTest, PrintingOneItemsOrderTwiceRaisesTheCounterOnce) {
   EXPECT_EQ(Campo("Tratamento_JX"), "CROMO");
 }
 
+TEST_F(JXSaleDialogsTest, TwoStationsWithTheDialogOpenTakeTwoNumbers) {
+  ScriptedDialogs dialogs;
+  db_->Executa("insert into NumeroOSJX (NumeroOS) values (7)");
+  Item(1, "P1", "5101");
+  // Another station opens its dialog after this one and prints first.
+  std::unique_ptr<db::FbConnection> outra = db_->Banco().Attach();
+  dialogs.Modal<TVendasOSJXForm1>([&](TVendasOSJXForm1& d) {
+    EXPECT_TRUE(MD_JX->ZTbNumeroOSJX->Active());  // the counter opened at show
+    d.RDprint1->Saida = [](const report::TRDprint&) {};
+    db::Table contador(nullptr, "Contador");
+    contador.SetConnection(outra.get());
+    contador.SetTableName("NUMEROOSJX");
+    contador.Open();
+    EXPECT_EQ(ProximoNumeroOS(*outra, contador), 8);
+    contador.Close();
+    ui::testing::Type(d.Edit1, "zinco");
+    Click(d.SpeedButton1);
+    d.PanelClose->Click();
+  });
+  EXPECT_FALSE(DetalhesOS(Itens(), Conn()));
+  // This station's order gets the next number, not the other one's again.
+  EXPECT_EQ(Campo("NumeroOS_JX"), "9");
+  EXPECT_EQ(Num("select NumeroOS from NumeroOSJX"), 9);
+}
+
 TEST_F(JXSaleDialogsTest, ALaterOrderProposesTheProductsLastTreatment) {
   ScriptedDialogs dialogs;
   db_->Executa("insert into VendasItensOSJX (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Tratamento, Camada, "
