@@ -66,11 +66,24 @@ Linha Chave(const ChaveItem& k) { return {k.NumeroVenda, k.NumeroLanc, k.CodGrup
 
 }  // namespace
 
-std::optional<ValoresCert> LeCertificado(db::Connection& c, const ChaveItem& k) {
-  const auto r = Consulta(c, "SELECT " + Colunas(c) + " FROM VendasCertQualidade" + kOndeItem, Chave(k));
-  if (r.empty()) return std::nullopt;
+std::optional<ValoresCert> LeCertificado(db::Query& q, const ChaveItem& k) {
+  q.Close();
+  q.SQL.Clear();
+  for (const char* l : {"SELECT * FROM VendasCertQualidade", "WHERE NumeroVenda = :Par0 AND NumeroLanc = :Par1 AND",
+                        "CodGrupo = :Par2 AND CodProduto = :Par3"})
+    q.SQL.Add(l);
+  q.ParamByName("Par0")->SetAsInteger(k.NumeroVenda);
+  q.ParamByName("Par1")->SetAsInteger(k.NumeroLanc);
+  q.ParamByName("Par2")->SetAsString(k.CodGrupo);
+  q.ParamByName("Par3")->SetAsString(k.CodProduto);
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
   ValoresCert v;
-  for (int i = 0; i < kValores; ++i) v[i] = Texto(r[0][i]);
+  // The field names match the columns whatever case the table gave them.
+  for (int i = 0; i < kValores; ++i) {
+    const db::Field* f = q.FieldByName(kColunasCert[i]);
+    v[i] = f->IsNull() ? std::string() : text::TrimRight(f->AsString());
+  }
   return v;
 }
 

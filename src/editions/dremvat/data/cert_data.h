@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/report/document.h"
 
 namespace quinvo::editions::dremvat {
@@ -22,7 +23,9 @@ struct ChaveItem {
 };
 using ValoresCert = std::array<std::string, kValores>;
 
-std::optional<ValoresCert> LeCertificado(db::Connection& c, const ChaveItem& k);
+// The item's certificate row, read through `q` (the main module's scratch
+// query), which is left open on it.
+std::optional<ValoresCert> LeCertificado(db::Query& q, const ChaveItem& k);
 // Updates the item's row or adds it (one transaction).
 void GravaCertificado(db::Connection& c, const ChaveItem& k, const ValoresCert& v);
 void ExcluiCertificado(db::Connection& c, const ChaveItem& k);

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <variant>
 
+#include "core/data/md.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/dremvat/data/cert_data.h"
 #include "editions/dremvat/forms/dremvat_forms.h"
@@ -111,7 +113,17 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   // A number that is not one is refused, naming the box.
   ui::testing::Type(f->Edit23, "55x");
   EXPECT_THROW(f->SpeedButton3Click(), std::exception);
+  // The sale through the sales module, the item's row through the main
+  // module's scratch query; closing clears it and frees the form's module.
+  EXPECT_EQ(f->ZQyVendasItens, MD_Tb_Vend->ZQyVendasItens);
+  EXPECT_EQ(f->ZQuery5, MD->ZQuery5);
+  EXPECT_NE(MD->ZQuery5->SQL.Text().find("FROM VendasCertQualidade"), std::string::npos);
+  ASSERT_NE(MD_Dremvat, nullptr);
   f->Close();
+  EXPECT_FALSE(MD->ZQuery5->Active());
+  EXPECT_TRUE(MD->ZQuery5->SQL.Text().empty());
+  EXPECT_FALSE(MD_Tb_Vend->ZQyVendasItens->Active());
+  EXPECT_EQ(MD_Dremvat, nullptr);
   delete f;
 }
 
@@ -140,7 +152,9 @@ TEST_F(DremvatTest, TheValuesGoToThePlainColumnsAndToTheQuotedOnesOfAnOlderTable
     GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
     v[4] = "0,25";
     GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
-    auto lido = LeCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"});
+    db::Query q(nullptr, "ZQuery5");
+    q.SetConnection(&db_->Conexao());
+    auto lido = LeCertificado(q, {10, 2, "A", "CHAPA-2"});
     ASSERT_TRUE(lido.has_value());
     EXPECT_EQ((*lido)[4], "0,25");
     EXPECT_EQ((*lido)[17], "310");
