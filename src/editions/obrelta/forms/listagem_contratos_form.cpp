@@ -23,10 +23,13 @@ namespace {
 const core::ModuleRegistration kRegistro{"TListagemContratosForm1",
                                          [](TComponent* o) { return new TListagemContratosForm1(o); }};
 
-constexpr const char* kContratosSql =
-    "SELECT LC.*, CE.RAZAOSOCIAL, CE.NOMEFANTASIA, CE.CNPJ, CC.NOME, CC.CPF_CNPJ FROM LancContratos LC "
-    "JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente "
-    "WHERE LC.Ano = :Ano";
+// The contract list: the contract with its company and client.
+std::string ContratosSql(const char* condicao) {
+  return std::string("SELECT LC.*, CE.RAZAOSOCIAL, CE.NOMEFANTASIA, CE.CNPJ, CC.NOME, CC.CPF_CNPJ FROM LancContratos LC "
+                     "JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa "
+                     "JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente WHERE ") +
+         condicao;
+}
 // The detail list's fixed field set: the line with its company and client.
 constexpr const char* kDetalhesSql =
     "SELECT LD.ID, LD.CODEMPRESA, CE.NOMEFANTASIA, LD.CODCLIENTE, CC.NOME, LD.IDLANCCONTRATOS, LD.NUMCONTRATO, "
@@ -189,7 +192,7 @@ void TListagemContratosForm1::FormShow() {
   for (TLabel* l : {Label3, Label4, Label5}) l->SetCaption("");
   ZQyLancContratos->Close();
   ZQyLancContratos->SQL.Clear();
-  ZQyLancContratos->SQL.Add(kContratosSql);
+  ZQyLancContratos->SQL.Add(ContratosSql("LC.Ano = :Ano"));
   ZQyLancContratos->ParamByName("Ano")->SetAsInteger(AnoAtual);
   ZQyLancContratos->Open();
   // Every line of every listed contract, through the detail list.
@@ -231,20 +234,25 @@ void TListagemContratosForm1::CarregaDetalhes() {
 void TListagemContratosForm1::SpeedButton1Click() {
   std::unique_ptr<TListagemContratosMenuImpForm1> menu(new TListagemContratosMenuImpForm1(nullptr));
   menu->ShowModal();
-  const std::vector<std::string> totais = {Label3->Caption(), Label4->Caption(), Label5->Caption()};
   if (menu->RadioButton1->Checked()) {
     // The grids stay still while the report runs through the contracts.
     Desliga();
-    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, AnoAtual), totais, false);
+    ImprimeListagemContratos();
     // Back on the first contract, its lines in the detail grid.
     ZQyLancContratos->First();
     Liga();
   } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active() && !ZQyLancContratos->IsEmpty()) {
     Desliga();
+    const int id = ZQyLancContratos->FieldByName("ID")->AsInteger();
+    ZQyLancContratos->Close();
+    ZQyLancContratos->SQL.Clear();
+    ZQyLancContratos->SQL.Add(ContratosSql("LC.ID = :ID"));  // whatever its year
+    ZQyLancContratos->ParamByName("ID")->SetAsInteger(id);
+    ZQyLancContratos->Open();
     // The selected contract with every line, wherever the line grid stands.
-    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, AnoAtual, ZQyLancContratos->FieldByName("ID")->AsInteger()),
-                             totais, true);
+    ImprimeListagemContratos();
     // The year's contracts and totals are shown again.
+    Desliga();
     FormShow();
   }
 }

@@ -434,6 +434,23 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   f->RDprint2->gerarTXT((quinvo::test_output::Folder("editions") / "contratos.txt").string());
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "ListagemContratosForm1.png").string()));
+  // The selected contract prints all its lines wherever the line grid
+  // stands, under the year's totals; the year's list comes back after.
+  f->ZQyLancDetContratos->First();
+  f->ZQyLancDetContratos->Next();
+  f->ZQyLancDetContratos->Next();
+  dialogs.Modal("ListagemContratosMenuImpForm1", [](ui::TForm& m) {
+    static_cast<TListagemContratosMenuImpForm1&>(m).RadioButton2->SetChecked(true);
+    Click(static_cast<TListagemContratosMenuImpForm1&>(m).SpeedButton1);
+  });
+  Click(f->SpeedButton1);
+  const std::string so = f->RDprint2->TextoPlano();
+  size_t linhas = 0;
+  for (size_t p = so.find("OBRA SUL"); p != std::string::npos; p = so.find("OBRA SUL", p + 1)) ++linhas;
+  EXPECT_EQ(linhas, 5u) << so;
+  EXPECT_NE(so.find("Total Retencoes: 1.000,00"), std::string::npos);
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  EXPECT_EQ(f->DBGrid1->DataSource()->DataSet(), f->ZQyLancContratos);
   // The year is the program's, whatever the machine's clock says.
   AnoAtual = 2025;
   f->FormShow();
