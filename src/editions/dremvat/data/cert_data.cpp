@@ -119,29 +119,41 @@ void ExcluiCertificado(db::Connection& c, const ChaveItem& k) {
   Executa(c, std::string("DELETE FROM VendasCertQualidade") + kOndeItem, Chave(k));
 }
 
-DadosCertificado LeDadosCertificado(db::Connection& c, int numero_venda) {
+DadosCertificado LeDadosCertificado(db::Dataset& venda, db::Dataset& itens, db::Query& comp,
+                                    db::Dataset& certs) {
+  auto texto = [](db::Dataset& d, const char* campo) {
+    const db::Field* f = d.FieldByName(campo);
+    return f->IsNull() ? std::string() : text::TrimRight(f->AsString());
+  };
   DadosCertificado d;
-  d.NumeroVenda = numero_venda;
-  for (const Linha& l : Consulta(c, "SELECT Nome, DataEmissao, NumeroNFe FROM Vendas WHERE NumeroVenda = ?", {numero_venda})) {
-    d.Nome = Texto(l[0]);
-    d.DataEmissao = l[1].IsNull() ? std::string() : convert::FormatDate(l[1].ToDate());
-    d.NumeroNFe = Texto(l[2]);
+  d.NumeroVenda = itens.FieldByName("NumeroVenda")->AsInteger();
+  if (venda.Active() && !venda.IsEmpty()) {
+    d.Nome = texto(venda, "Nome");
+    const db::Field* emissao = venda.FieldByName("DataEmissao");
+    d.DataEmissao = emissao->IsNull() ? std::string() : convert::FormatDate(emissao->AsDate());
+    d.NumeroNFe = texto(venda, "NumeroNFe");
   }
-  for (const Linha& l : Consulta(c, "SELECT NumPedido FROM VendasComp WHERE NumeroVenda = ?", {numero_venda})) {
-    d.NumPedido = Texto(l[0]);
-    break;
+  // The client's order number: the first of the sale's complements.
+  comp.Close();
+  comp.SQL.Clear();
+  comp.SQL.Add("SELECT * FROM VendasComp WHERE NumeroVenda = :Par0");
+  comp.ParamByName("Par0")->SetAsInteger(d.NumeroVenda);
+  comp.Open();
+  if (!comp.IsEmpty()) {
+    comp.First();
+    d.NumPedido = texto(comp, "NumPedido");
   }
-  for (const Linha& l : Consulta(c,
-                                 "SELECT NumeroLanc, Quantidade, Descricao FROM VendasItens WHERE NumeroVenda = ? "
-                                 "ORDER BY NumeroLanc",
-                                 {numero_venda}))
-    d.itens.push_back({static_cast<int>(l[0].ToInt64()), l[1].IsNull() ? "" : convert::FormatFloat(l[1].ToDouble()),
-                       Texto(l[2])});
-  for (const Linha& l :
-       Consulta(c, "SELECT " + Colunas(c) + " FROM VendasCertQualidade WHERE NumeroVenda = ? ORDER BY NumeroLanc",
-                {numero_venda})) {
+  comp.Close();
+  const db::Bookmark aqui = itens.GetBookmark();
+  for (itens.First(); !itens.Eof(); itens.Next()) {
+    const db::Field* q = itens.FieldByName("Quantidade");
+    d.itens.push_back({itens.FieldByName("NumeroLanc")->AsInteger(), q->IsNull() ? "" : convert::FormatFloat(q->AsFloat()),
+                       texto(itens, "Descricao")});
+  }
+  itens.GotoBookmark(aqui);
+  for (certs.First(); !certs.Eof(); certs.Next()) {
     ValoresCert v;
-    for (int i = 0; i < kValores; ++i) v[i] = Texto(l[i]);
+    for (int i = 0; i < kValores; ++i) v[i] = texto(certs, kColunasCert[i]);
     d.certificados.push_back(v);
   }
   return d;

@@ -42,7 +42,10 @@ struct DadosCertificado {
   std::vector<ValoresCert> certificados;  // ordered by NumeroLanc
 };
 // Reads a sale's certificate data (its items and rows ordered by NumeroLanc).
-DadosCertificado LeDadosCertificado(db::Connection& c, int numero_venda);
+// The certificate's data from the form's lists: the sale, its items (the
+// cursor put back), the first client order of `comp` (the sales module's
+// VendasComp query, reopened on the sale) and the certificate rows `certs`.
+DadosCertificado LeDadosCertificado(db::Dataset& venda, db::Dataset& itens, db::Query& comp, db::Dataset& certs);
 
 // The one landscape A4 page of the certificate.
 report::Document CertificadoDremvat(const DadosCertificado& d);

@@ -281,7 +281,19 @@ void TVendasCertQualitDremvatForm1::SpeedButton2Click() {
 
 void TVendasCertQualitDremvatForm1::SpeedButton4Click() {
   if (!conn_ || !md_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
-  DadosCertificado d = LeDadosCertificado(*conn_, ZQyVendasItens->FieldByName("NumeroVenda")->AsInteger());
+  // The sale's certificate rows again, then the data from the lists; the
+  // fields keep what the user typed while the items are walked.
+  db::Query& certs = *md_->ZQyVendasCertQualidade;
+  certs.Refresh();
+  std::vector<std::string> digitados;
+  for (int i = 1; i <= 22; ++i) digitados.push_back(Edit[i]->Text());
+  digitados.push_back(Memo1->Text());
+  db::Query propria;
+  propria.SetConnection(conn_);
+  db::Query& comp = MD_Tb_Vend ? *MD_Tb_Vend->ZQyVendasComp : propria;
+  DadosCertificado d = LeDadosCertificado(*ZQyVendas, *ZQyVendasItens, comp, certs);
+  for (int i = 1; i <= 22; ++i) Edit[i]->SetText(digitados[static_cast<size_t>(i - 1)]);
+  Memo1->SetText(digitados[22]);
   d.TextoEmpresa = TextoEmpresa;
   const report::Document doc = CertificadoDremvat(d);
   std::unique_ptr<TRelatCertQualitDremvatForm1> f(new TRelatCertQualitDremvatForm1(this, doc));

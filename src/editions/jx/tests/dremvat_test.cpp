@@ -185,7 +185,14 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
     doc = r.Doc();
     r.Close();
   });
+  VaiPara(*f, 2);
+  ui::testing::Type(f->Edit[3], "x-1");  // typed, not stored yet
   Click(f->SpeedButton4);
+  // The client's order came through the sales module; the item and what was
+  // typed stay as they were.
+  EXPECT_NE(MD_Tb_Vend->ZQyVendasComp->SQL.Text().find("FROM VendasComp"), std::string::npos);
+  EXPECT_EQ(f->ZQyVendasItens->FieldByName("NumeroLanc")->AsInteger(), 2);
+  EXPECT_EQ(f->Edit[3]->Text(), "X-1");
   ASSERT_EQ(doc.pages.size(), 1u);
   EXPECT_TRUE(doc.pages[0].Landscape());
   const auto pdf = report::testing::TestOutput("editions/PDF") / "certificado-dremvat.pdf";
