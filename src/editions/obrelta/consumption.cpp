@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -22,7 +24,12 @@ const std::vector<FatosConsumo>& TiposConsumo() {
 const FatosConsumo& DadosDo(Consumo tipo) { return TiposConsumo()[static_cast<size_t>(tipo)]; }
 
 double LeNumero(std::string_view texto, std::string_view campo) {
-  return convert::ParseFloat(text::Trim(texto), campo);
+  // Typed with the machine's separators; the conversion error names the
+  // text as typed.
+  const std::string t(text::Trim(texto));
+  const std::optional<double> v = convert::TryParseFloat(prints::TextoNumeroDaMaquina(t));
+  if (!v) convert::FailInvalid(t, convert::Expected::Number, campo);
+  return *v;
 }
 
 bool RefeicaoRepetida(const std::vector<Lancamento>& listadas, const Lancamento& nova) {
@@ -38,11 +45,7 @@ bool KmAceito(const std::vector<double>& kms_do_veiculo, double km) {
 }
 
 std::string TextoTotal(double total) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", total);
-  std::string s(buf);
-  std::replace(s.begin(), s.end(), '.', ',');
-  return "Total Geral: R$ " + s;
+  return "Total Geral: R$ " + prints::FormatarComMascaraMaquina(total, "0.00");
 }
 
 }  // namespace quinvo::editions::obrelta

@@ -4,6 +4,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 #include "platform/ui/application.h"
 
 namespace quinvo::editions::obrelta {
@@ -71,14 +72,8 @@ const Layout& LayoutDo(Consumo tipo) {
   return layouts[static_cast<size_t>(tipo)];
 }
 
-std::string Dois(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  std::string s(b);
-  for (char& c : s)
-    if (c == '.') c = ',';
-  return s;
-}
+// "0.00" with the machine's decimal separator.
+std::string Dois(double v) { return prints::FormatarComMascaraMaquina(v, "0.00"); }
 
 std::string Primeiros(const std::string& s, size_t n) {
   if (n == 0) return s;

@@ -10,28 +10,20 @@
 
 namespace quinvo::editions::obrelta {
 
-struct ContratoListado {
-  Contrato contrato;
-  std::string razao_social, cliente, cpf_cnpj;
-  std::vector<Detalhe> detalhes;
-};
-
 struct TotaisListagem {
   double liquido = 0, total = 0, retencao = 0;
 };
-TotaisListagem Totaliza(const std::vector<ContratoListado>& contratos);
 // The three label texts: "Total Líquido NFSe: ", "Valor Total NFSe: ",
 // "Total Retenções: " followed by the sum as "###,##0.00".
 std::vector<std::string> TextosTotais(const TotaisListagem& t);
 
-// The contracts of a year (or only the contract `id`, whatever its year)
-// with their lines in order of issue.
-std::vector<ContratoListado> LeContratosListados(db::Connection& conn, int ano, int id = 0);
-
-// All contracts (those without lines leave one empty line), or the selected
-// one with whatever lines it has; the totals' texts right-aligned to column
-// 115 at the end.
-void ImprimeListagemContratos(report::TRDprint& rd, const std::vector<ContratoListado>& contratos,
-                              const std::vector<std::string>& totais, bool somente_selecionado);
+// The report of the listing form's contracts on its RDprint2: all of them
+// (those without lines leave one empty line) or the selected one, as the
+// print menu's radio buttons say, then the form's three total labels
+// right-aligned to column 115.
+void ImprimeListagemContratos();
+// The contract list's current contract at the report line, then the detail
+// list's rows from its current one to its end.
+void ImprimeContrato();
 
 }  // namespace quinvo::editions::obrelta

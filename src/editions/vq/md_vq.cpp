@@ -27,7 +27,10 @@ std::optional<ConfigCRMVQ> LeConfigCRMVQ(const fs::path& arquivo) {
   std::error_code e;
   if (!fs::is_regular_file(arquivo, e)) return std::nullopt;
   const auto tamanho = fs::file_size(arquivo, e);
-  if (e || tamanho > kMaxArquivoCRMVQ) return std::nullopt;
+  if (e)
+    throw Exception("Não foi possível ler o arquivo de configuração do CRM \"" + arquivo.string() + "\": " + e.message());
+  if (tamanho > kMaxArquivoCRMVQ)
+    throw Exception("O arquivo de configuração do CRM \"" + arquivo.string() + "\" passa de 64 KiB e não foi lido.");
   try {
     TIniFile ini(arquivo);
     // A key left out reads empty: a file without "Database" still tries the
@@ -47,8 +50,8 @@ std::optional<ConfigCRMVQ> LeConfigCRMVQ(const fs::path& arquivo) {
     }
     fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write, e);
     return c;
-  } catch (const Exception&) {
-    return std::nullopt;
+  } catch (const Exception& x) {
+    throw Exception("Não foi possível ler o arquivo de configuração do CRM \"" + arquivo.string() + "\": " + x.Message());
   }
 }
 
@@ -67,7 +70,15 @@ TMD_VQ::TMD_VQ(TComponent* owner, fs::path arquivo) : db::TDataModule(owner, "MD
   ZQuery1 = query("ZQuery1");
   ZQuery2 = query("ZQuery2");
   if (!MD_VQ) MD_VQ = this;
-  const std::optional<ConfigCRMVQ> c = LeConfigCRMVQ(arquivo);
+  // A settings file that cannot be read says why in the error box; the link
+  // stays closed as without one.
+  std::optional<ConfigCRMVQ> c;
+  try {
+    c = LeConfigCRMVQ(arquivo);
+  } catch (const Exception& x) {
+    if (ui::Application) ui::Application->ShowException(x);
+    return;
+  }
   if (!c) return;
   ZConnection1->Disconnect();
   ZConnection1->Database = c->Database;

@@ -26,8 +26,8 @@ struct ConfigCRMVQ {
 std::filesystem::path ArquivoCRMVQ();
 // The largest settings file read.
 inline constexpr std::uintmax_t kMaxArquivoCRMVQ = 64 * 1024;
-// The link's settings: nullopt when the file is missing, too large, or lacks
-// "Database". "User_Name" and "Password" default to the login of the
+// The link's settings: nullopt when the file is missing; a file too large or
+// unreadable raises Exception saying so. "User_Name" and "Password" default to the login of the
 // program's own database. A password found in clear is
 // sealed in the file, and the file is left readable by its owner alone.
 std::optional<ConfigCRMVQ> LeConfigCRMVQ(const std::filesystem::path& arquivo);

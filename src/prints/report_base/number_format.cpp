@@ -172,6 +172,28 @@ std::string NumeroMaquina(double Valor) {
   return out;
 }
 
+std::string TextoNumeroDaMaquina(std::string_view Texto) {
+  const std::string decimal = SeparadorDecimalMaquina(), milhar = SeparadorMilharMaquina();
+  if (decimal == ",") return std::string(Texto);
+  std::string r;
+  for (size_t i = 0; i < Texto.size();) {
+    if (!decimal.empty() && Texto.substr(i, decimal.size()) == decimal) {
+      r += ',';
+      i += decimal.size();
+    } else if (!milhar.empty() && Texto.substr(i, milhar.size()) == milhar) {
+      r += '.';
+      i += milhar.size();
+    } else if (Texto[i] == ',' || Texto[i] == '.') {
+      // Not a separator of this machine: a text the reading refuses.
+      r += '#';
+      ++i;
+    } else {
+      r += Texto[i++];
+    }
+  }
+  return r;
+}
+
 std::string NumeroDocumentoMaquina(int Numero) {
   std::string r = FormatarComMascara(Numero, "000,000,000"), out;
   const std::string sep = SeparadorMilharMaquina();

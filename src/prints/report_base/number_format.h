@@ -2,6 +2,7 @@
 // Number texts of the printed documents: Brazilian separators ("," decimal,
 // "." thousands) whatever the machine's locale.
 #include <string>
+#include <string_view>
 
 #include "dfe/states/date_time.h"
 
@@ -28,6 +29,12 @@ std::string SeparadorMilharMaquina();
 std::string SeparadorDataMaquina();
 // The shortest decimal text of a value with the machine's decimal separator.
 std::string NumeroMaquina(double Valor);
+// A number typed the way the machine writes it (its decimal and thousands
+// separators) as the Brazilian text convert::ParseFloat reads: "1,234.5"
+// becomes "1.234,5" on an American machine; unchanged on a Brazilian one. A
+// ',' or '.' that is neither of the machine's separators is kept as typed
+// and ends up refused by the reading, as the machine's own programs do.
+std::string TextoNumeroDaMaquina(std::string_view Texto);
 // A picture's text (FormatarComMascara) with the machine's thousands and
 // decimal separators in place of "." and ",": 1234.5 with ",0.00" reads
 // "1,234.50" on an American machine.

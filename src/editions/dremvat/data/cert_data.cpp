@@ -1,6 +1,7 @@
 #include "editions/dremvat/data/cert_data.h"
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -65,11 +66,24 @@ Linha Chave(const ChaveItem& k) { return {k.NumeroVenda, k.NumeroLanc, k.CodGrup
 
 }  // namespace
 
-std::optional<ValoresCert> LeCertificado(db::Connection& c, const ChaveItem& k) {
-  const auto r = Consulta(c, "SELECT " + Colunas(c) + " FROM VendasCertQualidade" + kOndeItem, Chave(k));
-  if (r.empty()) return std::nullopt;
+std::optional<ValoresCert> LeCertificado(db::Query& q, const ChaveItem& k) {
+  q.Close();
+  q.SQL.Clear();
+  for (const char* l : {"SELECT * FROM VendasCertQualidade", "WHERE NumeroVenda = :Par0 AND NumeroLanc = :Par1 AND",
+                        "CodGrupo = :Par2 AND CodProduto = :Par3"})
+    q.SQL.Add(l);
+  q.ParamByName("Par0")->SetAsInteger(k.NumeroVenda);
+  q.ParamByName("Par1")->SetAsInteger(k.NumeroLanc);
+  q.ParamByName("Par2")->SetAsString(k.CodGrupo);
+  q.ParamByName("Par3")->SetAsString(k.CodProduto);
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
   ValoresCert v;
-  for (int i = 0; i < kValores; ++i) v[i] = Texto(r[0][i]);
+  // The field names match the columns whatever case the table gave them.
+  for (int i = 0; i < kValores; ++i) {
+    const db::Field* f = q.FieldByName(kColunasCert[i]);
+    v[i] = f->IsNull() ? std::string() : text::TrimRight(f->AsString());
+  }
   return v;
 }
 
@@ -105,29 +119,41 @@ void ExcluiCertificado(db::Connection& c, const ChaveItem& k) {
   Executa(c, std::string("DELETE FROM VendasCertQualidade") + kOndeItem, Chave(k));
 }
 
-DadosCertificado LeDadosCertificado(db::Connection& c, int numero_venda) {
+DadosCertificado LeDadosCertificado(db::Dataset& venda, db::Dataset& itens, db::Query& comp,
+                                    db::Dataset& certs) {
+  auto texto = [](db::Dataset& d, const char* campo) {
+    const db::Field* f = d.FieldByName(campo);
+    return f->IsNull() ? std::string() : text::TrimRight(f->AsString());
+  };
   DadosCertificado d;
-  d.NumeroVenda = numero_venda;
-  for (const Linha& l : Consulta(c, "SELECT Nome, DataEmissao, NumeroNFe FROM Vendas WHERE NumeroVenda = ?", {numero_venda})) {
-    d.Nome = Texto(l[0]);
-    d.DataEmissao = l[1].IsNull() ? std::string() : convert::FormatDate(l[1].ToDate());
-    d.NumeroNFe = Texto(l[2]);
+  d.NumeroVenda = itens.FieldByName("NumeroVenda")->AsInteger();
+  if (venda.Active() && !venda.IsEmpty()) {
+    d.Nome = texto(venda, "Nome");
+    const db::Field* emissao = venda.FieldByName("DataEmissao");
+    d.DataEmissao = emissao->IsNull() ? std::string() : convert::FormatDate(emissao->AsDate());
+    d.NumeroNFe = texto(venda, "NumeroNFe");
   }
-  for (const Linha& l : Consulta(c, "SELECT NumPedido FROM VendasComp WHERE NumeroVenda = ?", {numero_venda})) {
-    d.NumPedido = Texto(l[0]);
-    break;
+  // The client's order number: the first of the sale's complements.
+  comp.Close();
+  comp.SQL.Clear();
+  comp.SQL.Add("SELECT * FROM VendasComp WHERE NumeroVenda = :Par0");
+  comp.ParamByName("Par0")->SetAsInteger(d.NumeroVenda);
+  comp.Open();
+  if (!comp.IsEmpty()) {
+    comp.First();
+    d.NumPedido = texto(comp, "NumPedido");
   }
-  for (const Linha& l : Consulta(c,
-                                 "SELECT NumeroLanc, Quantidade, Descricao FROM VendasItens WHERE NumeroVenda = ? "
-                                 "ORDER BY NumeroLanc",
-                                 {numero_venda}))
-    d.itens.push_back({static_cast<int>(l[0].ToInt64()), l[1].IsNull() ? "" : convert::FormatFloat(l[1].ToDouble()),
-                       Texto(l[2])});
-  for (const Linha& l :
-       Consulta(c, "SELECT " + Colunas(c) + " FROM VendasCertQualidade WHERE NumeroVenda = ? ORDER BY NumeroLanc",
-                {numero_venda})) {
+  comp.Close();
+  const db::Bookmark aqui = itens.GetBookmark();
+  for (itens.First(); !itens.Eof(); itens.Next()) {
+    const db::Field* q = itens.FieldByName("Quantidade");
+    d.itens.push_back({itens.FieldByName("NumeroLanc")->AsInteger(), q->IsNull() ? "" : convert::FormatFloat(q->AsFloat()),
+                       texto(itens, "Descricao")});
+  }
+  itens.GotoBookmark(aqui);
+  for (certs.First(); !certs.Eof(); certs.Next()) {
     ValoresCert v;
-    for (int i = 0; i < kValores; ++i) v[i] = Texto(l[i]);
+    for (int i = 0; i < kValores; ++i) v[i] = texto(certs, kColunasCert[i]);
     d.certificados.push_back(v);
   }
   return d;
@@ -179,13 +205,16 @@ report::Document CertificadoDremvat(const DadosCertificado& d) {
   const double w = r.ContentWidth();
   const Font titulo{.points = 14, .bold = true}, rotulo{.points = 7, .bold = true}, normal{.points = 7},
       pequeno{.points = 6};
-  r.Add(BandKind::Title, "Cabecalho", 30, [&d, w, titulo, normal](BandPainter& p, BandCtx&) {
+  // The wide logo setting gives the picture the box left 194, top 38,
+  // 330 by 100 units, brought in front of the company's blocks; the header
+  // grows to hold it, so the picture never runs into the client's band.
+  const bool grande = !Campo(d, 51).empty() && Campo(d, 51) != "Não";
+  const RectMm caixa = grande ? RectMm{194 * kUnidade, 38 * kUnidade, 330 * kUnidade, 100 * kUnidade}
+                              : RectMm{0, 2, 50, 24};
+  const double altura_cabecalho = std::max(30.0, caixa.Bottom() + 2);
+  r.Add(BandKind::Title, "Cabecalho", altura_cabecalho,
+        [&d, w, titulo, normal, grande, caixa, altura_cabecalho](BandPainter& p, BandCtx&) {
     std::string logo = Campo(d, 26).empty() ? Campo(d, 25) : Campo(d, 26);
-    const bool grande = !Campo(d, 51).empty() && Campo(d, 51) != "Não";
-    // The wide logo setting gives the picture the box left 194, top 38,
-    // 330 by 100 units, brought in front of the company's blocks.
-    const RectMm caixa = grande ? RectMm{194 * kUnidade, 38 * kUnidade, 330 * kUnidade, 100 * kUnidade}
-                                : RectMm{0, 2, 50, 24};
     std::shared_ptr<QImage> img;
     std::error_code e;
     if (!logo.empty() && std::filesystem::exists(logo, e)) {
@@ -198,7 +227,7 @@ report::Document CertificadoDremvat(const DadosCertificado& d) {
     p.Text({150, 4, w - 150, 10}, titulo, "CERTIFICADO DE QUALIDADE", Align::Center);
     p.Text({150, 16, w - 150, 8}, titulo, "Nº " + std::to_string(d.NumeroVenda), Align::Center);
     if (img && grande) p.Image(caixa, img);
-    p.Box({0, 0, w, 30});
+    p.Box({0, 0, w, altura_cabecalho});
   });
   r.Add(BandKind::Title, "Cliente", 8, [&d, w, rotulo, normal](BandPainter& p, BandCtx&) {
     p.Text({2, 1, 20, 6}, rotulo, "CLIENTE:");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/report/document.h"
 
 namespace quinvo::editions::dremvat {
@@ -22,7 +23,9 @@ struct ChaveItem {
 };
 using ValoresCert = std::array<std::string, kValores>;
 
-std::optional<ValoresCert> LeCertificado(db::Connection& c, const ChaveItem& k);
+// The item's certificate row, read through `q` (the main module's scratch
+// query), which is left open on it.
+std::optional<ValoresCert> LeCertificado(db::Query& q, const ChaveItem& k);
 // Updates the item's row or adds it (one transaction).
 void GravaCertificado(db::Connection& c, const ChaveItem& k, const ValoresCert& v);
 void ExcluiCertificado(db::Connection& c, const ChaveItem& k);
@@ -39,7 +42,10 @@ struct DadosCertificado {
   std::vector<ValoresCert> certificados;  // ordered by NumeroLanc
 };
 // Reads a sale's certificate data (its items and rows ordered by NumeroLanc).
-DadosCertificado LeDadosCertificado(db::Connection& c, int numero_venda);
+// The certificate's data from the form's lists: the sale, its items (the
+// cursor put back), the first client order of `comp` (the sales module's
+// VendasComp query, reopened on the sale) and the certificate rows `certs`.
+DadosCertificado LeDadosCertificado(db::Dataset& venda, db::Dataset& itens, db::Query& comp, db::Dataset& certs);
 
 // The one landscape A4 page of the certificate.
 report::Document CertificadoDremvat(const DadosCertificado& d);

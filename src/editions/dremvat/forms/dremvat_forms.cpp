@@ -7,6 +7,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "editions/dremvat/data/cert_data.h"
 #include "platform/base/convert.h"
@@ -89,14 +90,28 @@ TVendasCertQualitDremvatForm1::TVendasCertQualitDremvatForm1(TComponent* owner, 
   SpeedButton3->SetBounds(136, 20, 100, 28);
   SpeedButton3->SetCaption("Pesquisar");
   SpeedButton3->OnClick = [this](TObject*) { SpeedButton3Click(); };
-  ZQyVendas = new db::Query(this, "ZQyVendas");
-  ZQyVendasItens = new db::Query(this, "ZQyVendasItens");
-  if (conn_) {
-    ZQyVendas->SetConnection(conn_);
-    ZQyVendasItens->SetConnection(conn_);
+  // The sale and its items through the sales data module (queries of the
+  // form's own where it is not loaded).
+  if (MD_Tb_Vend) {
+    ZQyVendas = MD_Tb_Vend->ZQyVendas;
+    ZQyVendasItens = MD_Tb_Vend->ZQyVendasItens;
+  } else {
+    ZQyVendas = new db::Query(this, "ZQyVendas");
+    ZQyVendasItens = new db::Query(this, "ZQyVendasItens");
+    if (conn_) {
+      ZQyVendas->SetConnection(conn_);
+      ZQyVendasItens->SetConnection(conn_);
+    }
+  }
+  // The main module's scratch query reads the item's certificate row.
+  if (MD && MD->ZQuery5) {
+    ZQuery5 = MD->ZQuery5;
+  } else {
+    ZQuery5 = new db::Query(this, "ZQuery5");
+    if (conn_) ZQuery5->SetConnection(conn_);
   }
   auto* fonte = new TDataSource(this, "DataSource1");
-  fonte->SetDataSet(ZQyVendasItens);
+  fonte_ = fonte;
   fonte->OnDataChange = [this](db::DataSource*, db::Field*) { DataSource1DataChange(); };
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(8, 56, 884, 170);
@@ -156,13 +171,21 @@ TVendasCertQualitDremvatForm1::TVendasCertQualitDremvatForm1(TComponent* owner, 
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
   SpeedButton4->OnClick = [this](TObject*) { SpeedButton4Click(); };
-  md_ = new TMD_Dremvat(this, conn_);
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    if (!md_) md_ = new TMD_Dremvat(this, conn_);
+  };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
+    ZQuery5->Close();
+    ZQuery5->SQL.Clear();
     ZQyVendas->Close();
     ZQyVendasItens->Close();
-    md_->ZQyVendasCertQualidade->Close();
+    if (md_) {
+      md_->ZQyVendasCertQualidade->Close();
+      delete md_;
+      md_ = nullptr;
+    }
   };
   Created();
 }
@@ -172,6 +195,8 @@ TVendasCertQualitDremvatForm1::~TVendasCertQualitDremvatForm1() {
 }
 
 void TVendasCertQualitDremvatForm1::FormShow() {
+  fonte_->SetDataSet(ZQyVendasItens);
+  if (!md_) md_ = new TMD_Dremvat(this, conn_);
   if (Edit23->CanFocus()) Edit23->SetFocus();
 }
 
@@ -181,7 +206,7 @@ void TVendasCertQualitDremvatForm1::LimpaCampos() {
 }
 
 void TVendasCertQualitDremvatForm1::SpeedButton3Click() {
-  if (!conn_) return;
+  if (!conn_ || !md_) return;
   const std::string numero = text::Trim(Edit23->Text());
   db::Query& certs = *md_->ZQyVendasCertQualidade;
   if (numero.empty()) {
@@ -223,7 +248,7 @@ ChaveItem ChaveDe(db::Query& itens) {
 
 void TVendasCertQualitDremvatForm1::DataSource1DataChange() {
   if (!conn_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
-  const std::optional<ValoresCert> v = LeCertificado(*conn_, ChaveDe(*ZQyVendasItens));
+  const std::optional<ValoresCert> v = LeCertificado(*ZQuery5, ChaveDe(*ZQyVendasItens));
   if (!v) {
     LimpaCampos();
     return;
@@ -234,7 +259,7 @@ void TVendasCertQualitDremvatForm1::DataSource1DataChange() {
 
 void TVendasCertQualitDremvatForm1::SpeedButton1Click() {
   if (text::Trim(Edit[1]->Text()).empty() || text::Trim(Edit[2]->Text()).empty()) return;
-  if (!conn_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
+  if (!conn_ || !md_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
   ValoresCert v;
   for (int i = 1; i <= 22; ++i) v[i - 1] = Edit[i]->Text();  // as typed
   v[22] = Memo1->Text();
@@ -245,6 +270,7 @@ void TVendasCertQualitDremvatForm1::SpeedButton1Click() {
 }
 
 void TVendasCertQualitDremvatForm1::SpeedButton2Click() {
+  if (!md_) return;
   db::Query& certs = *md_->ZQyVendasCertQualidade;
   if (!certs.Active() || certs.IsEmpty() || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
   if (Dialogs().MessageBox("Confirma a exclusão?", "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
@@ -254,8 +280,20 @@ void TVendasCertQualitDremvatForm1::SpeedButton2Click() {
 }
 
 void TVendasCertQualitDremvatForm1::SpeedButton4Click() {
-  if (!conn_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
-  DadosCertificado d = LeDadosCertificado(*conn_, ZQyVendasItens->FieldByName("NumeroVenda")->AsInteger());
+  if (!conn_ || !md_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
+  // The sale's certificate rows again, then the data from the lists; the
+  // fields keep what the user typed while the items are walked.
+  db::Query& certs = *md_->ZQyVendasCertQualidade;
+  certs.Refresh();
+  std::vector<std::string> digitados;
+  for (int i = 1; i <= 22; ++i) digitados.push_back(Edit[i]->Text());
+  digitados.push_back(Memo1->Text());
+  db::Query propria;
+  propria.SetConnection(conn_);
+  db::Query& comp = MD_Tb_Vend ? *MD_Tb_Vend->ZQyVendasComp : propria;
+  DadosCertificado d = LeDadosCertificado(*ZQyVendas, *ZQyVendasItens, comp, certs);
+  for (int i = 1; i <= 22; ++i) Edit[i]->SetText(digitados[static_cast<size_t>(i - 1)]);
+  Memo1->SetText(digitados[22]);
   d.TextoEmpresa = TextoEmpresa;
   const report::Document doc = CertificadoDremvat(d);
   std::unique_ptr<TRelatCertQualitDremvatForm1> f(new TRelatCertQualitDremvatForm1(this, doc));

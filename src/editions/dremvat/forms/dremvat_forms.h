@@ -46,13 +46,18 @@ class TVendasCertQualitDremvatForm1 : public ui::TForm {
   ui::TMemo* Memo1;
   ui::TDBGrid* DBGrid1;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;
-  db::Query *ZQyVendas, *ZQyVendasItens;
+  db::Query *ZQyVendas, *ZQyVendasItens;  // TMD_Tb_Vend's
+  db::Query* ZQuery5;                      // TMD's scratch query
+  // The data module of the form's certificate rows: made at creation,
+  // freed when the form closes.
+  TMD_Dremvat* Modulo() const { return md_; }
 
 
  private:
   void LimpaCampos();
   db::Connection* conn_;
   TMD_Dremvat* md_ = nullptr;
+  ui::TDataSource* fonte_ = nullptr;
 };
 inline TVendasCertQualitDremvatForm1* VendasCertQualitDremvatForm1 = nullptr;
 

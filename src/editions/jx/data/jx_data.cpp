@@ -5,6 +5,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::editions::jx {
 
@@ -62,10 +63,10 @@ void EmTransacao(db::Connection& c, F&& f) {
 
 }  // namespace
 
-std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* geral) {
+std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* geral, db::Query* produtos) {
   if (r.IDProcesso <= 0) return kSelecioneProcesso;
   if (r.IDProduto <= 0) return kSelecioneMateriaPrima;
-  const std::optional<double> q = convert::TryParseFloat(text::Trim(r.quantidade));
+  const std::optional<double> q = convert::TryParseFloat(prints::TextoNumeroDaMaquina(text::Trim(r.quantidade)));
   if (!q || *q <= 0) return kDigiteQuantidade;
   std::string erro;
   EmTransacao(conn, [&] {
@@ -79,7 +80,15 @@ std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* gera
       erro = std::string(kEstoqueInsuficiente) + "\r\rCód. Produto: " + text::TrimRight((*p)[1].ToText());
       return;
     }
-    Executa(conn, "UPDATE CadProdutos SET QtdeAtual = ? WHERE IDProduto = ?", {atual - *q, r.IDProduto});
+    // The stock goes down on the chosen product's row of the raw-material
+    // list (from the stock just read, so another station's change is kept).
+    if (produtos && produtos->Active() && produtos->Locate("IDProduto", {db::Value(r.IDProduto)})) {
+      produtos->Edit();
+      produtos->FieldByName("QtdeAtual")->SetAsFloat(atual - *q);
+      produtos->Post();
+    } else {
+      Executa(conn, "UPDATE CadProdutos SET QtdeAtual = ? WHERE IDProduto = ?", {atual - *q, r.IDProduto});
+    }
     Geral g(conn, geral);
     NaGeral(*g.q, {"INSERT INTO ReforcoBanhoJX", "(IDProcesso, IDProduto, Quantidade, DtEntRef)", "VALUES",
                    "(:Par0, :Par1, :Par2, :Par3)"},
@@ -88,18 +97,42 @@ std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* gera
   return erro;
 }
 
-void ExcluiReforco(db::Connection& conn, int id, int id_produto, db::Query* geral) {
+void ExcluiReforco(db::Connection& conn, int id, int id_produto, double quantidade, db::Query* geral) {
   EmTransacao(conn, [&] {
     Geral g(conn, geral);
-    const auto r = Primeira(conn, "SELECT Quantidade FROM ReforcoBanhoJX WHERE ID = ? AND IDProduto = ?",
-                            {id, id_produto});
-    if (!r) return;
-    const double q = (*r)[0].IsNull() ? 0 : (*r)[0].ToDouble();
-    Executa(conn, "UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + ? WHERE IDProduto = ?",
-            {q, id_produto});
+    // The product of the reinforcement gets its quantity back.
+    NaGeral(*g.q, {"SELECT IDProduto,QtdeAtual", "FROM CadProdutos", "WHERE IDProduto = :Par0"}, {id_produto}, true);
+    if (!g.q->IsEmpty()) {
+      const double atual = g.q->FieldByName("QtdeAtual")->IsNull() ? 0 : g.q->FieldByName("QtdeAtual")->AsFloat();
+      g.q->Edit();
+      g.q->FieldByName("QtdeAtual")->SetAsFloat(atual + quantidade);
+      g.q->Post();
+    }
     NaGeral(*g.q, {"DELETE FROM ReforcoBanhoJX", "WHERE", "(ID)        = :Par0 and", "(IDProduto) = :Par1"},
             {id, id_produto}, false);
   });
+}
+
+int ProximoNumeroOS(db::Connection& conn, db::Dataset& contador) {
+  int numero = 0;
+  EmTransacao(conn, [&] {
+    // The row as it is now: another station may have raised it since the
+    // dialog opened the table.
+    if (contador.Active())
+      contador.Refresh();
+    else
+      contador.Open();
+    contador.First();
+    if (contador.IsEmpty())
+      contador.Append();
+    else
+      contador.Edit();
+    db::Field* n = contador.FieldByName("NumeroOS");
+    numero = (n->IsNull() ? 0 : n->AsInteger()) + 1;
+    n->SetAsInteger(numero);
+    contador.Post();
+  });
+  return numero;
 }
 
 int ProximoNumeroOS(db::Connection& conn) {

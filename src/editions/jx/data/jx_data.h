@@ -28,16 +28,21 @@ struct Reforco {
 // first that fails; otherwise lowers the product's stock and inserts the
 // reinforcement in one transaction and returns "". A database error rolls
 // both back and reaches the caller. The insert runs on `geral` (the edition
-// module's general query) when given.
-std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* geral = nullptr);
+// module's general query) when given; the stock is lowered on the product's
+// row of `produtos` (the form's raw-material list) when it holds it.
+std::string LancaReforco(db::Connection& conn, const Reforco& r, db::Query* geral = nullptr,
+                         db::Query* produtos = nullptr);
 
-// Gives the reinforcement's quantity back to its product and deletes it, in
-// one transaction. Nothing happens to a reinforcement that is not there.
-// The delete runs on `geral` when given.
-void ExcluiReforco(db::Connection& conn, int id, int id_produto, db::Query* geral = nullptr);
+// Gives `quantidade` (the listed reinforcement's) back to its product, read
+// and posted through `geral`, and deletes the reinforcement, in one
+// transaction. The statements run on `geral` when given.
+void ExcluiReforco(db::Connection& conn, int id, int id_produto, double quantidade, db::Query* geral = nullptr);
 
 // The next service-order number: the one-row counter NumeroOSJX raised by 1
 // (a missing row starts it at 1).
 int ProximoNumeroOS(db::Connection& conn);
+// The same on the counter table `contador` (the edition module's), its row
+// read again, edited and posted in one transaction.
+int ProximoNumeroOS(db::Connection& conn, db::Dataset& contador);
 
 }  // namespace quinvo::editions::jx

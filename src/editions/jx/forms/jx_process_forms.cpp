@@ -288,7 +288,7 @@ void TReforcoBanho_JXForm1::SpeedButton1Click() {
   r.IDProduto = chave(DBLookupComboBox2);
   r.quantidade = Edit1->Text();
   r.data = Hoje();
-  const std::string erro = LancaReforco(*conn_, r, MD_JX ? MD_JX->ZQyGeral : nullptr);
+  const std::string erro = LancaReforco(*conn_, r, MD_JX ? MD_JX->ZQyGeral : nullptr, ZQyCadProdutos);
   if (!erro.empty()) {
     ShowMessage(erro);
     return;
@@ -300,8 +300,10 @@ void TReforcoBanho_JXForm1::SpeedButton1Click() {
 void TReforcoBanho_JXForm1::SpeedButton2Click() {
   if (!ZQyReforcoBanhoJX->Active() || ZQyReforcoBanhoJX->IsEmpty()) return;
   if (!Confirma("Confirma a Exclusão do Registro?")) return;
+  const db::Field* quantidade = ZQyReforcoBanhoJX->FieldByName("Quantidade");
   ExcluiReforco(*conn_, ZQyReforcoBanhoJX->FieldByName("ID")->AsInteger(),
-                ZQyReforcoBanhoJX->FieldByName("IDProduto")->AsInteger(), MD_JX ? MD_JX->ZQyGeral : nullptr);
+                ZQyReforcoBanhoJX->FieldByName("IDProduto")->AsInteger(),
+                quantidade->IsNull() ? 0 : quantidade->AsFloat(), MD_JX ? MD_JX->ZQyGeral : nullptr);
   ListaMateriasPrimas(ZQyCadProdutos);
   ListaReforcos(ZQyReforcoBanhoJX);
 }

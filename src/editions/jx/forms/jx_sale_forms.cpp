@@ -135,6 +135,8 @@ std::vector<std::string> TextosOS(const TVendasOSJXForm1& f) {
 void TVendasOSJXForm1::FormShow() {
   SelecaoConfirmada = 0;
   GaranteModulo(conn_);
+  // The service-order counter.
+  if (MD_JX && !MD_JX->ZTbNumeroOSJX->Active()) MD_JX->ZTbNumeroOSJX->Open();
   TEdit* e[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6};
   for (TEdit* x : e) x->SetText("");
   if (!TemItens(itens_)) return;
@@ -144,8 +146,11 @@ void TVendasOSJXForm1::FormShow() {
   }
   if (!conn_) return;
   // The last service order of the same product proposes its data.
-  db::Query q;
-  q.SetConnection(conn_);
+  db::Query propria;
+  propria.SetConnection(conn_);
+  db::Query& q = MD_JX ? *MD_JX->ZQyVendasItensOSJX : propria;
+  q.Close();
+  q.SQL.Clear();
   for (const char* l : {"SELECT *", "FROM VendasItensOSJX", "WHERE", "CodGrupo   = :Par0 and", "CodProduto = :Par1",
                         "Order By NumeroLanc"})
     q.SQL.Add(l);
@@ -169,7 +174,9 @@ void TVendasOSJXForm1::SpeedButton1Click() {
   if (text::Trim(Edit1->Text()).empty() || !TemItens(itens_) || !conn_) return;
   db::Field* os = itens_->FindField("NumeroOS_JX");
   const bool sem_numero = !os || os->IsNull() || os->AsInteger() == 0;
-  const int numero = sem_numero ? ProximoNumeroOS(*conn_) : os->AsInteger();
+  const int numero = !sem_numero ? os->AsInteger()
+                     : MD_JX     ? ProximoNumeroOS(*conn_, *MD_JX->ZTbNumeroOSJX)
+                                 : ProximoNumeroOS(*conn_);
   const std::vector<std::string> t = TextosOS(*this);
   itens_->Edit();
   for (int i = 0; i < 6; ++i) itens_->FieldByName(kColunasOSJX[i])->SetAsString(t[i]);
@@ -275,7 +282,7 @@ void OSDoItemLancado(db::Dataset& itens, db::Connection& principal) {
   int numero = 0;
   if (sem_numero) {
     try {
-      numero = ProximoNumeroOS(principal);
+      numero = MD_JX ? ProximoNumeroOS(principal, *MD_JX->ZTbNumeroOSJX) : ProximoNumeroOS(principal);
     } catch (const std::exception& x) {
       throw Exception(std::string("Erro ao editar o NumeroOS para JX\r\r") + x.what());
     }

@@ -2,7 +2,12 @@
 // stored once per item, and the one landscape page of the certificate.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <variant>
+
+#include "core/data/md.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/dremvat/data/cert_data.h"
 #include "editions/dremvat/forms/dremvat_forms.h"
@@ -108,7 +113,17 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   // A number that is not one is refused, naming the box.
   ui::testing::Type(f->Edit23, "55x");
   EXPECT_THROW(f->SpeedButton3Click(), std::exception);
+  // The sale through the sales module, the item's row through the main
+  // module's scratch query; closing clears it and frees the form's module.
+  EXPECT_EQ(f->ZQyVendasItens, MD_Tb_Vend->ZQyVendasItens);
+  EXPECT_EQ(f->ZQuery5, MD->ZQuery5);
+  EXPECT_NE(MD->ZQuery5->SQL.Text().find("FROM VendasCertQualidade"), std::string::npos);
+  ASSERT_NE(MD_Dremvat, nullptr);
   f->Close();
+  EXPECT_FALSE(MD->ZQuery5->Active());
+  EXPECT_TRUE(MD->ZQuery5->SQL.Text().empty());
+  EXPECT_FALSE(MD_Tb_Vend->ZQyVendasItens->Active());
+  EXPECT_EQ(MD_Dremvat, nullptr);
   delete f;
 }
 
@@ -137,7 +152,9 @@ TEST_F(DremvatTest, TheValuesGoToThePlainColumnsAndToTheQuotedOnesOfAnOlderTable
     GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
     v[4] = "0,25";
     GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
-    auto lido = LeCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"});
+    db::Query q(nullptr, "ZQuery5");
+    q.SetConnection(&db_->Conexao());
+    auto lido = LeCertificado(q, {10, 2, "A", "CHAPA-2"});
     ASSERT_TRUE(lido.has_value());
     EXPECT_EQ((*lido)[4], "0,25");
     EXPECT_EQ((*lido)[17], "310");
@@ -168,7 +185,14 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
     doc = r.Doc();
     r.Close();
   });
+  VaiPara(*f, 2);
+  ui::testing::Type(f->Edit[3], "x-1");  // typed, not stored yet
   Click(f->SpeedButton4);
+  // The client's order came through the sales module; the item and what was
+  // typed stay as they were.
+  EXPECT_NE(MD_Tb_Vend->ZQyVendasComp->SQL.Text().find("FROM VendasComp"), std::string::npos);
+  EXPECT_EQ(f->ZQyVendasItens->FieldByName("NumeroLanc")->AsInteger(), 2);
+  EXPECT_EQ(f->Edit[3]->Text(), "X-1");
   ASSERT_EQ(doc.pages.size(), 1u);
   EXPECT_TRUE(doc.pages[0].Landscape());
   const auto pdf = report::testing::TestOutput("editions/PDF") / "certificado-dremvat.pdf";
@@ -179,6 +203,53 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
     EXPECT_NE(texto.find(t), std::string::npos) << t;
   f->Close();
   delete f;
+}
+
+TEST_F(DremvatTest, TheWideLogoStaysInsideTheHeaderAboveTheClientBand) {
+  ScriptedDialogs dialogs;
+  // A company whose quotes' logo (field 26) exists and whose wide-logo
+  // setting (field 51) is on.
+  const auto png = report::testing::TestOutput("editions") / "logo-dremvat.png";
+  QImage logo(330, 100, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  ASSERT_TRUE(logo.save(QString::fromStdString(png.string())));
+  std::vector<std::string> campos = {"1", "METAIS DREMVAT LTDA", "DREMVAT", "12.345.678/0001-90", "123.456", "", "",
+                                     "SP", "", "SOROCABA", "", "RUA DO ACO", "500", "", "DISTRITO", "18000-000", "15",
+                                     "3222-1000"};
+  campos.resize(60);
+  campos[25] = png.string();
+  campos[50] = "Sim";
+  TextoEmpresa.clear();
+  for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+  f->Show();
+  ui::testing::Type(f->Edit23, "555");
+  Click(f->SpeedButton3);
+  report::Document doc;
+  dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
+    doc = r.Doc();
+    r.Close();
+  });
+  Click(f->SpeedButton4);
+  f->Close();
+  delete f;
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const report::ImageOp* img = nullptr;
+  const report::TextOp* cliente = nullptr;
+  for (const report::DrawOp& op : doc.pages[0].ops) {
+    if (const auto* i = std::get_if<report::ImageOp>(&op)) img = i;
+    if (const auto* t = std::get_if<report::TextOp>(&op); t && !t->lines.empty() && t->lines[0] == "CLIENTE:") cliente = t;
+  }
+  ASSERT_NE(img, nullptr);
+  ASSERT_NE(cliente, nullptr);
+  // The box of 330 by 100 units at left 194, top 38 (a unit is 0.254 mm),
+  // from the page's top margin.
+  EXPECT_NEAR(img->rect.x, 10 + 194 * 0.254, 0.01);
+  EXPECT_NEAR(img->rect.y, 10 + 38 * 0.254, 0.01);
+  EXPECT_NEAR(img->rect.w, 330 * 0.254, 0.01);
+  EXPECT_NEAR(img->rect.h, 100 * 0.254, 0.01);
+  EXPECT_LT(img->rect.Bottom(), cliente->rect.y);
 }
 
 }  // namespace

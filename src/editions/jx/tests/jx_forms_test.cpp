@@ -27,9 +27,13 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/report/testing/machine_locale.h"
 
 namespace quinvo::editions::jx {
 namespace {
+
+// The edition's users run it on Brazilian machines.
+auto* const kMaquina = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 
 namespace fs = std::filesystem;
 using ui::testing::Click;
@@ -117,17 +121,25 @@ TEST_F(JXFormsTest, AReinforcementOfTheWholeStockPassesAndItsRemovalGivesTheStoc
   EXPECT_TRUE(NaLista(f->ZQyCadProdutos, 2));
   lanca(1, 2, "2,5");
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 17.5);
-  EXPECT_EQ(f->ZQyReforcoBanhoJX->RecordCount(), 2);
+  {
+    // On a machine whose decimal separator is a point, the quantity is read
+    // with the point.
+    report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+    lanca(1, 2, "1.5");
+    EXPECT_TRUE(dialogs.Log().empty());
+    EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 16);
+  }
+  EXPECT_EQ(f->ZQyReforcoBanhoJX->RecordCount(), 3);
   Tela(f, "ReforcoBanho_JXForm1");
   // Deleting the first one brings the product back to the list.
   f->ZQyReforcoBanhoJX->First();
   dialogs.Question("Confirma a Exclusão do Registro?").Cancel();
   Click(f->SpeedButton2);
-  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 2);
+  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 3);
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->SpeedButton2);
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 1"), 5);
-  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 1);
+  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 2);
   EXPECT_NE(MD_JX->ZQyGeral->SQL.Text().find("DELETE FROM ReforcoBanhoJX"), std::string::npos);
   EXPECT_TRUE(NaLista(f->ZQyCadProdutos, 1));
   f->Close();
@@ -140,6 +152,15 @@ TEST_F(JXFormsTest, AFailedReinforcementLeavesTheStockAsItWas) {
   EXPECT_THROW(LancaReforco(Conn(), {1, 2, "4", Date{2026, 3, 1}}, MD_JX->ZQyGeral), std::exception);
   EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 20);
   EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 0);
+  // Also when the stock goes down on the raw-material list's row.
+  db::Query lista(nullptr, "Lista");
+  lista.SetConnection(&Conn());
+  lista.SQL.Add("SELECT * FROM CadProdutos");
+  lista.Open();
+  EXPECT_THROW(LancaReforco(Conn(), {1, 2, "4", Date{2026, 3, 1}}, MD_JX->ZQyGeral, &lista), std::exception);
+  EXPECT_EQ(Num("select QtdeAtual from CadProdutos where IDProduto = 2"), 20);
+  EXPECT_EQ(Num("select count(*) from ReforcoBanhoJX"), 0);
+  lista.Close();
   EXPECT_EQ(LancaReforco(Conn(), {1, 2, "1.000,5", Date{2026, 3, 1}}).substr(0, 20),
             std::string(kEstoqueInsuficiente).substr(0, 20));
 }
@@ -308,6 +329,31 @@ TEST_F(JXSaleDialogsTest, PrintingOneItemsOrderTwiceRaisesTheCounterOnce) {
   OSDoItemLancado(Itens(), Conn());
   EXPECT_EQ(Campo("NumeroOS_JX"), "2");
   EXPECT_EQ(Campo("Tratamento_JX"), "CROMO");
+}
+
+TEST_F(JXSaleDialogsTest, TwoStationsWithTheDialogOpenTakeTwoNumbers) {
+  ScriptedDialogs dialogs;
+  db_->Executa("insert into NumeroOSJX (NumeroOS) values (7)");
+  Item(1, "P1", "5101");
+  // Another station opens its dialog after this one and prints first.
+  std::unique_ptr<db::FbConnection> outra = db_->Banco().Attach();
+  dialogs.Modal<TVendasOSJXForm1>([&](TVendasOSJXForm1& d) {
+    EXPECT_TRUE(MD_JX->ZTbNumeroOSJX->Active());  // the counter opened at show
+    d.RDprint1->Saida = [](const report::TRDprint&) {};
+    db::Table contador(nullptr, "Contador");
+    contador.SetConnection(outra.get());
+    contador.SetTableName("NUMEROOSJX");
+    contador.Open();
+    EXPECT_EQ(ProximoNumeroOS(*outra, contador), 8);
+    contador.Close();
+    ui::testing::Type(d.Edit1, "zinco");
+    Click(d.SpeedButton1);
+    d.PanelClose->Click();
+  });
+  EXPECT_FALSE(DetalhesOS(Itens(), Conn()));
+  // This station's order gets the next number, not the other one's again.
+  EXPECT_EQ(Campo("NumeroOS_JX"), "9");
+  EXPECT_EQ(Num("select NumeroOS from NumeroOSJX"), 9);
 }
 
 TEST_F(JXSaleDialogsTest, ALaterOrderProposesTheProductsLastTreatment) {

@@ -95,10 +95,16 @@ TEST_F(VQTest, WithoutTheSettingsTheLinkStaysSilentAndAConnectionThatFailsShows)
   EXPECT_EQ(dialogs.Log().back().text.find("segredo-crm"), std::string::npos);
   FechaMDVQ();
   dialogs.ClearLog();
-  // A file past the cap is not read.
+  // A file past the cap is not read: the error box says why, the link stays
+  // closed and the callers go on.
   Ajustes(AjustesCompletos() + "; " + std::string(kMaxArquivoCRMVQ, 'x') + "\n");
-  EXPECT_EQ(LeConfigCRMVQ(ArquivoCRMVQ()), std::nullopt);
-  EXPECT_TRUE(dialogs.Log().empty());
+  EXPECT_THROW(LeConfigCRMVQ(ArquivoCRMVQ()), Exception);
+  EXPECT_EQ(RecusaCRMVQ("NFe"), "");
+  ASSERT_NE(MD_VQ, nullptr);
+  EXPECT_FALSE(MD_VQ->ZConnection1->Connected());
+  ASSERT_EQ(dialogs.Log().size(), 1u);
+  EXPECT_NE(dialogs.Log().back().text.find("passa de 64 KiB e não foi lido"), std::string::npos) << dialogs.Log().back().text;
+  EXPECT_EQ(dialogs.Log().back().text.find("segredo-crm"), std::string::npos);
 }
 
 TEST_F(VQTest, TheCrmsIssuerBlocksTheIssuesAndItsPasswordIsSealed) {

@@ -159,21 +159,22 @@ std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date i
   return out;
 }
 
-std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa) {
-  auto st = conn.Prepare("SELECT Km FROM LancManutVeic WHERE PlacaVeiculo = ? ORDER BY Km");
-  st->Bind(0, placa);
-  st->Execute();
+std::vector<double> KmsManutencao(db::Query& q, const std::string& placa) {
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("SELECT * FROM LancManutVeic WHERE PlacaVeiculo = :Placa ORDER BY Km");
+  q.ParamByName("Placa")->SetValue(db::Value(placa));
+  q.Open();
   std::vector<double> out;
-  std::vector<db::Value> row;
-  while (st->Fetch(row))
-    if (!row[0].IsNull()) out.push_back(row[0].ToDouble());
+  for (q.First(); !q.Eof(); q.Next())
+    if (!q.FieldByName("Km")->IsNull()) out.push_back(q.FieldByName("Km")->AsFloat());
   return out;
 }
 
-bool GravaLancamento(db::Connection& conn, Consumo tipo, const Lancamento& l) {
+bool GravaLancamento(db::Connection& conn, Consumo tipo, const Lancamento& l, db::Query& kms) {
   bool gravado = false;
   EmTransacao(conn, [&] {
-    if (tipo == Consumo::ManutVeic && !KmAceito(KmsManutencao(conn, l.placa), l.km)) return;
+    if (tipo == Consumo::ManutVeic && !KmAceito(KmsManutencao(kms, l.placa), l.km)) return;
     const std::vector<const char*> cols = Colunas(tipo);
     std::string sql = std::string("INSERT INTO ") + DadosDo(tipo).tabela + " (";
     std::string marks;
@@ -212,14 +213,14 @@ bool GravaVeiculoNovo(db::Connection& conn, const Veiculo& v) {
   bool gravado = false;
   EmTransacao(conn, [&] {
     auto existe = conn.Prepare("SELECT COUNT(*) FROM CadVeiculos WHERE Placa = ?");
-    existe->Bind(0, text::Trim(v.placa));
+    existe->Bind(0, v.placa);
     existe->Execute();
     std::vector<db::Value> r;
     if (existe->Fetch(r) && r[0].ToInt64() > 0) return;
     auto st = conn.Prepare("INSERT INTO CadVeiculos (Veiculo, Placa, Fabricante, Modelo, Ano) VALUES (?, ?, ?, ?, ?)");
     int i = 0;
-    for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano})
-      st->Bind(i++, text::Trim(*s));
+    // The five texts as typed.
+    for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano}) st->Bind(i++, *s);
     st->Execute();
     gravado = true;
   });
@@ -230,7 +231,7 @@ bool GravaVeiculoNovo(db::Connection& conn, const Veiculo& v) {
 
 VeiculoGravado GravaVeiculo(db::Connection& conn, const Veiculo& v) {
   for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano})
-    if (text::Trim(*s).empty()) return VeiculoGravado::Incompleto;
+    if (s->empty()) return VeiculoGravado::Incompleto;
   try {
     return GravaVeiculoNovo(conn, v) ? VeiculoGravado::Sim : VeiculoGravado::PlacaRepetida;
   } catch (const db::DbError& e) {

@@ -14,12 +14,13 @@ namespace quinvo::editions::obrelta {
 // date and Km.
 std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim);
 
-// The Km of every maintenance entry of the plate.
-std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa);
+// The Km of every maintenance entry of the plate, in order of Km, read
+// through `q` (the consumption form's own query), left open.
+std::vector<double> KmsManutencao(db::Query& q, const std::string& placa);
 
 // Adds the entry; a maintenance entry whose Km does not pass the vehicle's
-// recorded ones is refused (false, nothing written).
-bool GravaLancamento(db::Connection& conn, Consumo tipo, const Lancamento& l);
+// recorded ones (read through `kms`) is refused (false, nothing written).
+bool GravaLancamento(db::Connection& conn, Consumo tipo, const Lancamento& l, db::Query& kms);
 
 // The report's rows: the period's entries with the chosen filters (column,
 // value) in the order of sort option 1..5 (0: none; fuel always by Km

@@ -109,6 +109,8 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
   // The lists and entries are the edition module's, made by the edition's
   // entry before its menu opens; a form opened alone makes its own.
   md_ = system_tools::MD_Obrelta ? system_tools::MD_Obrelta : new system_tools::TMD_Obrelta(this, conn_);
+  ZQuery1 = new db::Query(this, "ZQuery1");
+  ZQuery1->SetConnection(conn_);
   ZQyLanc = {md_->ZQyLancRefeicoes, md_->ZQyLancCombustiveis, md_->ZQyLancTelefones, md_->ZQyLancManutVeic,
              md_->ZQyLancDespesas};
   const std::array<db::DataSource*, 5> fontes_lanc = {md_->DS_TbLancRefeicoes, md_->DS_TbLancCombustiveis,
@@ -260,6 +262,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
+    ZQuery1->Close();
     for (db::Query* q : ZQyLanc) q->Close();
     for (db::Dataset* q : Listas())
       q->Close();
@@ -441,7 +444,7 @@ void TCtrlConsumoForm1::Lanca(Consumo tipo) {
     std::string outros;
     if (InputQuery("Especificar OUTROS", "Outros: ", outros)) l.outros = Maiusculas(text::Trim(outros));
   }
-  if (!GravaLancamento(*conn_, tipo, l)) {
+  if (!GravaLancamento(*conn_, tipo, l, *ZQuery1)) {
     ShowMessage(kKmRecusado);
     if (Edit[6]->CanFocus()) Edit[6]->SetFocus();
     return;

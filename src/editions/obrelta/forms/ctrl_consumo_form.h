@@ -48,6 +48,7 @@ class TCtrlConsumoForm1 : public ui::TForm {
   std::array<ui::TDBGrid*, 5> DBGrid{};
   std::array<ui::TLabel*, 5> LabelTotal{};  // Label28 .. Label32
   std::array<db::Query*, 5> ZQyLanc{};      // the entries of the period, per kind (MD_Obrelta's)
+  db::Query* ZQuery1 = nullptr;             // the form's own: a vehicle's maintenance Km
   // The edition's data module whose lists and entries the form shows.
   system_tools::TMD_Obrelta* Modulo() const { return md_; }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
 
@@ -35,12 +36,13 @@ inline void SoDigitos(ui::TEdit* e) {
   };
 }
 
-// Amounts: "," or "." becomes the decimal comma; another key that is no
-// digit warns and is still typed.
+// Amounts: "," or "." becomes the machine's decimal separator; another key
+// that is no digit warns and is still typed.
 inline void SoValores(ui::TEdit* e) {
   e->OnKeyPress = [](TObject*, wchar_t& key) {
     if (key == L'.' || key == L',') {
-      key = L',';
+      const QString sep = QString::fromStdString(prints::SeparadorDecimalMaquina());
+      key = sep.isEmpty() ? L',' : static_cast<wchar_t>(sep.at(0).unicode());
       return;
     }
     if ((key >= L'0' && key <= L'9') || key == L'\b') return;

@@ -23,13 +23,21 @@ namespace {
 const core::ModuleRegistration kRegistro{"TListagemContratosForm1",
                                          [](TComponent* o) { return new TListagemContratosForm1(o); }};
 
-constexpr const char* kContratosSql =
-    "SELECT LC.*, CE.RAZAOSOCIAL, CE.NOMEFANTASIA, CE.CNPJ, CC.NOME, CC.CPF_CNPJ FROM LancContratos LC "
-    "JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente "
-    "WHERE LC.Ano = :Ano";
+// The contract list: the contract with its company and client.
+std::string ContratosSql(const char* condicao) {
+  return std::string("SELECT LC.*, CE.RAZAOSOCIAL, CE.NOMEFANTASIA, CE.CNPJ, CC.NOME, CC.CPF_CNPJ FROM LancContratos LC "
+                     "JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa "
+                     "JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente WHERE ") +
+         condicao;
+}
+// The detail list's fixed field set: the line with its company and client.
 constexpr const char* kDetalhesSql =
-    "SELECT * FROM LancDetContratos WHERE CodEmpresa = :Empresa AND CodCliente = :Cliente AND IDLancContratos = :ID "
-    "AND NumContrato = :Numero ORDER BY DtEmisNFSe";
+    "SELECT LD.ID, LD.CODEMPRESA, CE.NOMEFANTASIA, LD.CODCLIENTE, CC.NOME, LD.IDLANCCONTRATOS, LD.NUMCONTRATO, "
+    "LD.DTEMISNFSE, LD.NUMNFSE, LD.COMPETENCIA, LD.LOCALPRESTACAO, LD.DESCSERVICO, LD.OBRA, LD.PERIODO, LD.MEDICAO, "
+    "LD.VALORTOTALNFSE, LD.VALORLIQNFSE, LD.VALORRETENCAO, LD.DTVENCTOFAT, LD.STATUS FROM LancDetContratos LD "
+    "JOIN CadEmpresas CE ON CE.CodEmpresa = LD.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LD.CodCliente "
+    "WHERE LD.CodEmpresa = :Empresa AND LD.CodCliente = :Cliente AND LD.IDLancContratos = :ID "
+    "AND LD.NumContrato = :Numero ORDER BY LD.DtEmisNFSe";
 
 }  // namespace
 
@@ -97,8 +105,9 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   ZQyLancDetContratos = ModuloObrelta(this, conn_).ZQyLancDetContratos;
   auto grade = [&](const char* nome, db::Dataset* d, int top, int altura,
                    std::initializer_list<std::pair<const char*, const char*>> colunas) {
+    // Bound when the form shows.
     auto* s = new TDataSource(this, (std::string("DS_") + nome).c_str());
-    s->SetDataSet(d);
+    fontes_.push_back({s, d});
     auto* g = new TDBGrid(this, nome, corpo);
     g->SetBounds(8, top, 940, altura);
     g->SetDataSource(s);
@@ -169,19 +178,45 @@ TListagemContratosForm1::~TListagemContratosForm1() {
   if (ListagemContratosForm1 == this) ListagemContratosForm1 = nullptr;
 }
 
+void TListagemContratosForm1::Desliga() {
+  for (auto& [s, d] : fontes_) s->SetDataSet(nullptr);
+}
+
+void TListagemContratosForm1::Liga() {
+  for (auto& [s, d] : fontes_) s->SetDataSet(d);
+  CarregaDetalhes();
+}
+
 void TListagemContratosForm1::FormShow() {
   if (!conn_) return;
-  const std::vector<std::string> t = TextosTotais(Totaliza(LeContratosListados(*conn_, AnoAtual)));
+  for (TLabel* l : {Label3, Label4, Label5}) l->SetCaption("");
+  ZQyLancContratos->Close();
+  ZQyLancContratos->SQL.Clear();
+  ZQyLancContratos->SQL.Add(ContratosSql("LC.Ano = :Ano"));
+  ZQyLancContratos->ParamByName("Ano")->SetAsInteger(AnoAtual);
+  ZQyLancContratos->Open();
+  // Every line of every listed contract, through the detail list.
+  long double liq = 0, tot = 0, ret = 0;
+  auto valor = [this](const char* campo) {
+    const db::Field* f = ZQyLancDetContratos->FieldByName(campo);
+    return f->IsNull() ? 0.0L : static_cast<long double>(f->AsFloat());
+  };
+  for (ZQyLancContratos->First(); !ZQyLancContratos->Eof(); ZQyLancContratos->Next()) {
+    if (Application) Application->ProcessMessages();
+    CarregaDetalhes();
+    for (ZQyLancDetContratos->First(); !ZQyLancDetContratos->Eof(); ZQyLancDetContratos->Next()) {
+      liq += valor("VALORLIQNFSE");
+      tot += valor("VALORTOTALNFSE");
+      ret += valor("VALORRETENCAO");
+    }
+  }
+  const std::vector<std::string> t =
+      TextosTotais({static_cast<double>(liq), static_cast<double>(tot), static_cast<double>(ret)});
   Label3->SetCaption(t[0]);
   Label4->SetCaption(t[1]);
   Label5->SetCaption(t[2]);
-  ZQyLancContratos->Close();
-  ZQyLancContratos->SQL.Clear();
-  ZQyLancContratos->SQL.Add(kContratosSql);
-  ZQyLancContratos->ParamByName("Ano")->SetAsInteger(AnoAtual);
-  ZQyLancContratos->Open();
   ZQyLancContratos->First();
-  CarregaDetalhes();
+  Liga();
 }
 
 void TListagemContratosForm1::CarregaDetalhes() {
@@ -199,17 +234,25 @@ void TListagemContratosForm1::CarregaDetalhes() {
 void TListagemContratosForm1::SpeedButton1Click() {
   std::unique_ptr<TListagemContratosMenuImpForm1> menu(new TListagemContratosMenuImpForm1(nullptr));
   menu->ShowModal();
-  const std::vector<std::string> totais = {Label3->Caption(), Label4->Caption(), Label5->Caption()};
   if (menu->RadioButton1->Checked()) {
-    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, AnoAtual), totais, false);
+    // The grids stay still while the report runs through the contracts.
+    Desliga();
+    ImprimeListagemContratos();
     // Back on the first contract, its lines in the detail grid.
     ZQyLancContratos->First();
-    CarregaDetalhes();
+    Liga();
   } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active() && !ZQyLancContratos->IsEmpty()) {
+    Desliga();
+    const int id = ZQyLancContratos->FieldByName("ID")->AsInteger();
+    ZQyLancContratos->Close();
+    ZQyLancContratos->SQL.Clear();
+    ZQyLancContratos->SQL.Add(ContratosSql("LC.ID = :ID"));  // whatever its year
+    ZQyLancContratos->ParamByName("ID")->SetAsInteger(id);
+    ZQyLancContratos->Open();
     // The selected contract with every line, wherever the line grid stands.
-    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, AnoAtual, ZQyLancContratos->FieldByName("ID")->AsInteger()),
-                             totais, true);
+    ImprimeListagemContratos();
     // The year's contracts and totals are shown again.
+    Desliga();
     FormShow();
   }
 }

@@ -30,6 +30,10 @@ class TListagemContratosForm1 : public ui::TForm {
   void FormShow();
   void SpeedButton1Click();  // "Imprimir"
   void CarregaDetalhes();    // the lines of the current contract
+  // The grids' data sources detached (moving through the lists reloads
+  // nothing) and bound again (the current contract's lines loaded).
+  void Desliga();
+  void Liga();
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelStatus;
@@ -41,6 +45,7 @@ class TListagemContratosForm1 : public ui::TForm {
 
  private:
   db::Connection* conn_;
+  std::vector<std::pair<ui::TDataSource*, db::Dataset*>> fontes_;
 };
 inline TListagemContratosForm1* ListagemContratosForm1 = nullptr;
 

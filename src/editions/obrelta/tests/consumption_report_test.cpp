@@ -14,6 +14,7 @@
 #include "system_tools/main_timers.h"
 #include "system_tools/obrelta.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/report/testing/machine_locale.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -52,6 +53,19 @@ TEST(ObreltaConsumptionReport, FortyFiveMealsFillTheFirstPageAndTheTotalsGoOnThe
   EXPECT_EQ(Linha(rd, 1, 1).find("CONSUMO DE"), std::string::npos);
   EXPECT_NE(texto.find("950,00"), std::string::npos);
   rd.gerarTXT((Grades() / "consumo-refeicoes.txt").string());
+}
+
+TEST(ObreltaConsumptionReport, OnAMachineWithAPointTheAmountsPrintWithThePoint) {
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  RelatorioConsumo r{.tipo = Consumo::Refeicoes, .de = "01/03/2026", .ate = "31/03/2026"};
+  r.linhas.push_back({.cod_funcionario = 1, .funcionario = "ANA", .data = Date{2026, 3, 1}, .fornecedor = "BOM PRATO",
+                      .tipo = "ALMOÇO", .valor = 12.5});
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  ImprimeConsumo(rd, r);
+  const std::string texto = rd.TextoPlano();
+  EXPECT_NE(texto.find("12.50"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("12,50"), std::string::npos);
 }
 
 TEST(ObreltaConsumptionReport, FuelAveragesDivideByOneForNoVolumeAndSkipOthers) {

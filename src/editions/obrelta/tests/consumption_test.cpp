@@ -4,6 +4,7 @@
 
 #include "editions/obrelta/consumption.h"
 #include "platform/base/convert.h"
+#include "platform/report/testing/machine_locale.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -47,6 +48,14 @@ TEST(ObreltaConsumption, AMaintenanceKmMustPassTheVehiclesHighest) {
   EXPECT_TRUE(KmAceito({100, 250}, 250.5));
   EXPECT_EQ(TextoTotal(0), "Total Geral: R$ 0,00");
   EXPECT_EQ(TextoTotal(1234.5), "Total Geral: R$ 1234,50");
+}
+
+TEST(ObreltaConsumption, OnAMachineWithAPointNumbersAreReadAndTotalledWithItsSeparators) {
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  EXPECT_DOUBLE_EQ(LeNumero("12.5", "Valor"), 12.5);
+  EXPECT_DOUBLE_EQ(LeNumero("1,500.00", "Valor"), 1500);
+  EXPECT_THROW(LeNumero("12,5", "Valor"), ConversionError);
+  EXPECT_EQ(TextoTotal(1234.5), "Total Geral: R$ 1234.50");
 }
 
 }  // namespace

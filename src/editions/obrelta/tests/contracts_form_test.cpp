@@ -393,7 +393,14 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   EXPECT_EQ(f->Label3->Caption(), "Total Líquido NFSe: 9.000,00");
   EXPECT_EQ(f->Label4->Caption(), "Valor Total NFSe: 10.000,00");
   EXPECT_EQ(f->Label5->Caption(), "Total Retenções: 1.000,00");
-  f->RDprint2->Saida = [](const report::TRDprint&) {};
+  // The lines come with their company and client.
+  EXPECT_EQ(f->ZQyLancDetContratos->FieldByName("NOME")->AsString().substr(0, 10), "PREFEITURA");
+  ASSERT_NE(f->ZQyLancDetContratos->FindField("NOMEFANTASIA"), nullptr);
+  // While the report runs the grids are detached from the lists.
+  bool ligadas = true;
+  f->RDprint2->Saida = [&](const report::TRDprint&) {
+    ligadas = f->DBGrid1->DataSource()->DataSet() || f->DBGrid2->DataSource()->DataSet();
+  };
   dialogs.Modal("ListagemContratosMenuImpForm1", [](ui::TForm& m) {
     auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
     menu.RadioButton1->SetChecked(true);
@@ -410,6 +417,8 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
     return id;
   }();
   Click(f->SpeedButton1);
+  EXPECT_FALSE(ligadas);
+  EXPECT_EQ(f->DBGrid2->DataSource()->DataSet(), f->ZQyLancDetContratos);
   // After the whole listing the list is back on its first contract.
   EXPECT_EQ(f->ZQyLancContratos->FieldByName("ID")->AsInteger(), primeiro_id);
   EXPECT_EQ(f->ZQyLancDetContratos->FieldByName("IDLANCCONTRATOS")->AsInteger(), primeiro_id);
@@ -425,6 +434,23 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   f->RDprint2->gerarTXT((quinvo::test_output::Folder("editions") / "contratos.txt").string());
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "ListagemContratosForm1.png").string()));
+  // The selected contract prints all its lines wherever the line grid
+  // stands, under the year's totals; the year's list comes back after.
+  f->ZQyLancDetContratos->First();
+  f->ZQyLancDetContratos->Next();
+  f->ZQyLancDetContratos->Next();
+  dialogs.Modal("ListagemContratosMenuImpForm1", [](ui::TForm& m) {
+    static_cast<TListagemContratosMenuImpForm1&>(m).RadioButton2->SetChecked(true);
+    Click(static_cast<TListagemContratosMenuImpForm1&>(m).SpeedButton1);
+  });
+  Click(f->SpeedButton1);
+  const std::string so = f->RDprint2->TextoPlano();
+  size_t linhas = 0;
+  for (size_t p = so.find("OBRA SUL"); p != std::string::npos; p = so.find("OBRA SUL", p + 1)) ++linhas;
+  EXPECT_EQ(linhas, 5u) << so;
+  EXPECT_NE(so.find("Total Retencoes: 1.000,00"), std::string::npos);
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  EXPECT_EQ(f->DBGrid1->DataSource()->DataSet(), f->ZQyLancContratos);
   // The year is the program's, whatever the machine's clock says.
   AnoAtual = 2025;
   f->FormShow();

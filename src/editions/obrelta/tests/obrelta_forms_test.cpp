@@ -19,6 +19,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/report/testing/machine_locale.h"
 #include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
@@ -27,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
+
+// The edition's users run it on Brazilian machines.
+auto* const kMaquina = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 
 fs::path Saida(const std::string& pasta) { return quinvo::test_output::Folder(pasta); }
 
@@ -255,7 +259,11 @@ TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
   EXPECT_EQ(Count("select count(*) from LancManutVeic"), 1);
   entry("1200", "01/01/2020");  // a higher Km on an earlier day passes
   EXPECT_EQ(Count("select count(*) from LancManutVeic"), 2);
+  // The vehicle's Km were read through the form's own query, closed with it.
+  EXPECT_NE(f->ZQuery1->SQL.Text().find("FROM LancManutVeic"), std::string::npos);
+  EXPECT_TRUE(f->ZQuery1->Active());
   f->Close();
+  EXPECT_FALSE(f->ZQuery1->Active());
   delete f;
 }
 
@@ -321,6 +329,17 @@ TEST_F(ObreltaFormsTest, VehiclesWithAnEmptyFieldAreIgnoredSilentlyAndARepeatedP
   Click(f->BitBtn1);
   EXPECT_TRUE(dialogs.Shown(kPlacaRepetida));
   EXPECT_EQ(Count("select count(*) from CadVeiculos"), 1);
+  // A field of blanks is filled, and the texts are stored as typed.
+  for (auto [e, t] : {std::pair{f->Edit1, " van"}, {f->Edit2, "bbb2b22"}, {f->Edit3, " "}, {f->Edit4, "m"}, {f->Edit5, "1"}}) {
+    e->SetText("");
+    ui::testing::Type(e, t);
+  }
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from CadVeiculos where Veiculo = ' VAN' and Placa = 'BBB2B22'"), 1);
+  dialogs.Question("Confirma a exclusão do registro?");
+  ASSERT_TRUE(f->ZTbCadVeiculos->Locate("Placa", {db::Value("BBB2B22")}));
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Count("select count(*) from CadVeiculos"), 1);
   EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / "CadVeiculosForm1.png").string()));
   // A cell edited in the grid goes to the registry when the row is left.
   for (auto* e : {f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5}) e->SetText("");
@@ -365,6 +384,29 @@ TEST_F(ObreltaFormsTest, APlateTheDatabaseRefusesGivesTheFormsMessage) {
   outro->Commit();
   EXPECT_EQ(Count("select count(*) from CadVeiculos where Placa = 'ABC1D23'"), 1);
   EXPECT_EQ(Count("select count(*) from CadVeiculos where Veiculo = 'VAN'"), 1);
+  f->Close();
+  delete f;
+}
+
+TEST_F(ObreltaFormsTest, OnAMachineWithAPointTheAmountsAreTypedReadAndTotalledWithThePoint) {
+  ScriptedDialogs dialogs;
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  // A typed comma or point both become the machine's separator.
+  ui::testing::Type(f->Edit[1], "1,5");
+  EXPECT_EQ(f->Edit[1]->Text(), "1.5");
+  f->DBLookupComboBox[1]->SetKeyValue(1);
+  f->DBLookupComboBox[1]->SetText("ANA");
+  f->MaskEdit[1]->SetText(Hoje());
+  f->DBLookupComboBox[2]->SetKeyValue(10);
+  f->DBLookupComboBox[2]->SetText("BOM PRATO");
+  f->ComboBox1->SetText("ALMOÇO");
+  f->Edit[1]->SetText("");
+  ui::testing::Type(f->Edit[1], "1500.25");
+  Click(f->BitBtn[1]);
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes where Valor = 1500.25"), 1);
+  EXPECT_EQ(f->LabelTotal[0]->Caption(), "Total Geral: R$ 1500.25");
   f->Close();
   delete f;
 }

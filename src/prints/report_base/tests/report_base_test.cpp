@@ -6,7 +6,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/base/convert.h"
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "prints/report_base/dfe_report_fortes.h"
@@ -283,4 +285,30 @@ TEST(FormatacaoNumero, SameTextsUnderACommaLocale) {
   EXPECT_EQ(r.FormatarValorUnitario(1234.5678), "1.234,57");
   EXPECT_EQ(NumeroSimples(0.25), "0,25");
   std::setlocale(LC_ALL, "C");
+}
+
+// A number typed with the machine's separators becomes the Brazilian text the
+// converter reads; a separator the machine does not use is refused.
+TEST(FormatacaoNumero, TypedNumbersFollowTheMachinesSeparators) {
+  struct Caso {
+    QLocale maquina;
+    const char* digitado;
+    std::optional<double> valor;
+  } casos[] = {
+      {QLocale(QLocale::Portuguese, QLocale::Brazil), "1.234,5", 1234.5},
+      {QLocale(QLocale::Portuguese, QLocale::Brazil), "12,5", 12.5},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "1,234.5", 1234.5},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "12.5", 12.5},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "7", 7},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "12,5", std::nullopt},
+      {QLocale(QLocale::French, QLocale::France), "12,5", 12.5},
+      {QLocale(QLocale::French, QLocale::France), "12.5", std::nullopt},
+  };
+  const QLocale antes;
+  for (const Caso& c : casos) {
+    QLocale::setDefault(c.maquina);
+    const std::optional<double> lido = quinvo::convert::TryParseFloat(TextoNumeroDaMaquina(c.digitado));
+    EXPECT_EQ(lido, c.valor) << c.maquina.name().toStdString() << " " << c.digitado;
+  }
+  QLocale::setDefault(antes);
 }
