@@ -28,5 +28,6 @@ void TFiscMDFeDAMDFeClass::ImprimirDAMDFePDF(TManifesto*) { NaoImplementado("Imp
 void TFiscMDFeDAMDFeClass::ImprimirDAMDFePDF(std::string&, TManifesto*) { NaoImplementado("ImprimirDAMDFePDF"); }
 void TFiscMDFeDAMDFeClass::ImprimirEVENTO(TManifesto*) { NaoImplementado("ImprimirEVENTO"); }
 void TFiscMDFeDAMDFeClass::ImprimirEVENTOPDF(TManifesto*) { NaoImplementado("ImprimirEVENTOPDF"); }
+void TFiscMDFeDAMDFeClass::ImprimirEVENTOPDF(std::string&, TManifesto*) { NaoImplementado("ImprimirEVENTOPDF"); }
 
 }  // namespace quinvo::mdfe

@@ -26,6 +26,8 @@ class TFiscMDFeDAMDFeClass : public TComponent {
   virtual void ImprimirDAMDFePDF(std::string& AStream, TManifesto* MDFe = nullptr);
   virtual void ImprimirEVENTO(TManifesto* MDFe = nullptr);
   virtual void ImprimirEVENTOPDF(TManifesto* MDFe = nullptr);
+  // Appends the events' PDF to the stream.
+  virtual void ImprimirEVENTOPDF(std::string& AStream, TManifesto* MDFe = nullptr);
 
   std::string ArquivoPDF;
   std::string PathPDF;

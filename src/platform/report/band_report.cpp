@@ -75,6 +75,7 @@ Document BandReport::Pass(int pass, int pages) {
   const double s = scale > 0 ? scale : 1;  // page mm per design mm
   double y = top, limit = bottom, contentTop = top;
   std::vector<const Band*> footers;
+  std::vector<std::pair<const Band*, double>> bottoms;  // summaries drawn at the foot of this page
 
   auto prints = [&](const Band& b) { return !b.beforePrint || b.beforePrint(ctx); };
   auto heightOf = [&](const Band& b) { return b.height ? b.height(ctx) * s : 0.0; };
@@ -87,6 +88,7 @@ Document BandReport::Pass(int pass, int pages) {
     double fy = bottom;
     std::vector<std::pair<const Band*, double>> list;
     for (const Band* b : footers) list.emplace_back(b, heightOf(*b));
+    list.insert(list.end(), bottoms.begin(), bottoms.end());
     for (auto& [b, h] : list) fy -= h;
     if (unlimitedHeight) fy = y;
     for (auto& [b, h] : list) {
@@ -112,6 +114,7 @@ Document BandReport::Pass(int pass, int pages) {
     y = top;
     // Footers of this page are decided first: their space is kept free.
     footers.clear();
+    bottoms.clear();
     double reserve = 0;
     for (const Band& b : bands) {
       if (b.kind != BandKind::Footer) continue;
@@ -193,7 +196,16 @@ Document BandReport::Pass(int pass, int pages) {
       continue;
     }
     double h = heightOf(b);
-    if (!fits(h)) breakPage(false);
+    if (!fits(h)) {
+      breakPage(false);
+      // The band falls on the next page: its condition is asked there.
+      if (b.atBottom && !prints(b)) continue;
+    }
+    if (b.atBottom) {
+      bottoms.emplace_back(&b, h);
+      limit -= h;
+      continue;
+    }
     drawAt(b, h);
   }
   endPage();

@@ -9,7 +9,9 @@
 //  - Detail bands print once per row, in order; a row that does not fit
 //    moves to a new page.
 //  - Summary bands print once after the rows; a band with `split` grows and
-//    goes on over as many pages as it needs.
+//    goes on over as many pages as it needs. A summary `atBottom` takes its
+//    place where it falls but is drawn at the foot of that page, under the
+//    page's footers (the last of them ends on the bottom margin).
 //  - Footer bands print at the bottom of every page their beforePrint
 //    accepts, stacked so that the last one ends on the bottom margin; the
 //    space they take is kept free on that page.
@@ -46,6 +48,8 @@ struct Band {
   // A band that grows past a page: draws at most `available` mm, returns
   // the height used and sets `more` while content is left for the next page.
   std::function<double(BandPainter&, BandCtx&, double available, bool& more)> split;
+  // Summary only: drawn at the foot of the page it falls on (see above).
+  bool atBottom = false;
 };
 
 struct Margins {

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 #include <QImage>
+#include <QImageReader>
 
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
@@ -68,9 +70,21 @@ void TfrmDACTeRLRetratoA5::Preparar() {
     linha("DACTE em Contingência - Impresso em decorrência de problemas técnicos.");
   if (ide.tpEmis == dfe::teDPEC) linha("DACTE em Contingência - DPEC regularmente recebida pela Receita Federal do Brasil");
   d.observacoes = TrocarQuebras(obs, marcador);
+  // The reserved area turns only the line-break marker into breaks (its texts keep any tag).
+  std::string fisco;
   for (int i = 0; i < c.compl_.ObsFisco.Count(); ++i)
-    d.reservadoFisco += (i ? "\n" : "") + c.compl_.ObsFisco[i].xCampo + ": " + c.compl_.ObsFisco[i].xTexto;
-  d.reservadoFisco = TrocarQuebras(d.reservadoFisco, marcador);
+    fisco += (i ? "\n" : "") + c.compl_.ObsFisco[i].xCampo + ": " + c.compl_.ObsFisco[i].xTexto;
+  if (!marcador.empty())
+    for (size_t i = 0; i < fisco.size();) {
+      if (fisco.compare(i, marcador.size(), marcador) == 0) {
+        d.reservadoFisco += '\n';
+        i += marcador.size();
+      } else {
+        d.reservadoFisco += fisco[i++];
+      }
+    }
+  else
+    d.reservadoFisco = fisco;
   if (ide.tpAmb == dfe::taHomologacao) d.carimbo = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
   else if (cStat < 1) d.carimbo = "CT-E NÃO ENVIADO PARA SEFAZ";
   else if (cStat == 101) d.carimbo = "CT-e CANCELADO";
@@ -331,8 +345,8 @@ std::vector<CampoBanda> LinhaDocumentos5(const TLinhaDocumentoCTe& l) {
 Banda Aereo5(const TDadosDACTe& d, BandKind k) {
   auto campos = d.aereo;
   campos.insert(campos.begin() + 3, {"DADOS DA TARIFA", ""});
-  const double linhas = static_cast<double>((campos.size() + 5) / 6);
-  const double h = 2.2 + 2.9 * linhas + 0.2;
+  // 97 form pixels high.
+  const double h = report::px96(97);
   std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(h)),
                                Legenda5(Mm(0.5), Mm(0.2), L(1), Mm(1.9), "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO")};
   for (size_t i = 0; i < campos.size(); ++i) {
@@ -361,9 +375,17 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
     if (fpDACTe.Logo.size() >= 4096 || !std::filesystem::is_regular_file(paths::Resolve(fpDACTe.Logo), ec))
       throw std::system_error(ENOENT, std::generic_category(), std::string(text::FirstChars(fpDACTe.Logo, 260)));
     comLogo = TDFeReportFortes::CarregarLogo(*logo, fpDACTe.Logo);
+    if (logo->isNull()) {
+      // A file that holds no picture fails its load with the picture reader's own error.
+      QImageReader leitor(QString::fromStdString(paths::Resolve(fpDACTe.Logo).string()));
+      leitor.setAllocationLimit(256);
+      (void)leitor.read();
+      throw std::runtime_error(std::string(text::FirstChars(fpDACTe.Logo, 260)) + ": " +
+                               leitor.errorString().toStdString());
+    }
   }
   std::vector<Banda> b;
-  if (normal && !aereo && fpDACTe.PosCanhoto == prcCabecalho)
+  if (normal && !aereo && fpDACTe.PosCanhoto == dfe::prCabecalho)
     b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo", 10.5, Recibo5(d, "No ")));
   if (normal && aereo) {
     // The portrait's air stub texts: the declaration, the legal paragraph and the two signature blocks.
@@ -395,6 +417,8 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
     report::Band& det = r.Add(BandKind::Detail, "rlb_08_Itens", 2.6, [this](BandPainter& p, BandCtx& ctx) {
       bandas::DesenharCampos(p, ctx, LinhaDocumentos5(FDocumentos[static_cast<size_t>(ctx.row)]), EstiloA5());
     });
+    // The page break sets the row band to 16 form pixels: the rows of the later pages have that height.
+    det.height = [](BandCtx& ctx) { return ctx.row >= kLinhasPorPagina ? report::px96(16) : 2.6; };
     det.beforePrint = [](BandCtx& ctx) {
       if (ctx.row > 0 && ctx.row % kLinhasPorPagina == 0) ctx.newPage = true;
       return true;
@@ -414,10 +438,14 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
   } else if (aereo && normal) {
     fim.push_back(Aereo5(d, BandKind::Summary));
   }
-  if (normal && !aereo && fpDACTe.PosCanhoto == prcRodape)
-    fim.push_back(Faixa5(BandKind::Summary, "rlb_18_Recibo", 10.5, Recibo5(d, "N° ")));
-  fim.push_back(Faixa5(BandKind::Summary, "rlb_17_Sistema", 3,
-                       {bandas::Valor(Mm(0), Mm(0.3), L(1), Mm(2.5), kA5Legenda, De(d.sistema), Align::Right)}));
+  if (normal && !aereo && fpDACTe.PosCanhoto == dfe::prRodape)
+    fim.push_back(Faixa5(BandKind::Summary, "rlb_18_Recibo", report::px96(68), Recibo5(d, "N° ")));
+  // The system line closes page 1 at its foot, under the observations; a CT-e whose rows run past page 1
+  // carries none.
+  Banda sistema = Faixa5(BandKind::Summary, "rlb_17_Sistema", 3,
+                         {bandas::Valor(Mm(0), Mm(0.3), L(1), Mm(2.5), kA5Legenda, De(d.sistema), Align::Right)});
+  sistema.noPe = true;
+  fim.push_back(std::move(sistema));
   bandas::MontarBandas(r, std::move(fim), EstiloA5());
 }
 

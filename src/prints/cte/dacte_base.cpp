@@ -112,8 +112,11 @@ void TfrmDACTeRL::Imprimir(const FormClass& AForm, TFiscCTeDACTeRL& ADACTe, cons
   report::Document doc;
   std::unique_ptr<TfrmDACTeRL> ultima;
   for (const cte::TCTe* c : ACTes) {
+    // The printer's margins go to the first report of the job; the CT-e
+    // chained after it keep the layout's own.
+    const bool primeira = c == ACTes.front();
     ultima = AForm(ADACTe, *c);
-    report::Document parte = ultima->Gerar();
+    report::Document parte = ultima->Gerar(primeira);
     if (doc.pages.empty()) doc.info = parte.info;
     doc.Append(std::move(parte));  // each CT-e keeps its own page numbers
   }

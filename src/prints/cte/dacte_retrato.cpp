@@ -213,7 +213,7 @@ std::vector<std::string> TfrmDACTeRLRetrato::BandasPrimeiraPagina() const {
   const bool m57 = ide.modelo == 57, m67 = ide.modelo == 67, simp = Simplificado(c), v3 = c.infCTe.versao >= 3;
   const bool aereo = ide.modal == dfe::mdAereo;
   std::vector<std::string> r;
-  if (fpDACTe.PosCanhotoLayout == prlcBarra) r.push_back("rlb_01_ReciboBarra");
+  if (fpDACTe.PosCanhotoLayout == dfe::prlBarra) r.push_back("rlb_01_ReciboBarra");
   else if (!aereo && Em(t, {tcNormal, tcComplemento, tcCTeSimp})) r.push_back("rlb_01_Recibo");
   // The air stub is no choice of the stub layout: it prints for an air CT-e beside a barcode stub too.
   if (aereo && Em(t, {tcNormal, tcComplemento})) r.push_back("rlb_01_Recibo_Aereo");

@@ -75,7 +75,7 @@ CampoBanda Coluna(bandas::Medida x, bandas::Medida y, bandas::Medida w, bandas::
 // The receipt stubs and the tear lines around them.
 void Canhotos(const Retrato& t, std::vector<Banda>& out) {
   const TDadosDACTe& d = t.d;
-  const BandKind kind = t.p.PosCanhoto == prcRodape ? BandKind::Footer : BandKind::Header;
+  const BandKind kind = t.p.PosCanhoto == dfe::prRodape ? BandKind::Footer : BandKind::Header;
   const std::string canhoto = t.Tem("rlb_01_ReciboBarra") ? "rlb_01_ReciboBarra"
                               : t.Tem("rlb_01_Recibo")    ? "rlb_01_Recibo"
                                                           : "";
@@ -84,7 +84,7 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
   };
   // At the foot the tear line goes above the stub; at the top below it,
   // unless the stub keeps its designed place (the tear line above it).
-  const bool divisaoAntes = kind == BandKind::Footer || t.p.PosCanhoto == prcEsquerda;
+  const bool divisaoAntes = kind == BandKind::Footer || t.p.PosCanhoto == dfe::prEsquerda;
   // The tear line prints on page 1 also when no stub prints there (an
   // annulment, say), in the place the stub setting gives it.
   if (divisaoAntes) divisao(kind);

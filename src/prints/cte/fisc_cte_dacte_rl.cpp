@@ -44,13 +44,23 @@ void TFiscCTeDACTeRL::DefinirArquivoPDF(const std::string& v) {
 
 namespace {
 
+// The CT-e list, the events and the voiding are the linked component's:
+// without one nothing can print, and the caller is told so rather than left
+// believing it printed.
+void ExigirComponente(const TFiscCTe* c) {
+  if (!c) throw EFiscCTeException("Propriedade FiscCTE não assinalada.");
+}
+
 std::string NomeCTe(const TCTe& c) { return ParteNomeArquivo(dfe::RemoverPrefixoChave(c.infCTe.Id)) + "-cte.pdf"; }
 
 std::vector<Conhecimento*> Lista(TFiscCTe* c, Conhecimento* um) {
   std::vector<Conhecimento*> r;
-  if (um) r.push_back(um);
-  else if (c)
-    for (int i = 0; i < c->Conhecimentos().Count(); ++i) r.push_back(&c->Conhecimentos().Items(i));
+  if (um) {
+    r.push_back(um);
+    return r;
+  }
+  ExigirComponente(c);
+  for (int i = 0; i < c->Conhecimentos().Count(); ++i) r.push_back(&c->Conhecimentos().Items(i));
   return r;
 }
 
@@ -104,7 +114,7 @@ namespace {
 std::vector<std::pair<const TInfEventoCollectionItem*, const TCTe*>> Eventos(TFiscCTe* c, Conhecimento* um,
                                                                               bool casarSempre = false) {
   std::vector<std::pair<const TInfEventoCollectionItem*, const TCTe*>> r;
-  if (!c) return r;
+  ExigirComponente(c);
   auto& ev = c->EventoCTe().Evento;
   const bool casar = (casarSempre || !um) && c->Conhecimentos().Count() > 0;
   for (int i = 0; i < ev.Count(); ++i) {
@@ -156,14 +166,6 @@ void TFiscCTeDACTeRL::ImprimirEVENTOPDF(std::string& AStream, Conhecimento* CTe)
     }
   if (!pares.empty()) TfrmCTeDAEventoRL::SalvarPDFStream(*this, *pares.front().first, nullptr, AStream);
 }
-
-namespace {
-// The voiding is the linked component's: without one nothing can print, and
-// the caller is told so rather than left believing it printed.
-void ExigirComponente(const TFiscCTe* c) {
-  if (!c) throw EFiscCTeException("Propriedade FiscCTE não assinalada.");
-}
-}  // namespace
 
 void TFiscCTeDACTeRL::ImprimirINUTILIZACAO(Conhecimento* CTe) {
   ExigirComponente(FiscCTE());

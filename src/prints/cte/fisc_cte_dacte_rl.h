@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "cte/component/fisc_cte.h"
+#include "dfe/codes/conversions.h"
 #include "prints/report_base/fisc_dfe_report.h"
 
 namespace quinvo::prints {
 
 enum TTamanhoPapel : uint8_t { tpA4, tpA4_2vias, tpA5 };
-enum TPosReciboCTe : uint8_t { prcCabecalho, prcRodape, prcEsquerda };
-enum TPosReciboLayoutCTe : uint8_t { prlcPadrao, prlcBarra };
 
 class TFiscCTeDACTeRL : public TFiscDFeReport, public cte::TFiscCTeDACTEClass {
  public:
@@ -35,8 +34,8 @@ class TFiscCTeDACTeRL : public TFiscDFeReport, public cte::TFiscCTeDACTEClass {
   bool Cancelada = false;
   bool ExibeResumoCanhoto = false;
   bool EPECEnviado = false;
-  TPosReciboCTe PosCanhoto = prcCabecalho;
-  TPosReciboLayoutCTe PosCanhotoLayout = prlcPadrao;
+  dfe::TPosRecibo PosCanhoto = dfe::prCabecalho;
+  dfe::TPosReciboLayout PosCanhotoLayout = dfe::prlPadrao;
   bool ImprimeDescPorc = false;
   std::string MarcadAgua;  // watermark picture behind the parties
   bool PrintDialog = true;

@@ -238,10 +238,14 @@ void TFiscMDFeDAMDFeRL::ImprimirEVENTOPDF(TManifesto* MDFe) {
 
 void TFiscMDFeDAMDFeRL::ImprimirEVENTOPDF(std::string* AStream, TManifesto* MDFe) {
   if (!AStream) throw EFiscMDFeException("AStream precisa estar definido");
+  ImprimirEVENTOPDF(*AStream, MDFe);
+}
+
+void TFiscMDFeDAMDFeRL::ImprimirEVENTOPDF(std::string& AStream, TManifesto* MDFe) {
   auto escrever = [&](const TInfEventoCollectionItem& e, const TMDFe* m) {
     report::Document doc = GerarEventoMDFe(*this, e, m);
     InfoEvento(doc.info, e);
-    *AStream += report::PdfBytes(doc);
+    AStream += report::PdfBytes(doc);
   };
   const auto pares = Eventos(FiscMDFe(), MDFe);
   if (!MDFe) {

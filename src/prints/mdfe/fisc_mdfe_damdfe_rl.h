@@ -54,6 +54,7 @@ class TFiscMDFeDAMDFeRL : public TFiscDFeReport, public mdfe::TFiscMDFeDAMDFeCla
   void ImprimirEVENTO(mdfe::TManifesto* MDFe = nullptr) override;
   void ImprimirEVENTOPDF(mdfe::TManifesto* MDFe = nullptr) override;
   // Appends to the stream.
+  void ImprimirEVENTOPDF(std::string& AStream, mdfe::TManifesto* MDFe = nullptr) override;
   void ImprimirEVENTOPDF(std::string* AStream, mdfe::TManifesto* MDFe);
 
  private:

@@ -120,7 +120,9 @@ std::string EnderecoPrestador(const TPrestadorConfig& pr, bool simpliss) {
 
 std::string EnderecoTomador(const TTomadorConfig& tc, const TNFSe& n, bool exterior) {
   const auto& e = n.Tomador.Endereco;
-  if (e.Endereco.empty()) return Aparar(tc.Endereco) + " - CEP: " + fv::FormatarCEP(e.CEP);
+  if (e.Endereco.empty()) return (exterior ? Aparar(tc.Endereco) : tc.Endereco) + " - CEP: " + fv::FormatarCEP(e.CEP);
+  // The SimplISS layout (no abroad branch) joins the parts as they are held, untrimmed.
+  if (!exterior) return e.Endereco + ", " + e.Numero + " - " + e.Bairro + " - CEP: " + fv::FormatarCEP(e.CEP);
   if (!exterior || e.UF != "EX")
     return Aparar(e.Endereco) + ", " + Aparar(e.Numero) + " - " + Aparar(e.Bairro) + " - CEP: " +
            fv::FormatarCEP(Aparar(e.CEP));
@@ -454,7 +456,8 @@ void ResumoRetrato(const Municipal& m, const std::string& aliquota, TDadosDANFSe
   const TNFSe& n = m.n;
   const auto& val = n.Servico.Valores;
   const bool optanteSN = m.optanteSN;
-  if (const std::string texto = CodigosServico(m); !texto.empty()) d.resumo.push_back({"", {{"", texto}}, 1});
+  // The service codes' band prints even with no code line: it carries the homologation/cancellation mark.
+  d.resumo.push_back({"", {{"", CodigosServico(m)}}, 1});
   const std::string total = val.ValorTaxaTurismo > 0
                                 ? "VALOR TOTAL DA NOTA + (Taxa Turismo " + V(val.ValorTaxaTurismo) + ") = R$ " +
                                       V(val.ValorTotalNotaFiscal)
@@ -774,7 +777,11 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
       b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
     });
   {
-    const double wm = d.qrCode.empty() ? W - 2 : W - 30;
+    // With a QR code the memo narrows to 610 form pixels (643 in the SimplISS layout) and the code stands
+    // 90 x 90 at left 648, top 3.
+    const double wm = d.qrCode.empty()                          ? W - 2
+                      : leiaute == TLeiauteDANFSe::SimplISS ? report::px96(643)
+                                                                : report::px96(610);
     const double h = std::max(4 + TextEngine::Wrap(d.outrasInformacoes, kVal, wm).size() * TextEngine::LineHeight(kVal) + 1,
                               d.qrCode.empty() ? 8.0 : 28.0);
     r.Add(BandKind::Summary, "rbOutrasInformacoes", h, [d, wm, h](BandPainter& b, BandCtx&) {
@@ -782,7 +789,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
       b.Box({0, 0, w, h});
       b.Text({0.6, 0.3, w, 3}, kTit, d.tituloOutras);
       b.Memo({1, 3.8, wm, h - 4}, kVal, d.outrasInformacoes);
-      if (!d.qrCode.empty()) b.Qr({w - 25, 2, 23, 23}, d.qrCode);
+      if (!d.qrCode.empty()) b.Qr(report::Px96Rect(648, 3, 90, 90), d.qrCode);
     });
   }
   const std::string usuario = p.Usuario, rodape = d.rodape, site = d.site;

@@ -121,6 +121,7 @@ void MontarBandas(report::BandReport& r, std::vector<Banda> bandas, const Estilo
         b.beforePrint = std::move(banda.quando);
     }
     if (banda.alturaDe) b.height = std::move(banda.alturaDe);
+    b.atBottom = banda.noPe;
   }
 }
 

@@ -107,6 +107,8 @@ struct Banda {
   bool presente = true;
   // Whether the fields draw on this page (the band keeps its space either way).
   std::function<bool(const report::BandCtx&)> desenhaSe = {};
+  // A summary drawn at the foot of its page.
+  bool noPe = false;
 };
 
 // The framed caption-over-value cell of the template prints: the caption in

@@ -807,6 +807,7 @@ TEST(MDFeComponent, MailCarriesTheXmlAndThePdfAndDropsThePdfAfterwards) {
 TEST(MDFeComponent, EventMailCarriesTheLotAndTheEventPdf) {
   class DamdfeDoEvento : public TFiscMDFeDAMDFeClass {
    public:
+    using TFiscMDFeDAMDFeClass::ImprimirEVENTOPDF;
     void ImprimirEVENTOPDF(TManifesto*) override {
       ArquivoPDF = PathPDF + "/evento.pdf";
       std::ofstream(ArquivoPDF) << "%PDF";

@@ -258,18 +258,18 @@ TEST(DACTe, CargoComponentsAndModes) {
           if (l.find(texto) != std::string::npos) return t->rect.y;
     return -1.0;
   };
-  p.dacte.PosCanhoto = prcRodape;
+  p.dacte.PosCanhoto = dfe::prRodape;
   TfrmDACTeRLRetrato rodape(p.dacte, ar.CTe());
   const report::Document dr = rodape.Gerar();
   ASSERT_GE(topo(dr.pages[0], "EXPEDIDOR / REMETENTE"), 0);
   EXPECT_LT(topo(dr.pages[0], "EXPEDIDOR / REMETENTE"), topo(dr.pages[0], "TIPO DO SERVIÇO"));
-  p.dacte.PosCanhoto = prcCabecalho;
-  p.dacte.PosCanhotoLayout = prlcBarra;
+  p.dacte.PosCanhoto = dfe::prCabecalho;
+  p.dacte.PosCanhotoLayout = dfe::prlBarra;
   TfrmDACTeRLRetrato barra(p.dacte, ar.CTe());
   const report::Document db = barra.Gerar();
   EXPECT_GE(topo(db.pages[0], "DATA DE RECEBIMENTO"), 0);
   EXPECT_GE(topo(db.pages[0], "EXPEDIDOR / REMETENTE"), 0);
-  p.dacte.PosCanhotoLayout = prlcPadrao;
+  p.dacte.PosCanhotoLayout = dfe::prlPadrao;
 }
 
 // The tear line sits below the stub at the top of the page, above it at the
@@ -277,7 +277,7 @@ TEST(DACTe, CargoComponentsAndModes) {
 TEST(DACTe, TheTearLineFollowsTheStubPosition) {
   Impressora p(Saida());
   Conhecimento& k = p.Novo();
-  const auto alturas = [&](TPosReciboCTe pos) {
+  const auto alturas = [&](dfe::TPosRecibo pos) {
     p.dacte.PosCanhoto = pos;
     const report::Document doc = TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar();
     double tracejada = -1, declaracao = -1;
@@ -291,16 +291,16 @@ TEST(DACTe, TheTearLineFollowsTheStubPosition) {
     return std::pair{tracejada, declaracao};
   };
   const struct {
-    TPosReciboCTe pos;
+    dfe::TPosRecibo pos;
     bool linhaAcima;
-  } casos[] = {{prcCabecalho, false}, {prcRodape, true}, {prcEsquerda, true}};
+  } casos[] = {{dfe::prCabecalho, false}, {dfe::prRodape, true}, {dfe::prEsquerda, true}};
   for (const auto& caso : casos) {
     const auto [tracejada, declaracao] = alturas(caso.pos);
     ASSERT_GE(tracejada, 0) << static_cast<int>(caso.pos);
     ASSERT_GE(declaracao, 0) << static_cast<int>(caso.pos);
     EXPECT_EQ(tracejada < declaracao, caso.linhaAcima) << static_cast<int>(caso.pos);
   }
-  p.dacte.PosCanhoto = prcCabecalho;
+  p.dacte.PosCanhoto = dfe::prCabecalho;
 
   // An annulment CT-e prints no stub, but the tear line still prints on page 1.
   Conhecimento& anulacao = p.Novo();
@@ -366,9 +366,20 @@ TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
     const fs::path semImagem = Saida() / "sem-imagem.png";
     std::ofstream(semImagem, std::ios::binary) << "no picture here";
     p.dacte.Logo = semImagem.string();
-    doc = gerar();
-    EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
-    EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
+    if (a5) {
+      // The A5 layout loads the logo as a picture file: a file that holds none stops the print
+      // with the reader's error instead of printing without a logo and without a word.
+      try {
+        (void)gerar();
+        ADD_FAILURE() << "printed with a logo file that holds no picture";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("sem-imagem.png: "), std::string::npos) << e.what();
+      }
+    } else {
+      doc = gerar();
+      EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
+      EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
+    }
     p.dacte.Logo = logo.string();
   }
   // The A5 expanded logo starts from its own area (329 x 110 form pixels).
@@ -521,7 +532,45 @@ TEST(DACTe, A5AirDataCloseThePageOneColumn) {
       EXPECT_NE(primeira.find(s), std::string::npos) << s;
     if (doc.pages.size() > 1)
       EXPECT_EQ(PageTexts(doc.pages[1]).find("MODAL AÉREO"), std::string::npos);
+    // The air band is 97 form pixels high, framed whole on page 1.
+    bool caixa = false;
+    for (const auto& op : doc.pages[0].ops)
+      if (const auto* r = std::get_if<report::RectOp>(&op)) caixa = caixa || std::abs(r->rect.h - report::px96(97)) < 1e-6;
+    EXPECT_TRUE(caixa);
   }
+}
+
+// The A5 system line closes page 1 at its foot, under the observations,
+// and the reserved area turns only the line-break marker into breaks.
+TEST(DACTe, A5SystemLineAtThePageFootAndTheReservedAreaKeepsItsTags) {
+  Impressora p(Saida("a5"));
+  p.dacte.TamanhoPapel = tpA5;
+  p.dacte.Usuario = "ANA";
+  Conhecimento& k = p.Novo();
+  TCTe& c = k.CTe();
+  c.infCTeNorm.infDoc.infNFe.Clear();
+  for (int i = 0; i < 2; ++i) c.infCTeNorm.infDoc.infNFe.New().chave = test::kChaveNFe;
+  auto& fisco = c.compl_.ObsFisco.New();
+  fisco.xCampo = "F";
+  fisco.xTexto = "A<BR>B|C";
+  const report::Document doc = TfrmDACTeRLRetratoA5(p.dacte, c).Gerar();
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const auto texto = [&](const std::string& procurado) -> const report::TextOp* {
+    for (const auto& op : doc.pages[0].ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines)
+          if (l == procurado) return t;
+    return nullptr;
+  };
+  const report::TextOp* sistema = texto("Quinvo - ANA");
+  const report::TextOp* reservado = texto("RESERVADO AO FISCO");
+  ASSERT_NE(sistema, nullptr);
+  ASSERT_NE(reservado, nullptr);
+  EXPECT_GT(sistema->rect.y, reservado->rect.y + 10);  // under the 13 mm observations band
+  for (const auto& op : doc.pages[0].ops)  // the last line of the page
+    if (const auto* t = std::get_if<report::TextOp>(&op)) EXPECT_LE(t->rect.y, sistema->rect.y);
+  EXPECT_NE(texto("F: A<BR>B"), nullptr);
+  EXPECT_NE(texto("C"), nullptr);
 }
 
 TEST(DACTe, TheListPrintsEveryCTeAtOnceAndAnItemOnlyItself) {
@@ -594,12 +643,20 @@ TEST(DACTe, StreamWithoutStreamAndTheBaseOperationsRaise) {
   EXPECT_EQ(p.dacte.FiscCTE(), &p.componente);
   // A new CT-e of the list takes the printer's print type, none by default.
   EXPECT_EQ(p.componente.Conhecimentos().Add().CTe().ide.tpImp, dfe::tiSemGeracao);
-  // Without a CT-e component the voiding print says so instead of printing nothing.
+  // Without a CT-e component every print that reads the component's list, events or voiding says so
+  // instead of printing nothing (and leaving ArquivoPDF empty as if nothing was asked).
   TFiscCTeDACTeRL solto;
   solto.MostraPreview = false;
-  EXPECT_EQ(simples([&] { solto.ImprimirINUTILIZACAO(); }), "EFiscCTeException: Propriedade FiscCTE não assinalada.");
-  EXPECT_EQ(simples([&] { solto.ImprimirINUTILIZACAOPDF(); }),
-            "EFiscCTeException: Propriedade FiscCTE não assinalada.");
+  const std::function<void()> semComponente[] = {[&] { solto.ImprimirINUTILIZACAO(); },
+                                                 [&] { solto.ImprimirINUTILIZACAOPDF(); },
+                                                 [&] { solto.ImprimirDACTe(); },
+                                                 [&] { solto.ImprimirDACTePDF(); },
+                                                 [&] { solto.ImprimirDACTePDF(fluxo); },
+                                                 [&] { solto.ImprimirEVENTO(); },
+                                                 [&] { solto.ImprimirEVENTOPDF(); },
+                                                 [&] { solto.ImprimirEVENTOPDF(fluxo); }};
+  for (const auto& operacao : semComponente)
+    EXPECT_EQ(simples(operacao), "EFiscCTeException: Propriedade FiscCTE não assinalada.");
 }
 
 TInfEventoCollectionItem& Evento(TFiscCTe& c, dfe::TFiscTipoEvento tipo, const std::string& chave, int seq) {
@@ -933,6 +990,26 @@ TEST(DACTe, FileStreamAndPreviewExport) {
   const std::string previa = report::testing::Run({"pdfinfo", exportado.string()});
   EXPECT_EQ(previa.find("Conhecimento"), std::string::npos) << previa;
   EXPECT_NE(previa.find("CT-e: 000.001.234"), std::string::npos) << previa;
+
+  // A list printed as one job: the printer's margins go to the first CT-e,
+  // the one chained after it keeps the layout's 7 mm.
+  p.Novo(test::FillCTe, 1235);
+  const fs::path lista = pasta / "lista.pdf";
+  p.dacte.MostraPreview = true;
+  ASSERT_TRUE(report::testing::ExportarPelaPrevia(lista.string(), [&] { p.dacte.ImprimirDACTe(); }));
+  p.dacte.MostraPreview = false;
+  const auto esquerdaDa = [](const std::string& pdf, int pagina) {
+    const std::string n = std::to_string(pagina);
+    const std::string html = report::testing::Run({"pdftotext", "-bbox", "-f", n, "-l", n, pdf, "-"});
+    double menor = 1e9;
+    for (size_t at = html.find("xMin=\""); at != std::string::npos; at = html.find("xMin=\"", at + 1))
+      menor = std::min(menor, std::stod(html.substr(at + 6)));
+    return menor;
+  };
+  const std::string paginas = report::testing::Run({"pdfinfo", lista.string()});
+  ASSERT_NE(paginas.find("Pages:           2\n"), std::string::npos) << paginas;
+  EXPECT_NEAR(esquerdaDa(lista.string(), 1), 30 * mm, 2 * mm);
+  EXPECT_NEAR(esquerdaDa(lista.string(), 2), 7 * mm, 2 * mm);
 }
 
 TEST(DACTe, PlainEntryPointsReadTheFileAndWriteThePdf) {

@@ -265,7 +265,8 @@ TEST(DAMDFe, OnlyAnMDFeComponentLinks) {
       {"ImprimirDAMDFePDF", [&] { base.ImprimirDAMDFePDF(nullptr); }},
       {"ImprimirDAMDFePDF", [&] { base.ImprimirDAMDFePDF(fluxo, nullptr); }},
       {"ImprimirEVENTO", [&] { base.ImprimirEVENTO(nullptr); }},
-      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(nullptr); }}};
+      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(nullptr); }},
+      {"ImprimirEVENTOPDF", [&] { base.ImprimirEVENTOPDF(fluxo, nullptr); }}};
   for (const auto& [nome, operacao] : operacoes) {
     try {
       operacao();
@@ -342,6 +343,12 @@ TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
   EXPECT_EQ(p.damdfe.ArquivoPDF(), a + "\r\n" + b);
   EXPECT_TRUE(fs::exists(a) && fs::exists(b));
   EXPECT_NE(report::testing::PdfInfo(b).find("DAMDFe EVENTO - MDFe " + m.NumID()), std::string::npos);
+  // A caller holding the print base reaches the stream form: both events appended to what it holds.
+  mdfe::TFiscMDFeDAMDFeClass& base = p.damdfe;
+  std::string fluxo = "x";
+  base.ImprimirEVENTOPDF(fluxo);
+  EXPECT_EQ(fluxo.rfind("x%PDF", 0), 0u);
+  EXPECT_NE(fluxo.find("%PDF", 5), std::string::npos);
 
   report::Document d = GerarEventoMDFe(p.damdfe, can, nullptr);
   const std::string t = DocumentTexts(d);

@@ -877,3 +877,90 @@ TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {
 
 }  // namespace
 }  // namespace quinvo::prints
+
+namespace quinvo::prints {
+namespace {
+
+double TopoDe(const report::Document& doc, const std::string& texto) {
+  for (const auto& op : doc.pages.at(0).ops)
+    if (const auto* t = std::get_if<report::TextOp>(&op))
+      for (const auto& l : t->lines)
+        if (l == texto) return t->rect.y;
+  return -1.0;
+}
+
+// A note with no service code line: the homologation mark stays in the
+// codes band, above the values block, instead of printing over it.
+TEST(DANFSeMunicipal, TheMarkKeepsTheCodesBandWithoutAnyCode) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("78");
+  n.Servico.ItemServico.Clear();
+  n.Servico.ItemListaServico.clear();
+  n.Servico.xItemListaServico.clear();
+  n.Servico.CodigoNBS.clear();
+  n.Servico.xCodigoTributacaoMunicipio.clear();
+  n.Servico.CodigoCnae.clear();
+  p.danfse.Atividade.clear();
+  p.danfse.Producao = snNao;
+  const report::Document doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n);
+  ASSERT_EQ(Textos(doc).find("Código Serviço:"), std::string::npos);
+  const double marca = TopoDe(doc, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"),
+               valores = TopoDe(doc, "Detalhamento de Valores - Prestador dos Serviços");
+  ASSERT_GT(marca, 0);
+  ASSERT_GT(valores, 0);
+  EXPECT_LT(marca + 3, valores);
+}
+
+// With a link the other-information memo narrows to 610 form pixels (643 in
+// the SimplISS layout) and the QR code stands 90 x 90 at 648, 3 of its band.
+TEST(DANFSeMunicipal, TheOtherInformationQrCodeAndMemoTakeTheirFormPlaces) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("79");
+  n.OutrasInformacoes = "OBSERVACAO DA NOTA";
+  for (const auto& [leiaute, memo] :
+       {std::pair{TLeiauteDANFSe::Retrato, 610.0}, std::pair{TLeiauteDANFSe::SimplISS, 643.0}}) {
+    SCOPED_TRACE(memo);
+    const report::Document doc = GerarDANFSeMunicipal(p.danfse, leiaute, n);
+    const report::SymbolOp* qr = nullptr;
+    const report::TextOp* texto = nullptr;
+    for (const auto& pg : doc.pages)
+      for (const auto& op : pg.ops) {
+        if (const auto* s = std::get_if<report::SymbolOp>(&op); s && s->kind == "QR" && s->data == n.Link) qr = s;
+        if (const auto* t = std::get_if<report::TextOp>(&op))
+          for (const auto& l : t->lines)
+            if (l.find("OBSERVACAO DA NOTA") != std::string::npos) texto = t;
+      }
+    ASSERT_NE(qr, nullptr);
+    ASSERT_NE(texto, nullptr);
+    EXPECT_NEAR(qr->rect.w, report::px96(90), 1e-6);
+    EXPECT_NEAR(qr->rect.h, report::px96(90), 1e-6);
+    EXPECT_NEAR(texto->rect.w, report::px96(memo), 1e-6);
+    // The memo stands 1 mm into the band; the code 648 form pixels from the band's left.
+    EXPECT_NEAR(qr->rect.x - (texto->rect.x - 1), report::px96(648), 1e-6);
+  }
+}
+
+// The SimplISS taker address joins the note's parts as held (its layout trims
+// none); the portrait trims them.
+TEST(DANFSeMunicipal, TheSimplIssTakerAddressKeepsItsBlanks) {
+  Impressora p(Saida());
+  TNFSe& n = p.Nova("80");
+  auto& e = n.Tomador.Endereco;
+  e.Endereco = "RUA A ";
+  e.Numero = " 10";
+  e.Bairro = "CENTRO ";
+  e.CEP = "01001000";
+  e.UF = "SP";
+  const auto endereco = [&](TLeiauteDANFSe leiaute, const std::string& bloco) {
+    for (const auto& b : DadosDANFSeMunicipal(p.danfse, leiaute, n, ";").blocos)
+      if (b.titulo == bloco) return Valor(b.campos, "Endereço:");
+    return std::string("<none>");
+  };
+  EXPECT_EQ(endereco(TLeiauteDANFSe::SimplISS, "DADOS DO TOMADOR"), "RUA A ,  10 - CENTRO  - CEP: 01001-000");
+  EXPECT_EQ(endereco(TLeiauteDANFSe::Retrato, "TOMADOR DE SERVIÇOS"), "RUA A, 10 - CENTRO - CEP: 01001-000");
+}
+
+}  // namespace
+}  // namespace quinvo::prints
