@@ -331,10 +331,10 @@ void TFiscNFSeProviderABRASFv1::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
   const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
   if (!id) return;
-  ped.IdentificacaoNfse.Numero = ped.NumeroNFSe = Texto(id, "Numero");
-  ped.IdentificacaoNfse.Cnpj = ped.CpfCnpj = Texto(id, "Cnpj");
-  ped.IdentificacaoNfse.InscricaoMunicipal = ped.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-  ped.IdentificacaoNfse.CodigoMunicipio = ped.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+  ped.IdentificacaoNfse.Numero = Texto(id, "Numero");
+  ped.IdentificacaoNfse.Cnpj = Texto(id, "Cnpj");
+  ped.IdentificacaoNfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  ped.IdentificacaoNfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");
   const TFiscXmlNode* j = Filho(k, "InfConfirmacaoCancelamento");
   if (!j) return;
   rc.Sucesso = Texto(j, "Sucesso");

@@ -496,10 +496,10 @@ void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   } else {
     cnpj = Texto(id, "Cnpj");
   }
-  pedido.IdentificacaoNfse.Numero = pedido.NumeroNFSe = Texto(id, "Numero");
-  pedido.IdentificacaoNfse.Cnpj = pedido.CpfCnpj = cnpj;
-  pedido.IdentificacaoNfse.InscricaoMunicipal = pedido.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-  pedido.IdentificacaoNfse.CodigoMunicipio = pedido.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+  pedido.IdentificacaoNfse.Numero = Texto(id, "Numero");
+  pedido.IdentificacaoNfse.Cnpj = cnpj;
+  pedido.IdentificacaoNfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  pedido.IdentificacaoNfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");
   if (rc.DataHora > dfe::TDateTime{}) {
     rc.Sucesso = "Sim";
     rc.Situacao = "Cancelado";

@@ -21,13 +21,7 @@ std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 
 }  // namespace
 
-TNFSeW_ABRASFv1::TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : TNFSeWClass(ANFSe, AProvider) {
-  // The provider's parameters adjust the item code and the rate.
-  const auto& params = FpAOwner.ConfigGeral().Params;
-  FormatoItemListaServico = FormatoItemDosParametros(params);
-  if (params.TemParametro("Aliquota2Casas")) FormatoAliq = tcDe2;
-  if (params.TemParametro("Dividir100")) DivAliq100 = true;
-}
+TNFSeW_ABRASFv1::TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : TNFSeWClass(ANFSe, AProvider) {}
 
 void TNFSeW_ABRASFv1::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* id, const char* tag, int min,
                             int max, int ocorrencias, const TFiscVariant& valor, const char* descricao) {

@@ -13,10 +13,8 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   bool GerarXml() override;
 
-  TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
-  // The date types of the emission and the competence (date and time here).
-  dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDatHor, FormatoCompetencia = dfe::tcDatHor;
-  int NrOcorrItemListaServico = 1;
+  // The item code's form, the rate's and the dates' types (date and time
+  // here) are the base's settings.
 
   int NrOcorrComplTomador = 0, NrOcorrOutrasRet = 0, NrOcorrAliquota = 0, NrOcorrBaseCalc = 0,
       NrOcorrDescIncond = 0, NrOcorrDescCond = 0, NrOcorrFoneTomador = 0, NrOcorrEmailTomador = 0,

@@ -344,6 +344,15 @@ TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
   return r;
 }
 
+TNFSeW_ABRASFv2::TNFSeW_ABRASFv2(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : TNFSeWClass(ANFSe, AProvider) {
+  FormatoEmissao = FormatoCompetencia = tcDat;
+}
+
+void TNFSeW_ABRASFv2::Configuracao() {
+  TNFSeWClass::Configuracao();
+  FormatoEmissao = FormatoCompetencia = tcDat;
+}
+
 bool TNFSeW_ABRASFv2::GerarXml() {
   if (PaisTomadorSoNoExterior)
     NrOcorrCodigoPaisTomador = NFSe.Tomador.Endereco.CodigoMunicipio == "9999999" ? 1 : -1;

@@ -18,7 +18,9 @@ dfe::TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns);
 
 class TNFSeW_ABRASFv2 : public TNFSeWClass {
  public:
-  using TNFSeWClass::TNFSeWClass;
+  TNFSeW_ABRASFv2(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
+  // The base's settings with the dates written as dates.
+  void Configuracao() override;
   bool GerarXml() override;
   std::string GerarIni() override;
   // The codes of the layout.
@@ -30,7 +32,6 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // only with a value, -1 never; the "_2" positions stand after the
   // service codes.
   std::string TagTomador = "Tomador";
-  dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDat, FormatoCompetencia = dfe::tcDat;
   // The service's country as its ISO 3166 numeric code, Brazil included
   // (the layout's own code is BACEN's, Brazil left out).
   bool CodigoPaisISO = false;
@@ -134,8 +135,6 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // elements (the defaults are the layout's).
   int NrOcorrProducao = -1, NrOcorrDataPagamento = -1, NrOcorrSenha = -1, NrOcorrFraseSecreta = -1,
       NrOcorrIssRetido = 1, NrOcorrRespRetencao = 0;
-  // The service-list item as the layout writes it (filsNaoSeAplica: as given).
-  TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // The declaration's elements a municipal layout makes mandatory or leaves out.
   int NrOcorrCompetencia = 1, NrOcorrSerieRPS = 1, NrOcorrTipoRPS = 1, NrOcorrStatus = 1, NrOcorrUFTomador = 0,
       NrOcorrContatoTomador = 0;
@@ -187,8 +186,6 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // e-mail; the provider's name (left out by default).
   int NrOcorrInscMunTomador = 0, NrOcorrComplTomador = 0, NrOcorrFoneTomador = 0, NrOcorrEmailTomador = 0,
       NrOcorrRazaoSocialPrest = -1;
-  // The length of ExigibilidadeISS.
-  int NrMinExigISS = 1, NrMaxExigISS = 1;
   // Off: no Rps group inside the declaration; no identifier attribute on
   // the declaration (its identifier is still defined).
   bool GerarTagRps = true, GerarIDDeclaracao = true;

@@ -56,6 +56,63 @@ namespace {
 
 // The first %DataEmissao:<mask>% placeholder, every occurrence of that same
 // text replaced by the issue date in its mask (dd/mm/yyyy when empty).
+// A date by a mask of the date formatter: the letters of a specifier in
+// either case (d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy, h, hh, n, nn, s,
+// ss, z, zzz; an m right after an hour is minutes), text between quotes as
+// written, every other character copied ("/" and ":" are the separators).
+std::string FormatarData(TDateTime data, const std::string& mascara) {
+  static constexpr const char* kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                           "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  static constexpr const char* kMesesCurtos[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                                 "jul", "ago", "set", "out", "nov", "dez"};
+  static constexpr const char* kDias[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
+                                          "quinta-feira", "sexta-feira", "sábado"};
+  static constexpr const char* kDiasCurtos[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
+  const DateTimeParts p = DecodeDateTime(data);
+  const int semana = DayOfWeek(data);
+  auto num = [](int v, int largura) {
+    std::string t = std::to_string(v);
+    return t.size() < static_cast<size_t>(largura) ? std::string(largura - t.size(), '0') + t : t;
+  };
+  std::string r;
+  bool aposHora = false;
+  for (size_t i = 0; i < mascara.size();) {
+    const char c = mascara[i];
+    if (c == '"' || c == '\'') {
+      const size_t f = mascara.find(c, i + 1);
+      r += mascara.substr(i + 1, (f == std::string::npos ? mascara.size() : f) - i - 1);
+      i = f == std::string::npos ? mascara.size() : f + 1;
+      continue;
+    }
+    const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t n = 1;
+    while (i + n < mascara.size() && std::tolower(static_cast<unsigned char>(mascara[i + n])) == l) ++n;
+    switch (l) {
+      case 'y': r += n <= 2 ? num(p.year % 100, 2) : num(p.year, 4); break;
+      case 'm':
+        if (aposHora) r += num(p.minute, n >= 2 ? 2 : 1);
+        else if (n >= 4) r += kMeses[(p.month + 11) % 12];
+        else if (n == 3) r += kMesesCurtos[(p.month + 11) % 12];
+        else r += num(p.month, static_cast<int>(n));
+        break;
+      case 'd':
+        if (n >= 4) r += kDias[semana];
+        else if (n == 3) r += kDiasCurtos[semana];
+        else r += num(p.day, static_cast<int>(n));
+        break;
+      case 'h': r += num(p.hour, n >= 2 ? 2 : 1); break;
+      case 'n': r += num(p.minute, n >= 2 ? 2 : 1); break;
+      case 's': r += num(p.second, n >= 2 ? 2 : 1); break;
+      case 'z': r += num(p.msec, n >= 3 ? 3 : 1); break;
+      default: r.append(n, c); break;
+    }
+    if (l == 'h') aposHora = true;
+    else if (l == 'y' || l == 'd' || (l == 'm' && aposHora)) aposHora = false;
+    i += n;
+  }
+  return r;
+}
+
 std::string TrocarDataEmissao(std::string link, TDateTime emissao) {
   static constexpr std::string_view kInicio = "%DataEmissao:";
   const size_t ini = link.find(kInicio);
@@ -65,8 +122,7 @@ std::string TrocarDataEmissao(std::string link, TDateTime emissao) {
   const std::string marcador = link.substr(ini, fim - ini + 1);
   std::string mascara = marcador.substr(kInicio.size(), marcador.size() - kInicio.size() - 1);
   if (mascara.empty()) mascara = "dd/mm/yyyy";
-  for (char& c : mascara) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return texto::Substituir(link, marcador, FormatDateTimePattern(DateOf(emissao), mascara));
+  return texto::Substituir(link, marcador, FormatarData(DateOf(emissao), mascara));
 }
 
 }  // namespace

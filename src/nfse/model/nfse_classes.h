@@ -217,6 +217,12 @@ class TQuartoCollectionItem {
   double ValorDiaria = 0;
 };
 
+// The rooms of a lodging note: new rooms through New only.
+class TQuartoCollection : public TFiscObjectList<TQuartoCollectionItem> {
+ public:
+  TQuartoCollectionItem& Add() = delete;
+};
+
 class TDespesaCollectionItem {
  public:
   std::string nItemDesp, xDesp;
@@ -366,8 +372,7 @@ class TIdentificacaoNfse {
 class TPedidoCancelamento {
  public:
   TInfID InfID;
-  std::string CodigoCancelamento, DescCancelamento;
-  std::string NumeroNFSe, CpfCnpj, InscricaoMunicipal, CodigoMunicipio, CodigoVerificacao;
+  std::string CodigoCancelamento;
   TIdentificacaoNfse IdentificacaoNfse;
 };
 
@@ -375,7 +380,6 @@ class TConfirmacaoCancelamento {
  public:
   std::string ID;
   TInfID InfID;
-  std::string CodigoCancelamento;
   bool Sucesso = false;
   TDateTime DataHora{};
   TPedidoCancelamento Pedido;
@@ -461,7 +465,7 @@ class TNFSe {
   TnfseSimNao DeducaoMateriais = snNao, Transacao = snSim;
   TnfseCanhoto Canhoto = tcNenhum;
   TEmpreitadaGlobal EmpreitadaGlobal = EgOutros;
-  TFiscObjectList<TQuartoCollectionItem> Quartos;
+  TQuartoCollection Quartos;
   TFiscObjectList<TDespesaCollectionItem> Despesa;
   TFiscObjectList<TGenericosCollectionItem> Genericos;
   TFiscObjectList<TEmailCollectionItem> email;

@@ -28,10 +28,8 @@ class TFiscObjectList {
     items_.push_back(std::make_unique<T>());
     return *items_.back();
   }
-  int Add(std::unique_ptr<T> item) {
-    items_.push_back(std::move(item));
-    return Count() - 1;
-  }
+  // The same as New: a new item appended and returned.
+  T& Add() { return New(); }
   void Insert(int index, std::unique_ptr<T> item) {
     if (index < 0 || index > Count()) Fora(index);
     items_.insert(items_.begin() + index, std::move(item));
@@ -42,7 +40,8 @@ class TFiscObjectList {
   void Delete(int index) { items_.erase(items_.begin() + Check(index)); }
   T& Items(int index) { return *items_[Check(index)]; }
   const T& Items(int index) const { return *items_[Check(index)]; }
-  void SetItem(int index, std::unique_ptr<T> item) { items_[Check(index)] = std::move(item); }
+  // Replaces the item at index by the given one (the old one freed).
+  void Items(int index, std::unique_ptr<T> item) { items_[Check(index)] = std::move(item); }
   T& operator[](int index) { return Items(index); }
   const T& operator[](int index) const { return Items(index); }
 

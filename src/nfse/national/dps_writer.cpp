@@ -160,6 +160,16 @@ int TNFSeW_PadraoNacional::ObterCodigoLocalEmissao() const {
   return static_cast<int>(NumeroDoTexto(texto::TrimFisc(*c)));
 }
 
+TNFSeW_PadraoNacional::TNFSeW_PadraoNacional(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider)
+    : TNFSeWClass(ANFSe, AProvider) {
+  GerarIBSCBSNFSe = true;
+}
+
+void TNFSeW_PadraoNacional::Configuracao() {
+  TNFSeWClass::Configuracao();
+  GerarIBSCBSNFSe = true;
+}
+
 void TNFSeW_PadraoNacional::DefinirVersaoNT() {
   const std::string nt = Ambiente == taProducao ? FpAOwner.ConfigWebServices().Producao.VersaoNT
                                                 : FpAOwner.ConfigWebServices().Homologacao.VersaoNT;

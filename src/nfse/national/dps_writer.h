@@ -36,9 +36,10 @@ std::string DescricaoTributacaoNacional(const std::string& codigo);
 
 class TNFSeW_PadraoNacional : public TNFSeWClass {
  public:
-  using TNFSeWClass::TNFSeWClass;
+  // The base's settings with the NFS-e's own IBS/CBS group written.
+  TNFSeW_PadraoNacional(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
+  void Configuracao() override;
 
-  int TamMinimo = 1;
   // The provider's name written whoever issues (the layout writes it, with
   // the address, only when the issuer is not the provider).
   bool NomePrestadorSempre = false;
@@ -47,9 +48,8 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   bool OrdemTribMunLeiaute100 = false;
   // Occurrence of the municipal rate (pAliq): 0 leaves a zero rate out.
   int NrOcorrpAliq = 0;
-  // The NFS-e document's own IBS/CBS group (infNFSe/IBSCBS) when the note
-  // has tax-reform data.
-  bool GerarIBSCBSNFSe = true;
+  // GerarIBSCBSNFSe (the base's): the NFS-e document's own IBS/CBS group
+  // (infNFSe/IBSCBS) when the note has tax-reform data.
 
   // Raises EFiscNFSeException on an unsupported technical-note level and
   // on the NT 009 rules, before anything is written.

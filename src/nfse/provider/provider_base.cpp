@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -29,14 +30,19 @@ namespace {
 
 // The component's status for the length of an operation: idle again when it
 // ends, however it ends.
+// Back to idle when the operation ends or stops at an error entry; an
+// exception leaves the status where it was for the caller to see.
 class TStatusGuard {
  public:
-  TStatusGuard(IFiscNFSeX& o, TStatusFiscNFSe s) : o_(o) { o_.SetStatus(s); }
-  ~TStatusGuard() { o_.SetStatus(stNFSeIdle); }
+  TStatusGuard(IFiscNFSeX& o, TStatusFiscNFSe s) : o_(o), excecoes_(std::uncaught_exceptions()) { o_.SetStatus(s); }
+  ~TStatusGuard() {
+    if (std::uncaught_exceptions() == excecoes_) o_.SetStatus(stNFSeIdle);
+  }
   void Set(TStatusFiscNFSe s) { o_.SetStatus(s); }
 
  private:
   IFiscNFSeX& o_;
+  int excecoes_;
 };
 
 struct TDadosServico {

@@ -52,6 +52,10 @@ bool TNFSeRClass::LerXml() {
   throw dfe::EFiscDFeException(NomeDaClasse(typeid(*this)) + ".LerXml, não implementado");
 }
 
+TNFSeWClass::TNFSeWClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {
+  TNFSeWClass::Configuracao();
+}
+
 void TNFSeWClass::Configuracao() {
   NrOcorrfinNFSe = 1, NrOcorrindFinal = 0, NrOcorrcIndOp = 1, NrOcorrtpOper = 0, NrOcorrindDest = 1, NrOcorrCST = 1,
   NrOcorrcCredPres = 0, NrOcorrCSTReg = 1, NrOcorrtpAmb = 1, NrOcorrnNFSe = 1;
@@ -60,8 +64,12 @@ void TNFSeWClass::Configuracao() {
   IDNFSeVazio = IDDPSVazio = false;
   NrOcorrItemListaServico = 1;
   GerarIDRps = false;
+  FormatoEmissao = FormatoCompetencia = dfe::tcDatHor;
+  NrMinExigISS = NrMaxExigISS = 1;
+  GerarIBSCBSNFSe = false;
+  TamMinimo = 1;
   const auto& params = FpAOwner.ConfigGeral().Params;
-  FormItemLServico = FormatoItemDosParametros(params);
+  FormatoItemListaServico = FormatoItemDosParametros(params);
   FormatoAliq = params.TemParametro("Aliquota2Casas") ? dfe::tcDe2 : dfe::tcDe4;
   DivAliq100 = params.TemParametro("Dividir100");
 }
@@ -112,6 +120,10 @@ double TNFSeWClass::NormatizarAliquota(double aliquota, bool dividir100) {
 }
 
 TNFSeRClass::TNFSeRClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {
+  TNFSeRClass::Configuracao();
+}
+
+void TNFSeRClass::Configuracao() {
   auto& g = FpAOwner.ConfigGeral();
   FpQuebradeLinha = g.QuebradeLinha;
   g.ImprimirLocalPrestServ = !g.Params.TemParametro("NaoImprimirLocalPrestServ");

@@ -39,7 +39,9 @@ class TXmlWriterOptions : public dfe::TFiscXmlWriterOptions {
 
 class TNFSeWClass : public dfe::TFiscXmlWriter {
  public:
-  TNFSeWClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {}
+  // Starts from the defaults and the provider's parameters (Configuracao);
+  // a derived writer's constructor then adjusts them.
+  TNFSeWClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   TNFSe& NFSe;
   dfe::TFiscTipoAmbiente Ambiente = dfe::taHomologacao;
   int CodMunEmit = 0;
@@ -54,11 +56,18 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   // them off.
   int NrOcorrtpAmb = 1;
   bool GerarNSRps = true;
-  // The item code's form, the rate's field type and whether the rate is
-  // divided by 100 (see NormatizarAliquota).
-  TFormatoItemListaServico FormItemLServico = filsComFormatacao;
+  // The field types of the issue and accrual dates, the item code's form,
+  // the rate's field type and whether the rate is divided by 100 (see
+  // NormatizarAliquota), and the length of the ISS exigibility code.
+  dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDatHor, FormatoCompetencia = dfe::tcDatHor;
+  TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
   bool DivAliq100 = false;
+  int NrMinExigISS = 1, NrMaxExigISS = 1;
+  // Read by the layouts that carry them: the NFS-e's own IBS/CBS group and
+  // the least length of the series.
+  bool GerarIBSCBSNFSe = false;
+  int TamMinimo = 1;
   // The occurrence of the service-list item (1 always written, 0 when
   // filled, -1 never) and whether a version 2 RPS carries its Id attribute.
   int NrOcorrItemListaServico = 1;
@@ -66,6 +75,7 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   // The settings above and below at their class values, the item code's
   // form and the rate's from the provider's parameters ("Aliquota2Casas":
   // two places; "Dividir100"). A writer that adjusts them runs this first.
+  // The constructor runs it.
   virtual void Configuracao();
   // Every layout writes its own document: here it raises
   // EFiscNFSeException "<class>.GerarXml, não implementado".
@@ -198,10 +208,12 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
 
 class TNFSeRClass {
  public:
-  // Takes the provider's line-break mark and tells the provider whether the
-  // place of service is printed ("NaoImprimirLocalPrestServ" in its Params).
+  // Runs Configuracao; a derived reader's constructor then adjusts it.
   TNFSeRClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   virtual ~TNFSeRClass() = default;
+  // Takes the provider's line-break mark and tells the provider whether the
+  // place of service is printed ("NaoImprimirLocalPrestServ" in its Params).
+  virtual void Configuracao();
   TNFSe& NFSe;
   std::string Arquivo;
   dfe::TFiscTipoAmbiente Ambiente = dfe::taHomologacao;

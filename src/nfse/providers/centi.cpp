@@ -130,7 +130,7 @@ void TNFSeW_Centi202::Configuracao() {
   GerarIDRps = true;
   FormatoEmissao = FormatoCompetencia = tcDatHor;
   FormatoAliq = tcDe2;
-  FormItemLServico = FpAOwner.ConfigGeral().Params.TemParametro("NaoFormatarItemServico") ? filsSemFormatacao
+  FormatoItemListaServico = FpAOwner.ConfigGeral().Params.TemParametro("NaoFormatarItemServico") ? filsSemFormatacao
                                                                                          : filsNaoSeAplica;
   NrOcorrInscEstTomador_2 = 0;
 }
@@ -167,7 +167,7 @@ TFiscXmlNodePtr TNFSeW_Centi202::GerarServico() {
   auto s = CreateElement("Servico");
   s->AppendChild(GerarValores());
   Campo(s.get(), tcStr, "#29", "ItemListaServico", 1, 8, 0,
-        FormatarItemServico(NFSe.Servico.ItemListaServico, FormItemLServico),
+        FormatarItemServico(NFSe.Servico.ItemListaServico, FormatoItemListaServico),
         "Código do Item da Lista Prestação de Serviços");
   Linhas(s.get(), kServicoCampos);
   return s;

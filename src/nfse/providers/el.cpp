@@ -111,7 +111,7 @@ const TCampo kRpsInicio[] = {
 const TCampo kServico[] = {
     DoItem(Linha(tcStr, "CodigoCnae", 1, 7, 0, DE(TItemEL, x.i.CodigoCnae))),
     DoItem(Linha(tcStr, "CodigoServico116", 1, 5, 1,
-                 DE(TItemEL, TNFSeWClass::FormatarItemServico(x.i.CodLCServ, x.w.FormItemLServico)))),
+                 DE(TItemEL, TNFSeWClass::FormatarItemServico(x.i.CodLCServ, x.w.FormatoItemListaServico)))),
     DoItem(Linha(tcStr, "CodigoServicoMunicipal", 1, 20, 1, DE(TItemEL, x.i.CodServ))),
     DoItem(Linha(tcDe2, "Quantidade", 1, 5, 1, DE(TItemEL, x.i.Quantidade))),
     DoItem(Linha(tcStr, "Unidade", 1, 20, 1, DE(TItemEL, x.i.Unidade))),
@@ -245,7 +245,7 @@ const TLeituraDe<L> kNfseLido[] = {
 void TNFSeW_EL::Configuracao() {
   TNFSeWClass::Configuracao();
   const auto& p = FpAOwner.ConfigGeral().Params;
-  FormItemLServico = p.TemParametro("NaoFormatarItemServico") ? filsComFormatacaoSemZeroEsquerda : filsNaoSeAplica;
+  FormatoItemListaServico = p.TemParametro("NaoFormatarItemServico") ? filsComFormatacaoSemZeroEsquerda : filsNaoSeAplica;
   DivAliq100 = !p.TemParametro("NaoDividir100");
 }
 

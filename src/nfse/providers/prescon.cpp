@@ -117,7 +117,7 @@ std::string Operacao(const char* nome, std::initializer_list<std::pair<const cha
 
 void TNFSeW_Prescon::Configuracao() {
   TNFSeWClass::Configuracao();
-  FormItemLServico = filsSemFormatacaoSemZeroEsquerda;
+  FormatoItemListaServico = filsSemFormatacaoSemZeroEsquerda;
 }
 
 bool TNFSeW_Prescon::GerarXml() {
@@ -129,7 +129,7 @@ bool TNFSeW_Prescon::GerarXml() {
 }
 
 Json TNFSeW_Prescon::GerarJSONNota() {
-  const TCtxP c{NFSe, FormItemLServico};
+  const TCtxP c{NFSe, FormatoItemListaServico};
   Json o = Json::object();
   Adicionar(o, kNota, &c);
   return Json::array({std::move(o)});

@@ -44,9 +44,16 @@ class TFiscNFSeProviderSimplISSAPIPropria final : public TApiNacional<TFiscNFSeP
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
-    auto w = std::make_unique<TNFSeW_PadraoNacional>(nfse, *this);
-    w->TamMinimo = 5;
-    return w;
+    // The series written with at least five characters, at every document.
+    class TNFSeW_SimplISSAPIPropria final : public TNFSeW_PadraoNacional {
+     public:
+      TNFSeW_SimplISSAPIPropria(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_PadraoNacional(n, p) { TamMinimo = 5; }
+      void Configuracao() override {
+        TNFSeW_PadraoNacional::Configuracao();
+        TamMinimo = 5;
+      }
+    };
+    return std::make_unique<TNFSeW_SimplISSAPIPropria>(nfse, *this);
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
     const std::string url = UrlDoServico(*this, m);

@@ -1006,7 +1006,8 @@ TEST_F(NFSeABRASF2, TokenSequenceAndLinkReachTheirOperations) {
       dfe::EFiscDFeException);
   EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
   EXPECT_FALSE(c_->WebService().ConsultaSituacao.Sucesso);
-  EXPECT_EQ(c_->Status(), stNFSeIdle);
+  // Raised while the answer was read: the status stays there.
+  EXPECT_EQ(c_->Status(), stNFSeAguardaProcesso);
   prov->EnviarSituacao = false;
 
   TInfConsultaNFSe i;

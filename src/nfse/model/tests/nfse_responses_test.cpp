@@ -135,6 +135,11 @@ TEST(NFSeModel, LinkWritesTheIssueDateInTheFirstMask) {
       {"d=%DataEmissao:%", "d=05/03/2024"},
       {"a=%DataEmissao:yyyy%&b=%DataEmissao:yyyy%&c=%DataEmissao:mm%", "a=2024&b=2024&c=%DataEmissao:mm%"},
       {"d=%DataEmissao:yyyy", "d=%DataEmissao:yyyy"},
+      // One-letter day and month, two-letter year, names, quoted text kept
+      // as written, the time of day dropped.
+      {"d=%DataEmissao:d/m/yy%", "d=5/3/24"},
+      {"d=%DataEmissao:dd-MMM-yyyy \"Emitida T\"hh:nn%", "d=05-mar-2024 Emitida T00:00"},
+      {"d=%DataEmissao:dddd, d 'de' mmmm%", "d=terça-feira, 5 de março"},
   };
   for (const auto& c : casos) {
     TLinkNFSeParam p;

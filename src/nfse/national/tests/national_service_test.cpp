@@ -279,7 +279,8 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
   EXPECT_EQ(e.Erros().Count(), 0);
   EXPECT_FALSE(e.Sucesso);
   EXPECT_EQ(mock_->Pedidos().size(), n);
-  EXPECT_EQ(c_->Status(), stNFSeIdle);
+  // Raised while the message was prepared: the status stays the emission's.
+  EXPECT_EQ(c_->Status(), stNFSeRecepcao);
 }
 
 // The event request the double received last, unpacked from its JSON body.

@@ -882,6 +882,8 @@ TEST_P(NFSeIpm, TheQueryReadsOneNoteFromItsRootAndAListThatFailsReachesTheCaller
     Responder("?formato_saida=2", lista);
     EXPECT_THROW(c_->ConsultarNFSeGenerico(i), std::exception) << lista;
     EXPECT_FALSE(r.Sucesso) << lista;
+    // The reading's exception leaves the status where it was.
+    EXPECT_EQ(c_->Status(), stNFSeAguardaProcesso) << lista;
   }
 }
 
