@@ -505,7 +505,7 @@ void TCadCalibracaoForm1::BitBtn1Click() {
     return;
   }
   ZTbCadCalibracao->Append();
-  ZTbCadCalibracao->FieldByName("NumCalibracao")->SetAsString(numero.substr(0, 32));
+  ZTbCadCalibracao->FieldByName("NumCalibracao")->SetAsString(std::string(text::FirstChars(numero, 32)));
   ZTbCadCalibracao->FieldByName("InstrMedicao")->SetAsString(std::string(text::FirstChars(instrumento, 32)));
   ZTbCadCalibracao->FieldByName("Validade")->SetValue(db::Value(*validade));
   ZTbCadCalibracao->Post();

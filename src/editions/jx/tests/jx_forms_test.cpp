@@ -453,6 +453,12 @@ TEST_F(JXFormsTest, TheRegistriesRefuseABadDateAndDeleteWithoutAsking) {
   Tela(c, "CadCalibracaoForm1");
   Click(c->SpeedButton1);
   EXPECT_EQ(Num("select count(*) from CadCalibracao"), 0);
+  // A long number keeps its first 32 letters, an accented one whole.
+  ui::testing::Type(c->Edit1, std::string(31, 'N') + "ÇA");
+  ui::testing::Type(c->Edit2, "trena");
+  c->MaskEdit1->SetText("28/02/2027");
+  Click(c->BitBtn1);
+  EXPECT_EQ(Num("select count(*) from CadCalibracao where NumCalibracao = '" + std::string(31, 'N') + "Ç'"), 1);
   c->Close();
   delete c;
 
