@@ -127,11 +127,21 @@ void TFiscMDFeDAMDFeRL::DefinirArquivoPDF(const std::string& v) {
 
 namespace {
 
+// The manifests and the events are the linked component's: without one
+// nothing can print, and the caller is told so rather than left believing
+// it printed.
+void ExigirComponente(const TFiscMDFe* c) {
+  if (!c) throw EFiscMDFeException("Propriedade FiscMDFe não assinalada.");
+}
+
 std::vector<TManifesto*> Lista(TFiscMDFe* c, TManifesto* um) {
   std::vector<TManifesto*> r;
-  if (um) r.push_back(um);
-  else if (c)
-    for (int i = 0; i < c->Manifestos().Count(); ++i) r.push_back(&c->Manifestos().Items(i));
+  if (um) {
+    r.push_back(um);
+    return r;
+  }
+  ExigirComponente(c);
+  for (int i = 0; i < c->Manifestos().Count(); ++i) r.push_back(&c->Manifestos().Items(i));
   return r;
 }
 
@@ -152,7 +162,7 @@ void InfoEvento(report::DocInfo& info, const TInfEventoCollectionItem& e) {
 
 std::vector<std::pair<const TInfEventoCollectionItem*, const TMDFe*>> Eventos(TFiscMDFe* c, TManifesto* um) {
   std::vector<std::pair<const TInfEventoCollectionItem*, const TMDFe*>> r;
-  if (!c) return r;
+  ExigirComponente(c);
   auto& ev = c->EventoMDFe().Evento;
   for (int i = 0; i < ev.Count(); ++i) {
     const TMDFe* par = um ? &um->MDFe() : nullptr;

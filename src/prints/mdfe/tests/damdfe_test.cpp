@@ -257,6 +257,24 @@ TEST(DAMDFe, OnlyAnMDFeComponentLinks) {
   }
   EXPECT_EQ(d.FiscMDFe(), nullptr);
   EXPECT_THROW(d.ImprimirDAMDFePDF(static_cast<std::string*>(nullptr), nullptr), EFiscMDFeException);
+  // Without a linked component the manifest and event prints say so; none
+  // ends as if it had printed.
+  std::string saida;
+  const std::pair<const char*, std::function<void()>> sem_componente[] = {
+      {"ImprimirDAMDFe", [&] { d.ImprimirDAMDFe(nullptr); }},
+      {"ImprimirDAMDFePDF", [&] { d.ImprimirDAMDFePDF(nullptr); }},
+      {"ImprimirDAMDFePDF stream", [&] { d.ImprimirDAMDFePDF(&saida, nullptr); }},
+      {"ImprimirEVENTO", [&] { d.ImprimirEVENTO(nullptr); }},
+      {"ImprimirEVENTOPDF", [&] { d.ImprimirEVENTOPDF(nullptr); }}};
+  for (const auto& [nome, operacao] : sem_componente) {
+    try {
+      operacao();
+      ADD_FAILURE() << nome;
+    } catch (const EFiscMDFeException& e) {
+      EXPECT_STREQ(e.what(), "Propriedade FiscMDFe não assinalada.") << nome;
+    }
+  }
+  EXPECT_EQ(d.ArquivoPDF(), "");
   // The print base's operations raise their own names.
   TFiscMDFeDAMDFeClass base;
   std::string fluxo;
