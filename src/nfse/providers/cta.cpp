@@ -165,8 +165,7 @@ const TCampo kEndereco[] = {
 }  // namespace
 
 TNFSeW_CTA200::TNFSeW_CTA200(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider)
-    : TNFSeWClass(ANFSe, AProvider),
-      FormatoItemListaServico(TNFSeW_ABRASFv1::FormatoItemDosParametros(AProvider.ConfigGeral().Params)) {}
+    : TNFSeWClass(ANFSe, AProvider) {}
 
 bool TNFSeW_CTA200::GerarXml() {
   Configuracao();

@@ -28,12 +28,11 @@ std::string RespostaOuMensagemCTA(const std::string& s);
 
 class TNFSeW_CTA200 : public TNFSeWClass {
  public:
-  // The item code's form comes from the provider's parameters.
+  // The item code's form is the base writer's setting (the provider's
+  // parameters).
   TNFSeW_CTA200(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   bool GerarXml() override;
 
-  // The service-list item's form (its occurrence is the writer's setting).
-  TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
   // The sum of the item totals of the five service blocks.
   double FpValorTotalDosServicos = 0;
 
