@@ -133,7 +133,7 @@ double TfrlDANFeRLRetrato::AlturaDadosAdicionais(double minimo) const {
 report::Font TfrlDANFeRLRetrato::FonteInformacoes() const {
   // Courier New reaches these memos too; Arial and Times leave them in Times New Roman.
   const char* familia = fpDANFe.Fonte().Nome == nfCourierNew ? "Courier New" : "Times New Roman";
-  return Font{familia, double(std::max(5, fpDANFe.Fonte().TamanhoFonteInformacoesComplementares))};
+  return Font{familia, desenho::TamanhoAjustado(fpDANFe.Fonte().TamanhoFonteInformacoesComplementares)};
 }
 
 void TfrlDANFeRLRetrato::DividirInformacoesComplementares() {

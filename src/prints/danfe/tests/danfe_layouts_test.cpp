@@ -1035,5 +1035,80 @@ TEST(Retrato, DivisorDoProtocoloOcultoFica) {
 }
 
 
+// The printer's font reaches the status text, the homologation mark and the
+// items heading (Times New Roman by default); the item cells keep their own
+// Arial 6, one font for the whole row; sizes below 5 print as set.
+TEST(Leiautes, FonteDoAjusteForaDasCelulasDosItens) {
+  for (bool paisagem : {false, true}) {
+    for (auto nome : {nfTimesNewRoman, nfCourierNew}) {
+      SCOPED_TRACE(std::to_string(paisagem) + "/" + std::to_string(int(nome)));
+      Ambiente a;
+      a.danfe->Fonte().Nome = nome;
+      a.danfe->Fonte().TamanhoFonteRazaoSocial = 3;
+      nfe::TNFe n = NotaSolta();
+      n.procNFe.cStat = 0;
+      n.procNFe.nProt.clear();
+      n.Emit.xFant.clear();
+      n.Det.Items(0).Prod.xProd = "Parafuso sextavado";
+      std::unique_ptr<TfrlDANFeRL> f;
+      if (paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+      else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+      const report::Page p = f->Gerar().pages.at(0);
+      const std::string familia = nome == nfCourierNew ? "Courier New" : "Times New Roman";
+      for (const char* texto : {"NF-E NÃO ENVIADA PARA SEFAZ", "NF-e NÃO PROTOCOLADA NA SEFAZ", "NCM / SH"}) {
+        const auto* t = Texto(p, texto);
+        ASSERT_TRUE(t) << texto;
+        EXPECT_EQ(t->font.family, familia) << texto;
+      }
+      const auto* item = Texto(p, "Parafuso sextavado");
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->font.family, "Arial");
+      EXPECT_DOUBLE_EQ(item->font.points, 6);
+      const auto* ncm = Texto(p, n.Det.Items(0).Prod.NCM);
+      ASSERT_TRUE(ncm);
+      EXPECT_EQ(ncm->font.family, item->font.family);
+      EXPECT_DOUBLE_EQ(ncm->font.points, item->font.points);
+      const auto* razao = Texto(p, n.Emit.xNome);
+      ASSERT_TRUE(razao);
+      EXPECT_DOUBLE_EQ(razao->font.points, 3);
+    }
+  }
+}
+
+// Landscape: the key text takes the value font (size + 1, bold only with
+// Negrito); a hidden protocol row keeps its divider at 636; the transport UF
+// cells and the recipient's dates sit at their cells' left.
+TEST(Paisagem, ChaveDivisorDoProtocoloEAlinhamentos) {
+  Ambiente a;
+  a.danfe->Fonte().TamanhoFonteDemaisCampos = 6;
+  nfe::TNFe n = NotaSolta();
+  n.procNFe.cStat = 0;
+  n.procNFe.nProt.clear();
+  TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+  const report::Page p = f.Gerar().pages.at(0);
+  const auto* chave = Texto(p, kChaveTeste.substr(0, 4));
+  ASSERT_TRUE(chave);
+  EXPECT_LE(chave->font.points, 7);
+  EXPECT_FALSE(chave->font.bold);
+  EXPECT_FALSE(Texto(p, "PROTOCOLO DE AUTORIZAÇÃO DE USO"));
+  const auto* natureza = Texto(p, "NATUREZA DE OPERAÇÃO");
+  ASSERT_TRUE(natureza);
+  const double x = natureza->rect.x + px96(636);
+  bool divisor = false;
+  for (const auto& op : p.ops)
+    if (auto* l = std::get_if<report::LineOp>(&op))
+      if (std::abs(l->x1 - x) < 1e-6 && std::abs(l->x2 - x) < 1e-6) divisor = true;
+  EXPECT_TRUE(divisor);
+  int datas = 0;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (t->lines.size() == 1 && t->lines[0].size() == 10 && t->lines[0][2] == '/' && t->lines[0][5] == '/') {
+        ++datas;
+        EXPECT_NE(t->align, report::Align::Center) << t->lines[0];
+      }
+  EXPECT_GT(datas, 0);
+}
+
+
 }  // namespace
 }  // namespace quinvo::prints
