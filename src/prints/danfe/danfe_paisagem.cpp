@@ -50,7 +50,8 @@ paisagem::Leiaute Medidas(TFiscNFeDANFeRL& d, const nfe::TNFe& n,
     t.colunas = {0, 45, 71, 95, 124, 124 + w + 2, 124 + 2 * w + 6, 349, 349, 408, 448, 500, 542, 581, 634};
   }
   t.xEan = t.cod + 2;
-  t.xDesc = t.ean ? t.cod + 2 + 72 : t.cod + 2;
+  // With the EAN its divider is 2 after the 70-wide EAN heading, itself 2 after the code's divider.
+  t.xDesc = t.ean ? t.cod + 2 + 2 + 70 + 2 : t.cod + 2;
   t.baseLinha = TfrlDANFeRLPaisagem::AlturaLinhaItem(d.Fonte().Nome, d.EspacoEntreProdutos);
   return t;
 }
@@ -97,7 +98,7 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
   t->marca = FMarcaDagua;
   t->corDestaque = fpCorDestaqueProdutos;
   t->fInf = FonteInformacoes();
-  t->caixaAd = AlturaDadosAdicionais(112);
+  t->caixaAd = AlturaDadosAdicionais(112, 12);  // memo at 12, caption at 2: + 2
   t->pdf = fpAuxDiferencaPDF;
 
   r.rows = fpNFe.Det.Count();

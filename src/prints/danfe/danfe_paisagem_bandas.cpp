@@ -137,18 +137,18 @@ void Celulas(const Leiaute& t, Campos& out, double x, double y, double direita, 
 // The rotated title strip at a box's left; the titles shrink to the box's
 // height instead of losing letters.
 void Titulo(const Leiaute& t, Campos& out, double x, double y, double h, const std::string& t1,
-            const std::string& t2 = {}) {
+            const std::string& t2 = {}, double topo = 1, double menos = 3) {
   out.push_back(VLinha(x + kFaixa, y, h));
   auto caber = [&](const std::string& s) {
     Font f = t.fRotulo;
-    while (f.points > 3 && TextEngine::Width(s, f) > U(h - 3)) f.points -= 0.5;
+    while (f.points > 3 && TextEngine::Width(s, f) > U(h - menos)) f.points -= 0.5;
     return f;
   };
   if (t2.empty()) {
-    out.push_back(Girado(x + 8, y + 1, 16, h - 3, caber(t1), t1));
+    out.push_back(Girado(x + 8, y + topo, 16, h - menos, caber(t1), t1));
   } else {
-    out.push_back(Girado(x + 2, y + 1, 14, h - 3, caber(t1), t1));
-    out.push_back(Girado(x + 15, y + 1, 14, h - 3, caber(t2), t2));
+    out.push_back(Girado(x + 2, y + topo, 14, h - menos, caber(t1), t1));
+    out.push_back(Girado(x + 15, y + topo, 14, h - menos, caber(t2), t2));
   }
 }
 
@@ -607,24 +607,28 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
   out.push_back(Moldura(x0, 12, g.L, 23));
   // "CSOSN" over "/ CST" is one size smaller than the other headings.
   const Font fCsosn{f.family, f.points - 1, f.bold};
-  auto cabeca = [&](double x, double w, const std::string& l1, const std::string& l2) {
+  // One-line headings 3 below the panel's top (`baixo`: 8 below it).
+  auto cabeca = [&](double x, double w, const std::string& l1, const std::string& l2, bool baixo = false) {
     if (!l2.empty()) {
       const Font& fl = l2 == "/ CST" ? fCsosn : f;
       out.push_back(Texto(x + 1, 14, w - 2, 9, fl, l1, Align::Center));
       out.push_back(Texto(x + 1, 23, w - 2, 9, fl, l2, Align::Center));
     } else {
-      out.push_back(Memo(x + 1, 15, w - 2, 18, f, l1, Align::Center));
+      out.push_back(Memo(x + 1, baixo ? 20 : 15, w - 2, baixo ? 13 : 18, f, l1, Align::Center));
     }
   };
   cabeca(x0, t.xEan, t.cod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", "");
   out.push_back(VLinha(x0 + t.xEan, 12, 23));
   if (t.ean) {
-    cabeca(x0 + t.xEan, 72, "EAN", "");
+    // 2 after the code's divider, 70 wide; its divider 2 after it.
+    cabeca(x0 + t.xEan + 1, 72, "EAN", "");
     out.push_back(VLinha(x0 + t.xDesc, 12, 23));
   }
-  double wd = t.Meio(g) - t.xDesc;
-  // The heading runs from 2 after its divider to 3 before the half's end.
-  cabeca(x0 + t.xDesc, wd, wd - 5 < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "");
+  // The heading runs from 2 after its divider to 3 before the NCM's divider
+  // (the half's end + 1); from 129 wide it sits lower, on one line.
+  const double wd = t.Meio(g) + 1 - 3 - (t.xDesc + 2);
+  cabeca(x0 + t.xDesc + 1, wd + 2, wd < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "",
+         wd >= 129);
   for (size_t i = 0; i + 1 < dir.size(); ++i) {
     double x = xm + dir[i], w = dir[i + 1] - dir[i];
     if (w <= 0) continue;
@@ -637,7 +641,8 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
       out.push_back(Texto(xm + 606, 24, 28, 9, f, "IPI", Align::Center));
       continue;
     }
-    cabeca(x, w, cabs[i].l1, cabs[i].l2);
+    // The one-line unit value and total headings sit lower.
+    cabeca(x, w, cabs[i].l1, cabs[i].l2, (i == 5 || i == 6) && cabs[i].l2.empty());
   }
   return out;
 }
@@ -673,7 +678,7 @@ Campos CamposItem(const Leiaute& t, const Geo& g, const LinhaItem& l, double h, 
   out.push_back(MemoItem(x0 + 1, t.xEan - 2, h, f, l.codigo));
   out.push_back(VLinhaItem(x0 + t.xEan, h));
   if (t.ean) {
-    out.push_back(bandas::Texto(P(x0 + t.xEan + 1), Mm(0), P(70), Mm(h), f, l.ean));
+    out.push_back(bandas::Texto(P(x0 + t.xEan + 2), Mm(0), P(70), Mm(h), f, l.ean));
     out.push_back(VLinhaItem(x0 + t.xDesc, h));
   }
   out.push_back(MemoItem(x0 + t.xDesc + 2, LarguraDescricao(t, g), h, f, l.descricao));
@@ -771,12 +776,17 @@ Banda BandaDadosAdicionais(const Leiaute& t) {
                 const auto& d = t.d;
                 const double x0 = g.x0, L = g.L;
                 out.push_back(Caixa(x0, 0, L, caixaAd));
-                Titulo(t, out, x0, 0, caixaAd, "DADOS", d.ExpandirDadosAdicionaisAuto ? "ADIC." : "ADICIONAIS");
+                const bool expande = d.ExpandirDadosAdicionaisAuto;
+                // Growing with the text, the titles sit 2 below the box top, 4 shorter than the box.
+                if (expande) Titulo(t, out, x0, 0, caixaAd, "DADOS", "ADIC.", 2, 4);
+                else Titulo(t, out, x0, 0, caixaAd, "DADOS", "ADICIONAIS");
                 out.push_back(VLinha(x0 + 724, 0, caixaAd));
                 out.push_back(Texto(x0 + 36, 2, 300, 9, t.fLegenda, "INFORMAÇÕES COMPLEMENTARES"));
                 out.push_back(Texto(x0 + 728, 2, 260, 9, t.fLegenda, "RESERVADO AO FISCO"));
-                out.push_back(Memo(x0 + 36, 12, 683, caixaAd - 16, t.fInf, t.E.dadosAdicionais));
-                out.push_back(Memo(x0 + 728, 12, 262, caixaAd - 16, t.fInf, t.n.procNFe.xMsg));
+                // Growing, the memo holds the whole text down to the box's bottom.
+                const double altoMemo = expande ? caixaAd - 12 : caixaAd - 16;
+                out.push_back(Memo(x0 + 36, 12, 683, altoMemo, t.fInf, t.E.dadosAdicionais));
+                out.push_back(Memo(x0 + 728, 12, 262, altoMemo, t.fInf, t.n.procNFe.xMsg));
                 if (!t.E.homologacao.empty())
                   out.push_back(Memo(x0 + 40, caixaAd / 2 - 18, 680, 40, t.Fonte(14, true), t.E.homologacao,
                                      Align::Center, kCinzaMarca));

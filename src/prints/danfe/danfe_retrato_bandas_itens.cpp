@@ -68,14 +68,17 @@ Banda CabecalhoItens(const Retrato& t) {
       continue;
     }
     const Cab& h = cabs[i];
-    if (*h.l2) {
+    if (*h.l2 || i == 9) {
+      // Two lines; the discount's heading alone on the upper one.
       f.push_back(Texto(x + 1, 13, w - 2, 8, fc, h.l1, Align::Center));
-      f.push_back(Texto(x + 1, 21, w - 2, 8, fc, h.l2, Align::Center));
+      if (*h.l2)
+        f.push_back(Texto(x + 1, 21, w - 2, 8, fc, h.l2, Align::Center));
     } else {
       // A code wider than 90, a description wider than 128 and the unit value
       // and total on one line sit lower, at 18.
       const bool baixo = (i == 0 && cod > 90) || (i == 1 && larguraDescricao > 128) || i == 7 || i == 8;
-      f.push_back(Memo(x + 1, baixo ? 18 : 14, w - 2, baixo ? 12 : 16, fc, h.l1, Align::Center));
+      const double xh = i == 1 ? col[1] + 2 : x + 1, wh = i == 1 ? larguraDescricao : w - 2;
+      f.push_back(Memo(xh, baixo ? 18 : 14, wh, baixo ? 12 : 16, fc, h.l1, Align::Center));
     }
   }
   return Faixa(BandKind::ColumnHeader, "rlbCabecalhoItens", U(31), std::move(f));

@@ -54,6 +54,15 @@ const report::TextOp* Texto(const report::Page& p, const std::string& inicio) {
       if (!t->lines.empty() && t->lines[0].rfind(inicio, 0) == 0) return t;
   return nullptr;
 }
+// The last text of the page with a line holding `trecho`.
+const report::TextOp* TextoQueContem(const report::Page& p, const std::string& trecho) {
+  const report::TextOp* achado = nullptr;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      for (const auto& l : t->lines)
+        if (l.find(trecho) != std::string::npos) achado = t;
+  return achado;
+}
 std::vector<std::string> Barras(const report::Page& p) {
   std::vector<std::string> out;
   for (const auto& op : p.ops)
@@ -1005,11 +1014,7 @@ TEST(Leiautes, TamanhosDasFontesDosAjustes) {
     const auto* valor = Texto(p, "Cliente & Filhos Ltda");
     ASSERT_TRUE(valor);
     EXPECT_DOUBLE_EQ(valor->font.points, paisagem ? 8 : 6);  // the portrait's Courier values one size smaller
-    const report::TextOp* inf = nullptr;
-    for (const auto& op : p.ops)
-      if (auto* t = std::get_if<report::TextOp>(&op))
-        for (const auto& l : t->lines)
-          if (l.find("Pedido 4471") != std::string::npos) inf = t;
+    const report::TextOp* inf = TextoQueContem(p, "Pedido 4471");
     ASSERT_TRUE(inf);
     EXPECT_EQ(inf->font.family, "Courier New");
   }
@@ -1107,6 +1112,36 @@ TEST(Paisagem, ChaveDivisorDoProtocoloEAlinhamentos) {
         EXPECT_NE(t->align, report::Align::Center) << t->lines[0];
       }
   EXPECT_GT(datas, 0);
+}
+
+
+// With ExpandirDadosAdicionaisAuto the additional-data box ends 10 below the
+// memo on the portrait (memo 11 below the box top) and at the memo's bottom on
+// the landscape (memo 12 below it); the user line sits just below the box.
+TEST(Leiautes, DadosAdicionaisQueCrescemComOTexto) {
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem);
+    Ambiente a;
+    a.danfe->ExpandirDadosAdicionaisAuto = true;
+    a.danfe->Usuario = "maria";
+    nfe::TNFe n = NotaSolta();
+    std::string texto;
+    for (int i = 0; i < 60; ++i) texto += "Entrega programada numero " + std::to_string(i) + " no armazem central. ";
+    n.InfAdic.infCpl = texto;
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
+    const report::TextOp* memo = TextoQueContem(p, "Entrega programada numero 0 ");
+    ASSERT_TRUE(memo);
+    const auto* usuario = Texto(p, "DATA / HORA DA IMPRESSÃO");
+    ASSERT_TRUE(usuario);
+    const double alturaMemo = memo->lines.size() * memo->lineHeight;
+    ASSERT_GT(alturaMemo, px96(paisagem ? 112 : 136));  // the text makes the box grow
+    // Portrait: box = memo + 20, user line 2 below it; landscape: box = memo + 12, user line 1 below.
+    const double esperado = memo->rect.y + alturaMemo + px96(paisagem ? 1 : 11);
+    EXPECT_NEAR(usuario->rect.y, esperado, 0.3);
+  }
 }
 
 
