@@ -1,6 +1,7 @@
 #pragma once
 // What the DANFE layouts draw with: the band engine's names and the design
 // unit of the layouts (1/96 inch) as millimetres.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ using report::VAlign;
 
 inline double U(double v) { return report::px96(v); }
 inline RectMm R(double x, double y, double w, double h) { return report::Px96Rect(x, y, w, h); }
+
+// A font size from the printer's settings, at the size set; a size of 0 or
+// less (a setting never filled) would print nothing, so it prints at 5, and
+// what the offsets leave never drops below 1.
+inline double TamanhoAjustado(int tamanho, int ajuste = 0) {
+  return std::max(1, (tamanho > 0 ? tamanho : 5) + ajuste);
+}
 
 // One cell of a duplicates or payments grid: number, due date and amount
 // (or description and amount), the amounts right-aligned.

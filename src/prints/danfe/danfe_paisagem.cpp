@@ -28,10 +28,11 @@ paisagem::Leiaute Medidas(TFiscNFeDANFeRL& d, const nfe::TNFe& n,
               : d.Fonte().Nome == nfCourierNew ? "Courier New"
                                                : "Times New Roman";
   t.fLegenda = t.Fonte(5.5);
-  t.fValor = t.Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos + 1), d.Fonte().Negrito);
+  t.fValor = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteDemaisCampos, 1), d.Fonte().Negrito);
   t.fRotulo = t.Fonte(5.5, true);
-  t.fItem = t.Fonte(d.Fonte().Nome == nfCourierNew ? 5.5 : 6);
-  t.fCabItem = Font{"Arial", 5};
+  // The item cells keep their own font whatever the font settings.
+  t.fItem = Font{"Arial", 6};
+  t.fCabItem = t.Fonte(5);
   // Item grid. Right half, relative lefts: NCM, CST, CFOP, unit, quantity,
   // unit value, total, discount, ICMS base, ICMS, ST base, ST, IPI, rates
   // (split at 606). Left half: code, EAN (70 wide when shown), description
@@ -49,7 +50,8 @@ paisagem::Leiaute Medidas(TFiscNFeDANFeRL& d, const nfe::TNFe& n,
     t.colunas = {0, 45, 71, 95, 124, 124 + w + 2, 124 + 2 * w + 6, 349, 349, 408, 448, 500, 542, 581, 634};
   }
   t.xEan = t.cod + 2;
-  t.xDesc = t.ean ? t.cod + 2 + 72 : t.cod + 2;
+  // With the EAN its divider is 2 after the 70-wide EAN heading, itself 2 after the code's divider.
+  t.xDesc = t.ean ? t.cod + 2 + 2 + 70 + 2 : t.cod + 2;
   t.baseLinha = TfrlDANFeRLPaisagem::AlturaLinhaItem(d.Fonte().Nome, d.EspacoEntreProdutos);
   return t;
 }
@@ -96,7 +98,7 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
   t->marca = FMarcaDagua;
   t->corDestaque = fpCorDestaqueProdutos;
   t->fInf = FonteInformacoes();
-  t->caixaAd = AlturaDadosAdicionais(112);
+  t->caixaAd = AlturaDadosAdicionais(112, 12);  // memo at 12, caption at 2: + 2
   t->pdf = fpAuxDiferencaPDF;
 
   r.rows = fpNFe.Det.Count();
@@ -105,7 +107,7 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
   if (!E.continuacao.empty()) {
     r.bands.push_back(BandaTextoContinuo(
         "rlbContinuacaoInformacoesComplementares", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES",
-        Font{"Arial", 7, true}, E.continuacao, t->fInf,
+        t->Fonte(7, true), E.continuacao, t->fInf,
         [t](const BandCtx& c) {
           const paisagem::Geo g = t->De(c);
           return Faixa{g.x0, g.L};

@@ -137,18 +137,18 @@ void Celulas(const Leiaute& t, Campos& out, double x, double y, double direita, 
 // The rotated title strip at a box's left; the titles shrink to the box's
 // height instead of losing letters.
 void Titulo(const Leiaute& t, Campos& out, double x, double y, double h, const std::string& t1,
-            const std::string& t2 = {}) {
+            const std::string& t2 = {}, double topo = 1, double menos = 3) {
   out.push_back(VLinha(x + kFaixa, y, h));
   auto caber = [&](const std::string& s) {
     Font f = t.fRotulo;
-    while (f.points > 3 && TextEngine::Width(s, f) > U(h - 3)) f.points -= 0.5;
+    while (f.points > 3 && TextEngine::Width(s, f) > U(h - menos)) f.points -= 0.5;
     return f;
   };
   if (t2.empty()) {
-    out.push_back(Girado(x + 8, y + 1, 16, h - 3, caber(t1), t1));
+    out.push_back(Girado(x + 8, y + topo, 16, h - menos, caber(t1), t1));
   } else {
-    out.push_back(Girado(x + 2, y + 1, 14, h - 3, caber(t1), t1));
-    out.push_back(Girado(x + 15, y + 1, 14, h - 3, caber(t2), t2));
+    out.push_back(Girado(x + 2, y + topo, 14, h - menos, caber(t1), t1));
+    out.push_back(Girado(x + 15, y + topo, 14, h - menos, caber(t2), t2));
   }
 }
 
@@ -162,7 +162,7 @@ std::string Endereco(const std::string& lgr, const std::string& nro, const std::
 void DesenharNomeEEndereco(const Leiaute& t, BandPainter& b, double x0, double mx, double mw) {
   const auto& d = t.d;
   const auto& emi = t.n.Emit;
-  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial), true);
+  Font fNome = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteRazaoSocial), true);
   double hn = b.Memo(R(x0 + mx, 12, mw, 26), fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center);
   const auto& a = emi.EnderEmit;
   std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " + Aparar(a.xCpl) +
@@ -230,16 +230,16 @@ void CamposChave(const Leiaute& t, Campos& out, double x0, double w) {
     out.push_back(Texto(xk + 4, 41, 200, 9, t.fLegenda, "CHAVE DE ACESSO"));
   }
   out.push_back(Barras(x0 + 680 + meio, 3, 254, 35, E.chave));
-  Font fChave = t.Fonte(7.5, true);
+  Font fChave = t.fValor;  // the value font: regular, bold only with Negrito
   // Shrinks one size at a time while the text, from its left in the key box, leaves less than 10 to spare.
   while (fChave.points > 4 && U(16 + meio) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(wk))
     fChave.points -= 1;
   out.push_back(Texto(xk + 16 + meio, 49, 354, 16, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
   if (!E.xMotivo.empty())
-    out.push_back(Texto(xk + 10 + meio, 9, 366, 24, Font{"Arial", 14, true}, E.xMotivo, Align::Center, VAlign::Middle,
+    out.push_back(Texto(xk + 10 + meio, 9, 366, 24, t.Fonte(14, true), E.xMotivo, Align::Center, VAlign::Middle,
                         kVermelho));
   if (!E.chaveContingencia.empty()) {
-    out.push_back(Barras(x0 + 665 + meio, 70, 286, 33, E.chaveContingencia));
+    out.push_back(Barras(x0 + 665, 70, 286, 33, E.chaveContingencia));
   } else {
     if (E.portal1)
       out.push_back(Texto(xk + 16 + meio, 70, 354, 14, t.Fonte(8),
@@ -266,14 +266,15 @@ Banda BandaEmitente(const Ptr& p) {
                 const double y0 = 105 + 1;
                 out.push_back(Caixa(x0, y0, L, 2 * H + 1));
                 out.push_back(HLinha(x0, y0 + H, L));
-                std::vector<Celula> l1 = {{"NATUREZA DE OPERAÇÃO", t.n.Ide.natOp, 636 + w}};
+                // Later pages widen the box and its line; the dividers stay where they are.
+                std::vector<Celula> l1 = {{"NATUREZA DE OPERAÇÃO", t.n.Ide.natOp, 636}};
                 if (t.E.protocoloVisivel) l1.push_back({t.E.protocoloDescricao, t.E.protocoloValor, 0, Align::Center});
-                else l1[0].largura = 0;
-                Celulas(t, out, x0, y0, x0 + L, H, l1);
+                else out.push_back(VLinha(x0 + 636, y0, H));  // the protocol row hides, its divider stays
+                Celulas(t, out, x0, y0, l1.size() > 1 ? x0 + L : x0 + 636, H, l1);
                 const auto& emi = t.n.Emit;
                 Celulas(t, out, x0, y0 + H, x0 + L, H + 1,
-                        {{"INSCRIÇÃO ESTADUAL", emi.IE, 332 + w / 3},
-                         {"INSCRIÇÃO ESTADUAL DO SUBST. TRIB.", emi.IEST, 332 + w / 3},
+                        {{"INSCRIÇÃO ESTADUAL", emi.IE, 332},
+                         {"INSCRIÇÃO ESTADUAL DO SUBST. TRIB.", emi.IEST, 332},
                          {"CNPJ", dfe::FiscValidador::FormatarCNPJouCPF(emi.CNPJCPF), 0, Align::Center}});
                 return out;
               }));
@@ -300,19 +301,19 @@ Banda BandaDestinatario(const Leiaute& t) {
                 Celulas(t, out, x, 0, dir, H,
                         {{"NOME / RAZÃO SOCIAL", dst.xNome, ultima - 132 - x},
                          {"CNPJ / CPF", doc, 132, Align::Center},
-                         {"DATA DA EMISSÃO", TextoData(n.Ide.dEmi), 0, Align::Center}});
+                         {"DATA DA EMISSÃO", TextoData(n.Ide.dEmi), 0}});
                 Celulas(t, out, x, H, dir, H,
                         {{"ENDEREÇO", Endereco(e.xLgr, e.nro, e.xCpl, " "), ultima - 194 - 80 - x},
                          {"BAIRRO / DISTRITO", e.xBairro, 194},
                          {"CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), 80, Align::Center},
-                         {"DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(n.Ide.dSaiEnt)), 0, Align::Center}});
+                         {"DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(n.Ide.dSaiEnt)), 0}});
                 std::string hora = n.infNFe.Versao == 2.0 ? Hora(n.Ide.hSaiEnt) : Hora(n.Ide.dSaiEnt);
                 Celulas(t, out, x, 2 * H, dir, H + 1,
                         {{"MUNICÍPIO", e.xMun, ultima - 171 - 47 - 132 - x},
                          {"FONE / FAX", dfe::FiscValidador::FormatarFone(e.fone), 171},
-                         {"UF", e.UF, 47, Align::Center},
+                         {"UF", e.UF, 47},
                          {"INSCRIÇÃO ESTADUAL", dst.IE, 132},
-                         {"HORA DA SAÍDA", hora, 0, Align::Center}});
+                         {"HORA DA SAÍDA", hora, 0}});
                 return out;
               }));
 }
@@ -376,7 +377,9 @@ Banda BandaFatura(const Leiaute& t) {
                 for (const auto& k : cs) {
                   if (fat.nFat.empty() && k.x > 63) continue;
                   out.push_back(Texto(x0 + k.x, y + 1, 120, 9, t.fLegenda, k.leg));
-                  out.push_back(Texto(x0 + k.x, y + 14, 120, 14, t.Fonte(7, k.x == 63), k.val));
+                  // The value's bottom on the row's bottom line.
+                  out.push_back(Texto(x0 + k.x, y + h - 15, 120, 14, t.Fonte(7, k.x == 63), k.val, Align::Left,
+                                      VAlign::Bottom));
                 }
                 return out;
               }));
@@ -399,9 +402,15 @@ Banda BandaGrade(const Leiaute& t, const char* nome, const char* longo, const ch
                 Titulo(t, out, x0, 0, q.caixa, q.curto ? curto : longo);
                 const double passo = (L - kFaixa) / 5;
                 for (int k = 1; k < 5; ++k) out.push_back(VLinha(x0 + kFaixa + passo * k, 0, q.caixa));
-                const Font fc{"Arial", 6.5};
+                // No font of the band above the value size (regular, bold with Negrito).
+                const double teto = desenho::TamanhoAjustado(t.d.Fonte().TamanhoFonteDemaisCampos, 1);
+                auto limitada = [&](Font f) {
+                  if (f.points > teto) f = t.Fonte(teto, t.d.Fonte().Negrito);
+                  return f;
+                };
+                const Font fc = limitada(t.Fonte(6.5));
                 for (int k = 0; k < 5; ++k)
-                  out.push_back(CelulaDeGrade(x0 + kFaixa + passo * k, 2, passo, t.fLegenda, legendas));
+                  out.push_back(CelulaDeGrade(x0 + kFaixa + passo * k, 2, passo, limitada(t.fLegenda), legendas));
                 for (int i = 0; i < q.celulas; ++i)
                   out.push_back(
                       CelulaDeGrade(x0 + kFaixa + passo * (i % 5), 15 + 12.0 * (i / 5) - 1, passo, fc, entradas[i]));
@@ -520,12 +529,12 @@ Banda BandaTransporte(const Leiaute& t) {
                          {"FRETE POR CONTA", nfe::ModalidadeFreteToDescricao(tr.modFrete, versao), 170},
                          {"CÓDIGO ANTT", tr.veicTransp.RNTC, 110},
                          {"PLACA DO VEÍCULO", tr.veicTransp.placa, 110},
-                         {"UF", tr.veicTransp.UF, 40, Align::Center},
+                         {"UF", tr.veicTransp.UF, 40},
                          {"CNPJ / CPF", doc, 0, Align::Center}});
                 Celulas(t, out, x, H, dir, H,
                         {{"ENDEREÇO", tp.xEnder, 500},
                          {"MUNICÍPIO", tp.xMun, 220},
-                         {"UF", tp.UF, 40, Align::Center},
+                         {"UF", tp.UF, 40},
                          {"INSCRIÇÃO ESTADUAL", tp.IE, 0}});
                 CamposVolumes(t, out, x, dir, extra);
                 return out;
@@ -539,16 +548,16 @@ void BandasAvisos(const Leiaute& t, std::vector<Banda>& out) {
   if (E.bannerVisivel) {
     out.push_back(Nova(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30), PorPagina(t, [&](const Geo& g, bool) {
                          return Campos{Fundo(g.x0, 3, g.L, 24, 0x808080),
-                                       Texto(g.x0, 3, g.L, 24, Font{"Arial", 12, true}, E.banner, Align::Center,
+                                       Texto(g.x0, 3, g.L, 24, t.Fonte(12, true), E.banner, Align::Center,
                                              VAlign::Middle, report::kWhite)};
                        })));
   }
   if (E.avisoContingencia) {
     out.push_back(Nova(BandKind::ColumnHeader, "rlbAvisoContingencia", U(28), PorPagina(t, [&](const Geo& g, bool) {
                          return Campos{Fundo(g.x0 + g.L / 2 - 300, 1, 600, 16, 0x808080),
-                                       Texto(g.x0, 1, g.L, 16, Font{"Arial", 10, true}, E.textoAvisoContingencia,
+                                       Texto(g.x0, 1, g.L, 16, t.Fonte(10, true), E.textoAvisoContingencia,
                                              Align::Center, VAlign::Middle, report::kWhite),
-                                       Texto(g.x0, 17, g.L, 11, Font{"Arial", 6.5}, E.linhaContingencia,
+                                       Texto(g.x0, 17, g.L, 11, t.Fonte(6.5), E.linhaContingencia,
                                              Align::Center)};
                        })));
   }
@@ -592,30 +601,34 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
   const auto& dir = t.colunas;
   const double x0 = g.x0, xm = x0 + t.Meio(g) + 1;
   const Font& f = t.fCabItem;
-  out.push_back(Texto(x0, 1, g.L, 10, Font{"Arial", 7, true},
+  out.push_back(Texto(x0, 1, g.L, 10, t.Fonte(7, true),
                       seguinte ? "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS" : "DADOS DO PRODUTO / SERVIÇOS"));
   out.push_back(Fundo(x0, 12, g.L, 23, kCinza));
   out.push_back(Moldura(x0, 12, g.L, 23));
   // "CSOSN" over "/ CST" is one size smaller than the other headings.
   const Font fCsosn{f.family, f.points - 1, f.bold};
-  auto cabeca = [&](double x, double w, const std::string& l1, const std::string& l2) {
+  // One-line headings 3 below the panel's top (`baixo`: 8 below it).
+  auto cabeca = [&](double x, double w, const std::string& l1, const std::string& l2, bool baixo = false) {
     if (!l2.empty()) {
       const Font& fl = l2 == "/ CST" ? fCsosn : f;
       out.push_back(Texto(x + 1, 14, w - 2, 9, fl, l1, Align::Center));
       out.push_back(Texto(x + 1, 23, w - 2, 9, fl, l2, Align::Center));
     } else {
-      out.push_back(Memo(x + 1, 15, w - 2, 18, f, l1, Align::Center));
+      out.push_back(Memo(x + 1, baixo ? 20 : 15, w - 2, baixo ? 13 : 18, f, l1, Align::Center));
     }
   };
   cabeca(x0, t.xEan, t.cod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", "");
   out.push_back(VLinha(x0 + t.xEan, 12, 23));
   if (t.ean) {
-    cabeca(x0 + t.xEan, 72, "EAN", "");
+    // 2 after the code's divider, 70 wide; its divider 2 after it.
+    cabeca(x0 + t.xEan + 1, 72, "EAN", "");
     out.push_back(VLinha(x0 + t.xDesc, 12, 23));
   }
-  double wd = t.Meio(g) - t.xDesc;
-  // The heading runs from 2 after its divider to 3 before the half's end.
-  cabeca(x0 + t.xDesc, wd, wd - 5 < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "");
+  // The heading runs from 2 after its divider to 3 before the NCM's divider
+  // (the half's end + 1); from 129 wide it sits lower, on one line.
+  const double wd = t.Meio(g) + 1 - 3 - (t.xDesc + 2);
+  cabeca(x0 + t.xDesc + 1, wd + 2, wd < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "",
+         wd >= 129);
   for (size_t i = 0; i + 1 < dir.size(); ++i) {
     double x = xm + dir[i], w = dir[i + 1] - dir[i];
     if (w <= 0) continue;
@@ -628,7 +641,8 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
       out.push_back(Texto(xm + 606, 24, 28, 9, f, "IPI", Align::Center));
       continue;
     }
-    cabeca(x, w, cabs[i].l1, cabs[i].l2);
+    // The one-line unit value and total headings sit lower.
+    cabeca(x, w, cabs[i].l1, cabs[i].l2, (i == 5 || i == 6) && cabs[i].l2.empty());
   }
   return out;
 }
@@ -664,7 +678,7 @@ Campos CamposItem(const Leiaute& t, const Geo& g, const LinhaItem& l, double h, 
   out.push_back(MemoItem(x0 + 1, t.xEan - 2, h, f, l.codigo));
   out.push_back(VLinhaItem(x0 + t.xEan, h));
   if (t.ean) {
-    out.push_back(bandas::Texto(P(x0 + t.xEan + 1), Mm(0), P(70), Mm(h), f, l.ean));
+    out.push_back(bandas::Texto(P(x0 + t.xEan + 2), Mm(0), P(70), Mm(h), f, l.ean));
     out.push_back(VLinhaItem(x0 + t.xDesc, h));
   }
   out.push_back(MemoItem(x0 + t.xDesc + 2, LarguraDescricao(t, g), h, f, l.descricao));
@@ -762,14 +776,19 @@ Banda BandaDadosAdicionais(const Leiaute& t) {
                 const auto& d = t.d;
                 const double x0 = g.x0, L = g.L;
                 out.push_back(Caixa(x0, 0, L, caixaAd));
-                Titulo(t, out, x0, 0, caixaAd, "DADOS", d.ExpandirDadosAdicionaisAuto ? "ADIC." : "ADICIONAIS");
+                const bool expande = d.ExpandirDadosAdicionaisAuto;
+                // Growing with the text, the titles sit 2 below the box top, 4 shorter than the box.
+                if (expande) Titulo(t, out, x0, 0, caixaAd, "DADOS", "ADIC.", 2, 4);
+                else Titulo(t, out, x0, 0, caixaAd, "DADOS", "ADICIONAIS");
                 out.push_back(VLinha(x0 + 724, 0, caixaAd));
                 out.push_back(Texto(x0 + 36, 2, 300, 9, t.fLegenda, "INFORMAÇÕES COMPLEMENTARES"));
                 out.push_back(Texto(x0 + 728, 2, 260, 9, t.fLegenda, "RESERVADO AO FISCO"));
-                out.push_back(Memo(x0 + 36, 12, 683, caixaAd - 16, t.fInf, t.E.dadosAdicionais));
-                out.push_back(Memo(x0 + 728, 12, 262, caixaAd - 16, t.fInf, t.n.procNFe.xMsg));
+                // Growing, the memo holds the whole text down to the box's bottom.
+                const double altoMemo = expande ? caixaAd - 12 : caixaAd - 16;
+                out.push_back(Memo(x0 + 36, 12, 683, altoMemo, t.fInf, t.E.dadosAdicionais));
+                out.push_back(Memo(x0 + 728, 12, 262, altoMemo, t.fInf, t.n.procNFe.xMsg));
                 if (!t.E.homologacao.empty())
-                  out.push_back(Memo(x0 + 40, caixaAd / 2 - 18, 680, 40, Font{"Arial", 14, true}, t.E.homologacao,
+                  out.push_back(Memo(x0 + 40, caixaAd / 2 - 18, 680, 40, t.Fonte(14, true), t.E.homologacao,
                                      Align::Center, kCinzaMarca));
                 if (!d.Usuario.empty())
                   out.push_back(bandas::Valor(P(x0), P(caixaAd + 1), P(600), P(11), t.Fonte(6),

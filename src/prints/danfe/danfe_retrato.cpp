@@ -123,17 +123,20 @@ void TfrlDANFeRLRetrato::PrepararDANFE() {
   DividirInformacoesComplementares();
 }
 
-double TfrlDANFeRLRetrato::AlturaDadosAdicionais(double minimo) const {
+// With ExpandirDadosAdicionaisAuto the box grows to the memo's bottom less the
+// caption's top plus the layout's margin (`folga`: from the box top to the
+// memo's top, and that margin again below it).
+double TfrlDANFeRLRetrato::AlturaDadosAdicionais(double minimo, double folga) const {
   if (!fpDANFe.ExpandirDadosAdicionaisAuto) return minimo;
   const Font f = FonteInformacoes();
   double linhas = TextEngine::Wrap(E.dadosAdicionais, f, U(FLarguraInformacoes)).size() * TextEngine::LineHeight(f);
-  return std::max(minimo, linhas / U(1) + 16);
+  return std::max(minimo, linhas / U(1) + folga);
 }
 
 report::Font TfrlDANFeRLRetrato::FonteInformacoes() const {
   // Courier New reaches these memos too; Arial and Times leave them in Times New Roman.
   const char* familia = fpDANFe.Fonte().Nome == nfCourierNew ? "Courier New" : "Times New Roman";
-  return Font{familia, double(std::max(5, fpDANFe.Fonte().TamanhoFonteInformacoesComplementares))};
+  return Font{familia, desenho::TamanhoAjustado(fpDANFe.Fonte().TamanhoFonteInformacoesComplementares)};
 }
 
 void TfrlDANFeRLRetrato::DividirInformacoesComplementares() {
@@ -179,7 +182,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   t.logo = FLogo;
   t.corDestaque = fpCorDestaqueProdutos;
   t.fInf = FonteInformacoes();
-  t.caixaAd = AlturaDadosAdicionais(136);
+  t.caixaAd = AlturaDadosAdicionais(136, 20);  // memo 11 below the box top, caption at 1: + 10
 
   // Row texts are measured once per pass.
   auto linhas = std::make_shared<std::vector<retrato::LinhaItem>>();

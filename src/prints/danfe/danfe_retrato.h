@@ -48,7 +48,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   report::Font FonteInformacoes() const;
   // The additional-data box: its design height, or taller to hold the whole
   // text with ExpandirDadosAdicionaisAuto.
-  double AlturaDadosAdicionais(double minimo) const;
+  double AlturaDadosAdicionais(double minimo, double folga) const;
   double FLarguraInformacoes = 458, FAlturaInformacoes = 120;  // the fixed box, design units
   Estado E;
   std::shared_ptr<QImage> FLogo;

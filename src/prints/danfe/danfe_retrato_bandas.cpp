@@ -98,7 +98,7 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
                          a.xBairro + " - " + a.xMun + " - " + a.UF + " - " + dfe::FiscValidador::FormatarCEP(cep) +
                          " - " + dfe::FiscValidador::FormatarFone(a.fone) + " " + d.Site + " " + d.Email;
   const double lw = d.TamanhoLogoWidth, lh = d.TamanhoLogoHeight;
-  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial), true);
+  Font fNome = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteRazaoSocial), true);
   Font fEnd = t.Fonte(d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7);
   std::string nome = Aparar(emi.xNome);
   double logoX, logoY, nomeX, nomeY, nomeW, endX, endY, endW;
@@ -159,7 +159,7 @@ void Emissor(const Retrato& t, Campos& f) {
   } else {
     endX = nomeX, endW = nomeW;
   }
-  Font fNome = t.Fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial), true);
+  Font fNome = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteRazaoSocial), true);
   f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center));
   const auto& a = emi.EnderEmit;
   std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " +
@@ -208,7 +208,7 @@ void QuadroChave(const Retrato& t, Campos& f) {
     f.push_back(HDiv(357, 78, 383));
   }
   if (!E.xMotivo.empty())
-    f.push_back(Texto(360, 13, 377, 24, Font{"Arial", 14, true}, E.xMotivo, Align::Center, VAlign::Middle, kVermelho));
+    f.push_back(Texto(360, 13, 377, 24, t.Fonte(14, true), E.xMotivo, Align::Center, VAlign::Middle, kVermelho));
   // The bars keep ten modules of quiet zone inside the key box.
   f.push_back(Barras(378, 5, 339, 40, E.chave));
   if (t.pre) f.push_back(Texto(360, 50, 376, 9, t.fLegenda, "CHAVE DE ACESSO"));
@@ -328,7 +328,7 @@ Banda BandaGrade(const Retrato& t, const char* nome, const char* tit, int total,
   double xs[] = {0, d1, d2, d3, 740};
   for (int c = 1; c < 4; ++c) f.push_back(VDiv(xs[c], y, caixaH));
   f.push_back(HDiv(0, y + 11, 740));
-  Font fc{"Arial", 6.5};
+  Font fc = t.Fonte(6.5);
   const std::vector<std::string> cab(legendas.begin(), legendas.end());
   for (int c = 0; c < 4; ++c) f.push_back(CelulaDaGrade(xs[c], y + 1, xs[c + 1] - xs[c], 9, t.fLegenda, cab));
   for (int i = 0; i < k; ++i) {
@@ -359,8 +359,9 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
                                              : "Times New Roman";
   fLegenda = Fonte(5.5);
   fTitulo = Fonte(6.5, true);
+  fCabItem = Fonte(5);
   // Courier New prints the values one size smaller.
-  fValor = Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos) - (d.Fonte().Nome == nfCourierNew ? 1 : 0),
+  fValor = Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteDemaisCampos, d.Fonte().Nome == nfCourierNew ? -1 : 0),
                  d.Fonte().Negrito);
   comResumo = !E.resumoCanhoto.empty();
   pre = !d.FormularioContinuo;
@@ -410,7 +411,7 @@ Banda BandaDestinatario(const Retrato& t) {
               HDiv(0, y + 2 * H + 1, 740),              VDiv(523, y, H + 1),         VDiv(657, y, 3 * H + 2)};
   t.Celula(f, 0, y, 523, H + 1, "NOME / RAZÃO SOCIAL", dst.xNome, Align::Left, 2);
   t.Celula(f, 523, y, 134, H + 1, "CNPJ / CPF", doc, Align::Center, 2);
-  t.Celula(f, 657, y, 83, H + 1, "DATA DA EMISSÃO", TextoData(ide.dEmi), Align::Center, 2);
+  t.Celula(f, 657, y, 83, H + 1, "DATA DA EMISSÃO", TextoData(ide.dEmi), Align::Left, 2);
   double y2 = y + H + 1;
   f.push_back(VDiv(411, y2, H));
   f.push_back(VDiv(570, y2, H));
@@ -419,17 +420,17 @@ Banda BandaDestinatario(const Retrato& t) {
   t.Celula(f, 0, y2, 411, H, "ENDEREÇO", ender, Align::Left, 2);
   t.Celula(f, 411, y2, 159, H, "BAIRRO / DISTRITO", e.xBairro, Align::Left, 2);
   t.Celula(f, 570, y2, 87, H, "CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), Align::Center, 2);
-  t.Celula(f, 657, y2, 83, H, "DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(ide.dSaiEnt)), Align::Center, 2);
+  t.Celula(f, 657, y2, 83, H, "DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(ide.dSaiEnt)), Align::Left, 2);
   double y3 = y + 2 * H + 1;
   f.push_back(VDiv(307, y3, H + 1));
   f.push_back(VDiv(460, y3, H + 1));
   f.push_back(VDiv(507, y3, H + 1));
   t.Celula(f, 0, y3, 307, H + 1, "MUNICÍPIO", e.xMun, Align::Left, 2);
   t.Celula(f, 307, y3, 153, H + 1, "FONE / FAX", dfe::FiscValidador::FormatarFone(e.fone), Align::Left, 2);
-  t.Celula(f, 460, y3, 47, H + 1, "UF", e.UF, Align::Center, 2);
+  t.Celula(f, 460, y3, 47, H + 1, "UF", e.UF, Align::Left, 2);
   t.Celula(f, 507, y3, 150, H + 1, "INSCRIÇÃO ESTADUAL", dst.IE, Align::Left, 2);
   std::string hora = t.n.infNFe.Versao == 2.0 ? Hora(ide.hSaiEnt) : Hora(ide.dSaiEnt);
-  t.Celula(f, 657, y3, 83, H + 1, "HORA DA SAÍDA", hora, Align::Center, 2);
+  t.Celula(f, 657, y3, 83, H + 1, "HORA DA SAÍDA", hora, Align::Left, 2);
   return Faixa(BandKind::Title, "rlbDestinatario", U(13 + 3 * H + 2 + 2), std::move(f));
 }
 

@@ -53,9 +53,10 @@ struct Retrato {
   bool pre = true;      // boxes and fixed captions print (not on continuous paper)
   bool comResumo = false, comBarra = false, canhotoRodape = false;
   Font fLegenda, fTitulo, fValor;
+  // The item cells keep their own font whatever the font settings; the
+  // items heading stands on the report and takes the printer's font.
   Font fItem{"Arial", 6};
-  Font fItemCodigos{"Arial", 5.5};  // NCM, CST and CFOP keep one line
-  Font fCabItem{"Arial", 5};
+  Font fCabItem;
   Font fInf;            // the additional data
   double caixaAd = 0;   // the additional-data box's height
   // Column lefts of the item grid: code, description, NCM, CST, CFOP, unit,

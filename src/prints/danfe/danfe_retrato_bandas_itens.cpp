@@ -68,14 +68,17 @@ Banda CabecalhoItens(const Retrato& t) {
       continue;
     }
     const Cab& h = cabs[i];
-    if (*h.l2) {
+    if (*h.l2 || i == 9) {
+      // Two lines; the discount's heading alone on the upper one.
       f.push_back(Texto(x + 1, 13, w - 2, 8, fc, h.l1, Align::Center));
-      f.push_back(Texto(x + 1, 21, w - 2, 8, fc, h.l2, Align::Center));
+      if (*h.l2)
+        f.push_back(Texto(x + 1, 21, w - 2, 8, fc, h.l2, Align::Center));
     } else {
       // A code wider than 90, a description wider than 128 and the unit value
       // and total on one line sit lower, at 18.
       const bool baixo = (i == 0 && cod > 90) || (i == 1 && larguraDescricao > 128) || i == 7 || i == 8;
-      f.push_back(Memo(x + 1, baixo ? 18 : 14, w - 2, baixo ? 12 : 16, fc, h.l1, Align::Center));
+      const double xh = i == 1 ? col[1] + 2 : x + 1, wh = i == 1 ? larguraDescricao : w - 2;
+      f.push_back(Memo(xh, baixo ? 18 : 14, wh, baixo ? 12 : 16, fc, h.l1, Align::Center));
     }
   }
   return Faixa(BandKind::ColumnHeader, "rlbCabecalhoItens", U(31), std::move(f));
@@ -119,7 +122,7 @@ Banda LinhaDoItem(const Retrato& t, const LinhasItens& linhas) {
     Align a = i <= 1 || i == 5 ? Align::Left : i == 3 || i == 4 || i == 2 ? Align::Center : Align::Right;
     // The description starts 2 after its line and is 24 narrower than the space up to the NCM's.
     const double mx = i == 1 ? x + 2 : x + 1, mw = i == 1 ? LarguraDescricao(col) : w - 2;
-    Campo m = bandas::Memo(P(mx), P(1), P(mw), bandas::A(1), i >= 2 && i <= 4 ? t.fItemCodigos : t.fItem, "", a);
+    Campo m = bandas::Memo(P(mx), P(1), P(mw), bandas::A(1), t.fItem, "", a);
     m.valor = DaLinha(linhas, vals[i]);
     f.push_back(std::move(m));
   }
@@ -184,7 +187,7 @@ Banda BandaDadosAdicionais(const Retrato& t) {
               Memo(5, y + 11, 458, caixaAd - 16, t.fInf, t.E.dadosAdicionais),
               Memo(472, y + 11, 261, caixaAd - 16, t.fInf, t.n.procNFe.xMsg)};
   if (!t.E.homologacao.empty())
-    f.push_back(Memo(20, y + caixaAd / 2 - 18, 700, 40, Font{"Arial", 14, true}, t.E.homologacao, Align::Center,
+    f.push_back(Memo(20, y + caixaAd / 2 - 18, 700, 40, t.Fonte(14, true), t.E.homologacao, Align::Center,
                      kCinzaMarca));
   if (!d.Usuario.empty()) {
     const std::string usuario = d.Usuario;
@@ -217,15 +220,15 @@ std::vector<Banda> BandasCabecalhoItens(const Retrato& t) {
   std::vector<Banda> out;
   if (E.bannerVisivel) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30),
-                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, Font{"Arial", 12, true}, E.banner,
+                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, t.Fonte(12, true), E.banner,
                                                              Align::Center, VAlign::Middle, report::kWhite)}));
   }
   if (E.avisoContingencia) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbAvisoContingencia", U(36),
                         {Cheio(0, 2, 740, 20, kFaixa),
-                         Texto(0, 2, 740, 20, Font{"Arial", 12, true}, E.textoAvisoContingencia, Align::Center,
+                         Texto(0, 2, 740, 20, t.Fonte(12, true), E.textoAvisoContingencia, Align::Center,
                                VAlign::Middle, report::kWhite),
-                         Texto(0, 23, 740, 12, Font{"Arial", 6.5}, E.linhaContingencia, Align::Center)}));
+                         Texto(0, 23, 740, 12, t.Fonte(6.5), E.linhaContingencia, Align::Center)}));
   }
   if (t.n.Det.Count() > 0) out.push_back(CabecalhoItens(t));
   return out;

@@ -54,6 +54,15 @@ const report::TextOp* Texto(const report::Page& p, const std::string& inicio) {
       if (!t->lines.empty() && t->lines[0].rfind(inicio, 0) == 0) return t;
   return nullptr;
 }
+// The last text of the page with a line holding `trecho`.
+const report::TextOp* TextoQueContem(const report::Page& p, const std::string& trecho) {
+  const report::TextOp* achado = nullptr;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      for (const auto& l : t->lines)
+        if (l.find(trecho) != std::string::npos) achado = t;
+  return achado;
+}
 std::vector<std::string> Barras(const report::Page& p) {
   std::vector<std::string> out;
   for (const auto& op : p.ops)
@@ -1005,11 +1014,7 @@ TEST(Leiautes, TamanhosDasFontesDosAjustes) {
     const auto* valor = Texto(p, "Cliente & Filhos Ltda");
     ASSERT_TRUE(valor);
     EXPECT_DOUBLE_EQ(valor->font.points, paisagem ? 8 : 6);  // the portrait's Courier values one size smaller
-    const report::TextOp* inf = nullptr;
-    for (const auto& op : p.ops)
-      if (auto* t = std::get_if<report::TextOp>(&op))
-        for (const auto& l : t->lines)
-          if (l.find("Pedido 4471") != std::string::npos) inf = t;
+    const report::TextOp* inf = TextoQueContem(p, "Pedido 4471");
     ASSERT_TRUE(inf);
     EXPECT_EQ(inf->font.family, "Courier New");
   }
@@ -1032,6 +1037,111 @@ TEST(Retrato, DivisorDoProtocoloOcultoFica) {
     if (auto* l = std::get_if<report::LineOp>(&op))
       if (std::abs(l->x1 - x) < 1e-6 && std::abs(l->x2 - x) < 1e-6) divisor = true;
   EXPECT_TRUE(divisor);
+}
+
+
+// The printer's font reaches the status text, the homologation mark and the
+// items heading (Times New Roman by default); the item cells keep their own
+// Arial 6, one font for the whole row; sizes below 5 print as set.
+TEST(Leiautes, FonteDoAjusteForaDasCelulasDosItens) {
+  for (bool paisagem : {false, true}) {
+    for (auto nome : {nfTimesNewRoman, nfCourierNew}) {
+      SCOPED_TRACE(std::to_string(paisagem) + "/" + std::to_string(int(nome)));
+      Ambiente a;
+      a.danfe->Fonte().Nome = nome;
+      a.danfe->Fonte().TamanhoFonteRazaoSocial = 3;
+      nfe::TNFe n = NotaSolta();
+      n.procNFe.cStat = 0;
+      n.procNFe.nProt.clear();
+      n.Emit.xFant.clear();
+      n.Det.Items(0).Prod.xProd = "Parafuso sextavado";
+      std::unique_ptr<TfrlDANFeRL> f;
+      if (paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+      else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+      const report::Page p = f->Gerar().pages.at(0);
+      const std::string familia = nome == nfCourierNew ? "Courier New" : "Times New Roman";
+      for (const char* texto : {"NF-E NÃO ENVIADA PARA SEFAZ", "NF-e NÃO PROTOCOLADA NA SEFAZ", "NCM / SH"}) {
+        const auto* t = Texto(p, texto);
+        ASSERT_TRUE(t) << texto;
+        EXPECT_EQ(t->font.family, familia) << texto;
+      }
+      const auto* item = Texto(p, "Parafuso sextavado");
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->font.family, "Arial");
+      EXPECT_DOUBLE_EQ(item->font.points, 6);
+      const auto* ncm = Texto(p, n.Det.Items(0).Prod.NCM);
+      ASSERT_TRUE(ncm);
+      EXPECT_EQ(ncm->font.family, item->font.family);
+      EXPECT_DOUBLE_EQ(ncm->font.points, item->font.points);
+      const auto* razao = Texto(p, n.Emit.xNome);
+      ASSERT_TRUE(razao);
+      EXPECT_DOUBLE_EQ(razao->font.points, 3);
+    }
+  }
+}
+
+// Landscape: the key text takes the value font (size + 1, bold only with
+// Negrito); a hidden protocol row keeps its divider at 636; the transport UF
+// cells and the recipient's dates sit at their cells' left.
+TEST(Paisagem, ChaveDivisorDoProtocoloEAlinhamentos) {
+  Ambiente a;
+  a.danfe->Fonte().TamanhoFonteDemaisCampos = 6;
+  nfe::TNFe n = NotaSolta();
+  n.procNFe.cStat = 0;
+  n.procNFe.nProt.clear();
+  TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+  const report::Page p = f.Gerar().pages.at(0);
+  const auto* chave = Texto(p, kChaveTeste.substr(0, 4));
+  ASSERT_TRUE(chave);
+  EXPECT_LE(chave->font.points, 7);
+  EXPECT_FALSE(chave->font.bold);
+  EXPECT_FALSE(Texto(p, "PROTOCOLO DE AUTORIZAÇÃO DE USO"));
+  const auto* natureza = Texto(p, "NATUREZA DE OPERAÇÃO");
+  ASSERT_TRUE(natureza);
+  const double x = natureza->rect.x + px96(636);
+  bool divisor = false;
+  for (const auto& op : p.ops)
+    if (auto* l = std::get_if<report::LineOp>(&op))
+      if (std::abs(l->x1 - x) < 1e-6 && std::abs(l->x2 - x) < 1e-6) divisor = true;
+  EXPECT_TRUE(divisor);
+  int datas = 0;
+  for (const auto& op : p.ops)
+    if (auto* t = std::get_if<report::TextOp>(&op))
+      if (t->lines.size() == 1 && t->lines[0].size() == 10 && t->lines[0][2] == '/' && t->lines[0][5] == '/') {
+        ++datas;
+        EXPECT_NE(t->align, report::Align::Center) << t->lines[0];
+      }
+  EXPECT_GT(datas, 0);
+}
+
+
+// With ExpandirDadosAdicionaisAuto the additional-data box ends 10 below the
+// memo on the portrait (memo 11 below the box top) and at the memo's bottom on
+// the landscape (memo 12 below it); the user line sits just below the box.
+TEST(Leiautes, DadosAdicionaisQueCrescemComOTexto) {
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem);
+    Ambiente a;
+    a.danfe->ExpandirDadosAdicionaisAuto = true;
+    a.danfe->Usuario = "maria";
+    nfe::TNFe n = NotaSolta();
+    std::string texto;
+    for (int i = 0; i < 60; ++i) texto += "Entrega programada numero " + std::to_string(i) + " no armazem central. ";
+    n.InfAdic.infCpl = texto;
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
+    const report::TextOp* memo = TextoQueContem(p, "Entrega programada numero 0 ");
+    ASSERT_TRUE(memo);
+    const auto* usuario = Texto(p, "DATA / HORA DA IMPRESSÃO");
+    ASSERT_TRUE(usuario);
+    const double alturaMemo = memo->lines.size() * memo->lineHeight;
+    ASSERT_GT(alturaMemo, px96(paisagem ? 112 : 136));  // the text makes the box grow
+    // Portrait: box = memo + 20, user line 2 below it; landscape: box = memo + 12, user line 1 below.
+    const double esperado = memo->rect.y + alturaMemo + px96(paisagem ? 1 : 11);
+    EXPECT_NEAR(usuario->rect.y, esperado, 0.3);
+  }
 }
 
 
