@@ -65,6 +65,10 @@ std::string FinalizarTextoIni(const std::string& entrada) {
 
 std::string TNFSeWClass::GerarIni() {
   TNFSeIniWriter w(NFSe, FpAOwner);
+  return GerarIniCom(w);
+}
+
+std::string TNFSeWClass::GerarIniCom(TNFSeIniWriter& w) {
   w.DefinirVersaoNT(VersaoNTDoAmbiente(FpAOwner, Ambiente));
   w.IniParams = IniParams;
   w.GerarSecaoOpcional = Opcoes().GerarTodasSecoes;

@@ -30,13 +30,16 @@ class TNFSeIniWriter : public TNFSeWClass {
   virtual void GerarSecoesValoresIBSCBS(dfe::TMemIniFile& ini, const Tvalorestrib& v);
   void GerarSecoesIBSCBSNFSe(dfe::TMemIniFile& ini, const TIBSCBSNfse& g);
 
+ protected:
+  // The section's end marker (one empty line after it in the text).
+  void Fim(dfe::TMemIniFile& ini);
+
  private:
   // An optional section: its comment when documenting, then whether its
   // keys are written (the condition, or every section asked for).
   bool Opcional(dfe::TMemIniFile& ini, const std::string& secao, const char* descricao, bool condicao);
   // The keys of a table into LSecao, then the end marker.
   void Chaves(dfe::TMemIniFile& ini, std::span<const ini::TChave> chaves, const void* grupo);
-  void Fim(dfe::TMemIniFile& ini);
   // The index comment of a numbered family, into its first section.
   void Indice(dfe::TMemIniFile& ini, const char* base, int largura, int maximo);
   // A numbered family: its index comment (when asked), then one section per

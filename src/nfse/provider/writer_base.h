@@ -17,6 +17,8 @@
 
 namespace quinvo::nfse {
 
+class TNFSeIniWriter;
+
 enum TFormatoItemListaServico : uint8_t {
   filsComFormatacao, filsSemFormatacao, filsComFormatacaoSemZeroEsquerda, filsSemFormatacaoSemZeroEsquerda,
   filsNaoSeAplica
@@ -180,6 +182,9 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   void GerarINIIBSCBSNFSe(dfe::TMemIniFile& ini, const TIBSCBSNfse& g);
 
  protected:
+  // The text of the given INI layout writer, set up as GerarIni sets up the
+  // layout's own (a provider's writer with sections of its own).
+  std::string GerarIniCom(TNFSeIniWriter& w);
   // The base options, which each provider's writer adjusts.
   std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
   // The field as an element of pai (field id "#1").

@@ -111,9 +111,9 @@ std::unique_ptr<TNFSeWClass> GeradorSimplISS(TNFSe& n, IFiscNFSeXProvider& p) {
 }
 
 // The INI form read back with the vendor's items only: one "Itens" section
-// per item (up to the first one missing), its description (the provider's
-// line-break text as line breaks), quantity and unit value, in place of the
-// base's item sections.
+// per item (up to the first one missing), its description (line breaks
+// folded into the provider's line-break text, as on writing), quantity and
+// unit value, in place of the base's item sections.
 class TNFSeR_SimplISS : public TNFSeR_ABRASFv1 {
  public:
   using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
@@ -124,7 +124,7 @@ class TNFSeR_SimplISS : public TNFSeR_ABRASFv1 {
       const std::string s = SecaoItemSimplISS(i);
       if (!ini.SectionExists(s)) break;
       auto& it = NFSe.Servico.ItemServico.New();
-      it.Descricao = ComQuebras(ini.ReadString(s, "Descricao", ""));
+      it.Descricao = DobrarQuebras(ini.ReadString(s, "Descricao", ""));
       it.Quantidade = IniDecimal(ini, s, "Quantidade");
       it.ValorUnitario = IniDecimal(ini, s, "ValorUnitario");
     }

@@ -15,6 +15,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/ini_campos.h"
+#include "nfse/provider/ini_layout.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -62,28 +63,67 @@ constexpr std::pair<const char*, double Tvalorestrib::*> kValoresIBSCBSSpeedGov[
     {"Cbs", &Tvalorestrib::Cbs},                   {"ValorCbs", &Tvalorestrib::ValorCbs},
 };
 
+// The note's amounts the INI form carries in Valores (as the ABRASF
+// writers' Valores section), ISSRetido between ValorCsll and OutrasRetencoes.
+constexpr std::pair<const char*, double TValores::*> kValoresSpeedGov[] = {
+    {"ValorServicos", &TValores::ValorServicos},
+    {"ValorDeducoes", &TValores::ValorDeducoes},
+    {"ValorPis", &TValores::ValorPis},
+    {"ValorCofins", &TValores::ValorCofins},
+    {"ValorInss", &TValores::ValorInss},
+    {"ValorIr", &TValores::ValorIr},
+    {"ValorCsll", &TValores::ValorCsll},
+    {nullptr, nullptr},  // ISSRetido
+    {"OutrasRetencoes", &TValores::OutrasRetencoes},
+    {"BaseCalculo", &TValores::BaseCalculo},
+    {"Aliquota", &TValores::Aliquota},
+    {"ValorIss", &TValores::ValorIss},
+    {"ValorIssRetido", &TValores::ValorIssRetido},
+    {"ValorLiquidoNfse", &TValores::ValorLiquidoNfse},
+    {"ValorTotalNotaFiscal", &TValores::ValorTotalNotaFiscal},
+    {"ValorTotalTributos", &TValores::ValorTotalTributos},
+    {"RetencoesFederais", &TValores::RetencoesFederais},
+};
+
+// The layout with the vendor's IBS/CBS amounts: IBSCBSValores (when any of
+// them is above zero) ahead of the DPS's value sections, inside the form's
+// IBS/CBS group.
+class TIniSpeedGov : public TNFSeIniWriter {
+ public:
+  using TNFSeIniWriter::TNFSeIniWriter;
+  void GerarSecoesValoresIBSCBS(dfe::TMemIniFile& ini, const Tvalorestrib& v) override {
+    bool algum = false;
+    for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov) algum = algum || v.*campo > 0;
+    if (algum) {
+      LSecao = "IBSCBSValores";
+      for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov)
+        ini.WriteString(LSecao, chave, ini::NumeroParaTexto(v.*campo));
+      Fim(ini);
+    }
+    TNFSeIniWriter::GerarSecoesValoresIBSCBS(ini, v);
+  }
+};
+
 class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
 
   // The base's form with the vendor's keys: the issuing place and the
-  // application's version, the ISSQN taxation in Valores and, with the
-  // form's IBS/CBS sections, the DPS's IBS/CBS amounts (when any of them is
-  // above zero).
+  // application's version, the note's amounts and the ISSQN taxation in
+  // Valores, and the DPS's IBS/CBS amounts with the form's IBS/CBS sections.
   std::string GerarIni() override {
+    TIniSpeedGov w(NFSe, FpAOwner);
     dfe::TMemIniFile ini;
-    ini.SetText(TNFSeW_ABRASFv1::GerarIni());
+    ini.SetText(GerarIniCom(w));
     ini.WriteString("IdentificacaoNFSe", "cLocEmi", NFSe.cLocEmi);
     ini.WriteString("IdentificacaoNFSe", "verAplic", NFSe.verAplic);
-    ini.WriteString("Valores", "tribISSQN", tribISSQNToStr(NFSe.Servico.Valores.tribMun.tribISSQN));
-    // The form writes the DPS's IBS/CBS sections (IBSCBSDPS first) only for a
-    // note that carries IBS/CBS data; the vendor's amounts go with them.
-    const Tvalorestrib& v = NFSe.IBSCBS.valores;
-    bool algum = false;
-    for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov) algum = algum || v.*campo > 0;
-    if (algum && ini.SectionExists("IBSCBSDPS"))
-      for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov)
-        ini.WriteString("IBSCBSValores", chave, ini::NumeroParaTexto(v.*campo));
+    const TValores& val = NFSe.Servico.Valores;
+    for (const auto& [chave, campo] : kValoresSpeedGov)
+      if (chave)
+        ini.WriteString("Valores", chave, ini::NumeroParaTexto(val.*campo));
+      else
+        ini.WriteString("Valores", "ISSRetido", FpAOwner.SituacaoTributariaToStr(val.IssRetido));
+    ini.WriteString("Valores", "tribISSQN", tribISSQNToStr(val.tribMun.tribISSQN));
     return ini.Text();
   }
 
