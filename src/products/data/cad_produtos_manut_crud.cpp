@@ -21,8 +21,6 @@
 #include "products/price_rules.h"
 #include "products/settings.h"
 #include "platform/ui/edit_values.h"
-#include "platform/base/refused_value.h"
-#include "prints/report_base/number_format.h"
 
 namespace quinvo::products {
 
@@ -56,12 +54,12 @@ std::unique_ptr<db::Query> PorPar(const char* tabela, const std::string& grupo, 
 // A number box handed over as text: empty is null, anything else must be a
 // number (the conversion error stops the storing).
 db::Value Texto(const TEdit* e) {
-  const auto v = NumeroDigitado(e);
+  const auto v = ui::NumberOrEmpty(e);
   return v ? db::Value(*v) : db::Value();
 }
 // A number box converted with a default of 0 when left empty; text that is
 // not a number is refused with the box's name, never stored as 0.
-double OuZero(const TEdit* e) { return NumeroDigitadoOuZero(e); }
+double OuZero(const TEdit* e) { return ui::NumberOrZero(e); }
 
 db::Value PrimeiroCaractere(const TComboBox* c) {
   if (c->ItemIndex() < 0 || c->Text().empty()) return {};
@@ -186,31 +184,9 @@ void LimpaBaixaExtra() {
 
 std::string Agora() { return convert::FormatSessionDateTime(NowLocal()); }
 
-std::string TextoQuantidade(double valor, int casas) { return prints::NumeroMaquina(number::RoundAbnt(valor, casas)); }
-std::string TextoTaxa(double valor) { return prints::NumeroMaquina(number::RoundAbnt(valor, 2)); }
-std::string TextoPreco(double valor) { return prints::FormatarComMascaraMaquina(valor, "0.0000"); }
-std::string TextoNumero(double valor) { return prints::NumeroMaquina(valor); }
-
-std::optional<double> NumeroDigitado(const ui::TControl* caixa) {
-  const std::string t = Trim(caixa ? caixa->GetText() : std::string());
-  if (t.empty()) return std::nullopt;
-  return NumeroObrigatorio(caixa);
-}
-
-double NumeroDigitadoOuZero(const ui::TControl* caixa) { return NumeroDigitado(caixa).value_or(0); }
-
-double NumeroObrigatorio(const ui::TControl* caixa) {
-  const std::string t = Trim(caixa ? caixa->GetText() : std::string());
-  if (auto v = convert::TryParseFloat(prints::TextoNumeroDaMaquina(t))) return *v;
-  const std::string nome = ui::CaptionFor(caixa);
-  convert::FailInvalid(t, convert::Expected::Number, nome.empty() ? std::string() : "\"" + nome + "\"");
-}
-
-void SeparadorDecimalDaMaquina(TObject*, wchar_t& key) {
-  if (key != L'.' && key != L',') return;
-  const std::string sep = prints::SeparadorDecimalMaquina();
-  key = sep == "." ? L'.' : L',';
-}
+std::string TextoQuantidade(double valor, int casas) { return FormatFloat(number::RoundAbnt(valor, casas)); }
+std::string TextoTaxa(double valor) { return FormatFloat(number::RoundAbnt(valor, 2)); }
+std::string TextoPreco(double valor) { return number::FixedDecimal(valor, 4, ','); }
 
 bool UsuarioVeCustos() {
   if (UsuarioLogado.empty()) return true;
@@ -359,7 +335,7 @@ void CarregarProduto() {
     q->Open();
     f.Edit34->SetText(q->IsEmpty() || q->FieldByName("PesoPeca")->IsNull()
                           ? ""
-                          : TextoNumero(q->FieldByName("PesoPeca")->AsFloat()));
+                          : FormatFloat(q->FieldByName("PesoPeca")->AsFloat()));
     f.MaskEdit1->SetText(q->IsEmpty() ? "" : Campo(*q, "VolumeEmb"));
   }
   if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") {
@@ -419,7 +395,7 @@ void CarregarProdutoCorrecao() {
         std::tuple{f.Edit10, "AliquotaOAcresReaj", "0,00"}, std::tuple{f.Edit16, "MarkupAtacado", "0"},
         std::tuple{f.Edit18, "MarkupVarejo", "0"}})
     e->SetText(c->FieldByName(nome)->IsNull() ? vazio : PrecoOuZero(*c, nome));
-  f.Edit20->SetText(c->FieldByName("LimiteDesc")->IsNull() ? "" : TextoNumero(Numero(*c, "LimiteDesc")));
+  f.Edit20->SetText(c->FieldByName("LimiteDesc")->IsNull() ? "" : FormatFloat(Numero(*c, "LimiteDesc")));
   CarregaLimite(*c);
   f.Edit21->SetText(Campo(*c, "Localizacao"));
   f.Edit4->SetText(Campo(*c, "LembreteVendas"));
