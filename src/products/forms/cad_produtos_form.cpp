@@ -418,7 +418,7 @@ void TCadProdutosForm1::Localizar() {
       codigo = edit ? edit->Text() : "";
     }
     if (codigo.empty()) return;
-    const std::string achado = g.Active() && !g.IsEmpty() ? Trim(g.FieldByName("CodGrupo")->AsString()) : "";
+    const std::string achado = g.Active() && !g.IsEmpty() ? g.FieldByName("CodGrupo")->AsString() : "";
     sql::Reabre(g, "SELECT * FROM CadGrupos Order By CodGrupo");
     if (achado.empty() || !g.Locate("CodGrupo", db::Value(achado))) {
       ShowMessage("Grupo não encontrado!");
@@ -434,8 +434,9 @@ void TCadProdutosForm1::Localizar() {
     }
     db::Query& r = *MD->ZQuery3;
     if (opcao == 2 && r.Active() && !r.IsEmpty()) {
-      const std::string grupo = Trim(r.FieldByName("CodGrupo")->AsString()),
-                        produto = Trim(r.FieldByName("CodProduto")->AsString());
+      // The codes as stored: a leading blank is part of the code.
+      const std::string grupo = r.FieldByName("CodGrupo")->AsString(),
+                        produto = r.FieldByName("CodProduto")->AsString();
       if (g.Locate("CodGrupo", db::Value(grupo))) {
         MostraGrupo();
         MD->ZQyCadProdutos->Locate("CodProduto", db::Value(produto));
@@ -470,7 +471,10 @@ void TCadProdutosForm1::Ajustes() {
     ShowMessage("Operação realizada com sucesso!");
     return;
   }
-  const std::string grupo = Edit1->Text();
+  // The group the cursor stands on, not what may have been typed over the
+  // code box without leaving it.
+  db::Query& g = *MD->ZQyCadGrupos;
+  const std::string grupo = g.Active() && !g.IsEmpty() ? g.FieldByName("CodGrupo")->AsString() : std::string();
   {
     std::unique_ptr<TForm> d(opcao == 2 ? static_cast<TForm*>(new TCadProdutosAjusteForm1(this))
                                         : static_cast<TForm*>(new TCadProdutosAjusteCST_ICMSForm1(this)));
@@ -541,7 +545,8 @@ void TCadProdutosForm1::VoltarGrupo() {
 }
 
 void TCadProdutosForm1::SaiCodigoGrupo() {
-  const std::string codigo = Trim(Edit1->Text());
+  // The code as typed: a leading blank belongs to the code it locates.
+  const std::string codigo = Edit1->Text();
   if (codigo.empty()) return;
   db::Query& g = *MD->ZQyCadGrupos;
   if (!g.Active() || !g.Locate("CodGrupo", db::Value(codigo))) {
@@ -566,7 +571,7 @@ void TCadProdutosForm1::EditarProduto() {
     ShowMessage("É necessário abrir ou cadastrar um grupo (\"Novo Grupo\") antes de lançar um produto!");
     return;
   }
-  CodProdutoAtual = tem_produto ? Trim(p.FieldByName("CodProduto")->AsString()) : std::string();
+  CodProdutoAtual = tem_produto ? p.FieldByName("CodProduto")->AsString() : std::string();
   // The list gives its place to the edit form; the edit form gives the
   // height back when it closes.
   Tag = Height();

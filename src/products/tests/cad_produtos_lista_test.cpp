@@ -69,6 +69,14 @@ class Lista : public md_testing::BancoDoModulo {
       testing::Click(m.BitBtn1);
     });
   }
+  // The group lookup as its module registers it: a code box and "OK".
+  static void RegistraBuscaDeGrupos() {
+    core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) {
+      auto* f = new TForm(o, "LocalizarGruposForm1", "Localiza um Grupo");
+      new TEdit(f, "Edit1", f);
+      return f;
+    });
+  }
   static std::string Saida() { return quinvo::test_output::Folder("screens").string() + "/"; }
 };
 
@@ -130,6 +138,77 @@ TEST_F(Lista, ATypedGroupCodeJumpsThereAndAnUnknownOneEmptiesTheList) {
   EXPECT_EQ(f->Edit1->Text(), "");
   EXPECT_EQ(f->Edit2->Text(), "");
   EXPECT_FALSE(MD->ZQyCadProdutos->Active());
+}
+
+// A code stored with a leading blank is that group's or product's own: typed
+// in the code box, found by the group lookup and located again after editing.
+TEST_F(Lista, CodesWithALeadingBlankAreTypedLookedUpAndEditedAsStored) {
+  struct Limpa {
+    ~Limpa() {
+      Executa("DELETE FROM CadProdutos WHERE CodGrupo = ' G3'");
+      Executa("DELETE FROM CadGrupos WHERE CodGrupo = ' G3'");
+    }
+  } limpa;
+  Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (' G3', 'TRES')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES (' G3', ' D4', 'PARAFUSO')");
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES (' G3', 'D5', 'PORCA')");
+  ScriptedDialogs s;
+  RegistraBuscaDeGrupos();
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  testing::FocusTo(f->Edit1);
+  f->Edit1->SetText("G2");
+  testing::FocusTo(f->ComboBox1);
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"C3"}));
+  testing::FocusTo(f->Edit1);
+  f->Edit1->SetText(" G3");
+  testing::FocusTo(f->ComboBox1);
+  EXPECT_FALSE(s.Shown("Não existe nenhum grupo com este código!"));
+  EXPECT_EQ(f->Edit2->Text(), "TRES");
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"D4", "D5"}));
+
+  // The lookup narrows to " G3"; the list goes back there from another group.
+  testing::Click(f->SpeedButton10);
+  EXPECT_NE(f->Edit1->Text(), " G3");
+  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
+    testing::Click(m.Opcoes[0]);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal("LocalizarGruposForm1", [](TForm& busca) {
+    testing::Type(dynamic_cast<TEdit*>(busca.FindComponent("Edit1")), " G");
+    busca.Close();
+  });
+  testing::Click(f->SpeedButton9);
+  EXPECT_FALSE(s.Shown("Grupo não encontrado!"));
+  EXPECT_EQ(f->Edit1->Text(), " G3");
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"D4", "D5"}));
+
+  // Editing " D4": the edit form gets its code and the list comes back on it.
+  MD->ZQyCadProdutos->Locate("CodProduto", db::Value(" D4"));
+  EXPECT_TRUE(testing::Click(f->SpeedButton3));
+  ASSERT_NE(CadProdutosManutForm1, nullptr);
+  EXPECT_EQ(CodProdutoAtual, " D4");
+  EXPECT_EQ(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString(), " D4");
+  ASSERT_TRUE(testing::Click(CadProdutosManutForm1->PanelClose));
+  testing::Drain();
+  s.ExpectAllUsed();
+  core::RemoveRegistroModulo("TLocalizarGruposForm1");
+}
+
+// A code typed over the code box without leaving it is no group yet: the
+// bulk screens bring the list back to the group the cursor stands on.
+TEST_F(Lista, TheBulkScreensComeBackToTheCursorsGroupNotToATypedCode) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  testing::FocusTo(f->Edit1);
+  f->Edit1->SetText("g2");
+  EscolheAjuste(s, 2);
+  s.Modal<TCadProdutosAjusteForm1>([](TCadProdutosAjusteForm1& d) { d.Close(); });
+  testing::Click(f->Ajustes1);
+  EXPECT_EQ(f->Edit1->Text(), "G1");
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"A1", "B2"}));
+  s.ExpectAllUsed();
 }
 
 TEST_F(Lista, CostColumnsAreEmptyForALoggedUserWhoIsNoAdministrator) {
@@ -355,12 +434,7 @@ TEST_F(Lista, TheMenuButtonsFollowTheLoggedUsersRightsWithOrWithoutUsageRows) {
 
 TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   ScriptedDialogs s;
-  // The group lookup as its module registers it: a code box and "OK".
-  core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) {
-    auto* f = new TForm(o, "LocalizarGruposForm1", "Localiza um Grupo");
-    new TEdit(f, "Edit1", f);
-    return f;
-  });
+  RegistraBuscaDeGrupos();
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();
   s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
