@@ -149,7 +149,7 @@ void ComponheConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
         case Campo::Tipo: t = l.tipo; break;
         case Campo::Placa: t = l.placa; break;
         case Campo::Valor: t = Dois(l.valor); break;
-        case Campo::Km: t = convert::FormatFloat(l.km); break;
+        case Campo::Km: t = prints::NumeroMaquina(l.km); break;
         case Campo::Volume: t = Dois(l.volume); break;
         case Campo::Media: t = Dois(medias[i]); break;
       }
@@ -175,7 +175,7 @@ void ComponheConsumo(report::TRDprint& rd, const RelatorioConsumo& r) {
   rd.LinhaH(linha, 1, kColunas);
   ++linha;
   if (combustivel) {
-    rd.ImpD(linha, 50, convert::FormatFloat(r.km_maior - r.km_menor), report::fonte::Comp17);
+    rd.ImpD(linha, 50, prints::NumeroMaquina(r.km_maior - r.km_menor), report::fonte::Comp17);
     rd.ImpD(linha, 58, Dois(static_cast<double>(litros)), report::fonte::Comp17);
     rd.ImpD(linha, 68, Dois(n_medias ? static_cast<double>(soma_medias / n_medias) : 0), report::fonte::Comp17);
   }

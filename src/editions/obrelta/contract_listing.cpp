@@ -2,6 +2,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 #include "editions/obrelta/forms/listagem_contratos_form.h"
 #include "platform/ui/application.h"
 
@@ -52,7 +53,7 @@ std::string Texto(db::Dataset& d, const char* campo) {
 }
 std::string Data(db::Dataset& d, const char* campo) {
   const db::Field* f = d.FieldByName(campo);
-  return f->IsNull() ? std::string() : convert::FormatDate(f->AsDate());
+  return f->IsNull() ? std::string() : prints::DataCurtaMaquina(MakeDateTime(f->AsDate()));
 }
 double Valor(db::Dataset& d, const char* campo) {
   const db::Field* f = d.FieldByName(campo);
@@ -82,7 +83,7 @@ void ImprimeContrato() {
                                                  {90, "|"},
                                                  {91, Texto(c, "NUMCONTRATO")},
                                                  {109, "|"},
-                                                 {110, report::FormatMask("###,##0.00", Valor(c, "VALORCONTRATO"))}};
+                                                 {110, prints::FormatarComMascaraMaquina(Valor(c, "VALORCONTRATO"), "###,##0.00")}};
   for (const auto& [col, t] : valores) rd.Imp(l, col, t);
   L += 2;
   const int t = Linha(rd);
@@ -99,9 +100,9 @@ void ImprimeContrato() {
     rd.Imp(dl, 1, Data(d, "DTEMISNFSE"));
     rd.Imp(dl, 17, Texto(d, "NUMNFSE"));
     rd.Imp(dl, 27, Data(d, "COMPETENCIA"));
-    rd.ImpVal(dl, 53, "###,##0.00", Valor(d, "VALORTOTALNFSE"));
-    rd.ImpVal(dl, 66, "###,##0.00", Valor(d, "VALORLIQNFSE"));
-    rd.ImpVal(dl, 78, "###,##0.00", Valor(d, "VALORRETENCAO"));
+    rd.ImpD(dl, 53, prints::FormatarComMascaraMaquina(Valor(d, "VALORTOTALNFSE"), "###,##0.00"));
+    rd.ImpD(dl, 66, prints::FormatarComMascaraMaquina(Valor(d, "VALORLIQNFSE"), "###,##0.00"));
+    rd.ImpD(dl, 78, prints::FormatarComMascaraMaquina(Valor(d, "VALORRETENCAO"), "###,##0.00"));
     for (int col : {16, 26, 38, 53, 66, 78}) rd.Imp(dl, col, "|");
     rd.Imp(dl, 79, Data(d, "DTVENCTOFAT"));
     L += 2;
@@ -118,9 +119,9 @@ void ImprimeContrato() {
 }
 
 std::vector<std::string> TextosTotais(const TotaisListagem& t) {
-  return {"Total Líquido NFSe: " + report::FormatMask("###,##0.00", t.liquido),
-          "Valor Total NFSe: " + report::FormatMask("###,##0.00", t.total),
-          "Total Retenções: " + report::FormatMask("###,##0.00", t.retencao)};
+  return {"Total Líquido NFSe: " + prints::FormatarComMascaraMaquina(t.liquido, "###,##0.00"),
+          "Valor Total NFSe: " + prints::FormatarComMascaraMaquina(t.total, "###,##0.00"),
+          "Total Retenções: " + prints::FormatarComMascaraMaquina(t.retencao, "###,##0.00")};
 }
 
 void ImprimeListagemContratos() {

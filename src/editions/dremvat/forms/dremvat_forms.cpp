@@ -258,7 +258,7 @@ void TVendasCertQualitDremvatForm1::DataSource1DataChange() {
 }
 
 void TVendasCertQualitDremvatForm1::SpeedButton1Click() {
-  if (text::Trim(Edit[1]->Text()).empty() || text::Trim(Edit[2]->Text()).empty()) return;
+  if (Edit[1]->Text().empty() || Edit[2]->Text().empty()) return;
   if (!conn_ || !md_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
   ValoresCert v;
   for (int i = 1; i <= 22; ++i) v[i - 1] = Edit[i]->Text();  // as typed

@@ -14,6 +14,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::editions::jx {
 
@@ -404,7 +405,7 @@ void ImprimeReforcos(report::TRDprint& rd, const std::vector<LinhaReforco>& linh
   rd.OpcoesPreview.Preview = true;
   rd.Abrir();
   rd.Imp(1, 1, "Reforço de Banhos");
-  rd.Imp(2, 1, "Período de: " + convert::FormatDate(de) + " até " + convert::FormatDate(ate));
+  rd.Imp(2, 1, "Período de: " + prints::DataCurtaMaquina(MakeDateTime(de)) + " até " + prints::DataCurtaMaquina(MakeDateTime(ate)));
   rd.LinhaH(3, 1, 83);
   auto cabecalho = [&rd](int l) {
     rd.Imp(l, 1, "Cod.Produto");
@@ -429,13 +430,13 @@ void ImprimeReforcos(report::TRDprint& rd, const std::vector<LinhaReforco>& linh
     }
     rd.ImpF(l, 1, std::string(text::FirstChars(r.CodProduto, 21)), report::fonte::Comp15);
     rd.Imp(l, 12, "|");
-    rd.ImpD(l, 18, convert::FormatFloat(r.Quantidade), report::fonte::Comp15);
+    rd.ImpD(l, 18, prints::NumeroMaquina(r.Quantidade), report::fonte::Comp15);
     rd.Imp(l, 19, "|");
     rd.ImpF(l, 20, r.Unidade, report::fonte::Comp15);
     rd.Imp(l, 22, "|");
     rd.ImpF(l, 23, r.Descricao, report::fonte::Comp15);
     rd.Imp(l, 70, "|");
-    rd.ImpF(l, 71, r.DtEntRef.Valid() ? convert::FormatDate(r.DtEntRef) : "", report::fonte::Comp15);
+    rd.ImpF(l, 71, r.DtEntRef.Valid() ? prints::DataCurtaMaquina(MakeDateTime(r.DtEntRef)) : "", report::fonte::Comp15);
     ++l;
   }
   rd.Fechar();

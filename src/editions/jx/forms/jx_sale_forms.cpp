@@ -126,9 +126,10 @@ TVendasOSJXForm1::TVendasOSJXForm1(TComponent* owner, db::Dataset* itens, db::Co
   Created();
 }
 
+// The six texts as typed, each cut to its 32-letter column.
 std::vector<std::string> TextosOS(const TVendasOSJXForm1& f) {
   std::vector<std::string> out;
-  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(std::string(text::FirstChars(text::Trim(e->Text()), 32)));
+  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(std::string(text::FirstChars(e->Text(), 32)));
   return out;
 }
 
@@ -171,7 +172,7 @@ void TVendasOSJXForm1::BitBtn1Click() {
 }
 
 void TVendasOSJXForm1::SpeedButton1Click() {
-  if (text::Trim(Edit1->Text()).empty() || !TemItens(itens_) || !conn_) return;
+  if (Edit1->Text().empty() || !TemItens(itens_) || !conn_) return;
   db::Field* os = itens_->FindField("NumeroOS_JX");
   const bool sem_numero = !os || os->IsNull() || os->AsInteger() == 0;
   const int numero = !sem_numero ? os->AsInteger()
@@ -496,7 +497,8 @@ void TCadCalibracaoForm1::FormShow() {
 }
 
 void TCadCalibracaoForm1::BitBtn1Click() {
-  const std::string numero = text::Trim(Edit1->Text()), instrumento = text::Trim(Edit2->Text());
+  // Only an empty field counts as empty; the texts are stored as typed.
+  const std::string numero = Edit1->Text(), instrumento = Edit2->Text();
   if (numero.empty() || instrumento.empty() || text::Trim(MaskEdit1->Text()).find_first_of("0123456789") == std::string::npos)
     return;
   const std::optional<Date> validade = convert::TryParseDate(MaskEdit1->Text());

@@ -79,6 +79,10 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   Click(f->SpeedButton1);  // no heat number: nothing
   EXPECT_EQ(Count("select count(*) from VendasCertQualidade"), 0);
   EXPECT_TRUE(dialogs.Log().empty());
+  // A heat number of blanks is filled: the row is stored.
+  ui::testing::Type(f->Edit[2], "  ");
+  Click(f->SpeedButton1);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 2"), 1);
   ui::testing::Type(f->Edit[2], "c-100");
   ui::testing::Type(f->Edit[4], "0,45");
   f->Memo1->SetText("LOTE APROVADO");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -238,6 +240,21 @@ TEST_F(JXFormsTest, TheConsultationFiltersByProductAndPrintsItsHeadsOnEveryPage)
     }
   ASSERT_GT(titulo, 0);
   EXPECT_NEAR(valor / titulo, 10.0 / 15, 1e-9);
+  {
+    // On an American machine the period, the entry dates and the quantities
+    // print the way that machine writes them.
+    report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+    Click(f->SpeedButton3);
+    const std::string americano = f->RDprint1->TextoPlano();
+    const QLocale local = report::testing::MaquinaAmericana();
+    const std::string dia =
+        local.toString(QDate(hoje.year, hoje.month, hoje.day), QLocale::ShortFormat).toStdString();
+    const std::string primeiro = local.toString(QDate(hoje.year, hoje.month, 1), QLocale::ShortFormat).toStdString();
+    EXPECT_NE(americano.find("Periodo de: " + primeiro + " ate "), std::string::npos) << americano.substr(0, 200);
+    EXPECT_NE(americano.find(dia), std::string::npos);
+    EXPECT_NE(americano.find("0.1"), std::string::npos);
+    EXPECT_EQ(americano.find("0,1"), std::string::npos);
+  }
   Tela(f, "ReforcoBanhoCons_JXForm1");
   f->Close();
   delete f;
@@ -323,12 +340,27 @@ TEST_F(JXSaleDialogsTest, PrintingOneItemsOrderTwiceRaisesTheCounterOnce) {
   // The item entry's path: a new item gets the next number.
   Item(2, "P1", "5101");
   dialogs.Modal<TVendasOSJXForm1>([](TVendasOSJXForm1& d) {
-    ui::testing::Type(d.Edit1, "cromo");
+    ui::testing::Type(d.Edit1, " cromo");
+    ui::testing::Type(d.Edit2, " ");
     Click(d.BitBtn1);
   });
   OSDoItemLancado(Itens(), Conn());
   EXPECT_EQ(Campo("NumeroOS_JX"), "2");
-  EXPECT_EQ(Campo("Tratamento_JX"), "CROMO");
+  // The texts as typed: the leading blank stays.
+  EXPECT_EQ(Campo("Tratamento_JX").substr(0, 6), " CROMO");
+  EXPECT_EQ(Campo("Camada_JX").substr(0, 1), " ");
+  // A treatment of blanks is a treatment: "Imprimir" prints and numbers it.
+  Item(3, "P1", "5101");
+  int impressos_brancos = 0;
+  dialogs.Modal<TVendasOSJXForm1>([&](TVendasOSJXForm1& d) {
+    d.RDprint1->Saida = [&](const report::TRDprint&) { ++impressos_brancos; };
+    ui::testing::Type(d.Edit1, "  ");
+    Click(d.SpeedButton1);
+    d.PanelClose->Click();
+  });
+  DetalhesOS(Itens(), Conn());
+  EXPECT_EQ(impressos_brancos, 1);
+  EXPECT_EQ(Campo("NumeroOS_JX"), "3");
 }
 
 TEST_F(JXSaleDialogsTest, TwoStationsWithTheDialogOpenTakeTwoNumbers) {
@@ -459,6 +491,12 @@ TEST_F(JXFormsTest, TheRegistriesRefuseABadDateAndDeleteWithoutAsking) {
   c->MaskEdit1->SetText("28/02/2027");
   Click(c->BitBtn1);
   EXPECT_EQ(Num("select count(*) from CadCalibracao where NumCalibracao = '" + std::string(31, 'N') + "Ç'"), 1);
+  // A field of blanks is filled; the texts are stored as typed.
+  ui::testing::Type(c->Edit1, " C-8");
+  ui::testing::Type(c->Edit2, " ");
+  c->MaskEdit1->SetText("28/02/2027");
+  Click(c->BitBtn1);
+  EXPECT_EQ(Num("select count(*) from CadCalibracao where NumCalibracao = ' C-8'"), 1);
   c->Close();
   delete c;
 

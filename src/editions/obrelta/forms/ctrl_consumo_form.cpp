@@ -371,6 +371,30 @@ void TCtrlConsumoForm1::LimpaEntradas(Consumo tipo) {
   }
 }
 
+// The meal entries as the list shows them now (the period shown when it was
+// last opened); the list's current row is kept.
+std::vector<Lancamento> TCtrlConsumoForm1::RefeicoesListadas() {
+  std::vector<Lancamento> out;
+  db::Query* q = ZQyLanc[static_cast<size_t>(Consumo::Refeicoes)];
+  if (!q->Active()) return out;
+  const db::Bookmark marca = q->GetBookmark();
+  q->DisableControls();
+  for (q->First(); !q->Eof(); q->Next()) {
+    Lancamento l;
+    const db::Field* f = q->FieldByName("CodFuncionario");
+    l.cod_funcionario = f->IsNull() ? 0 : f->AsInteger();
+    f = q->FieldByName("DataRefeicao");
+    if (!f->IsNull()) l.data = f->AsDate();
+    f = q->FieldByName("CodFornecedor");
+    if (!f->IsNull()) l.cod_fornecedor = f->AsInteger();
+    l.tipo = q->FieldByName("Refeicao")->AsString();
+    out.push_back(std::move(l));
+  }
+  if (q->BookmarkValid(marca)) q->GotoBookmark(marca);
+  q->EnableControls();
+  return out;
+}
+
 void TCtrlConsumoForm1::Lanca(Consumo tipo) {
   const Aba& aba = Abas()[static_cast<size_t>(tipo)];
   // Every input is required but the fuel station.
@@ -386,8 +410,10 @@ void TCtrlConsumoForm1::Lanca(Consumo tipo) {
       return;
     }
   }
+  // A number or date that does not convert stops the entry with the
+  // converter's own error in the application's error box.
   Lancamento l;
-  try {
+  {
     auto pessoa = [&](int n) {
       l.cod_funcionario = static_cast<int>(DBLookupComboBox[n]->KeyValue().ToInt64());
       l.funcionario = DBLookupComboBox[n]->Text();
@@ -429,11 +455,8 @@ void TCtrlConsumoForm1::Lanca(Consumo tipo) {
         l.valor = LeNumero(Edit[10]->Text(), "Valor");
         break;
     }
-  } catch (const ConversionError& e) {
-    ShowMessage(e.what());
-    return;
   }
-  if (tipo == Consumo::Refeicoes && RefeicaoRepetida(LeLancamentos(*conn_, tipo, inicio_, fim_), l)) {
+  if (tipo == Consumo::Refeicoes && RefeicaoRepetida(RefeicoesListadas(), l)) {
     RefeicaoDuplicada = "S";
     DBGrid[0]->Invalidate();
     ShowMessage(kRefeicaoRepetida);

@@ -26,6 +26,7 @@ class TCtrlConsumoForm1 : public ui::TForm {
   void FormShow();
   void totalizar();
   void Lanca(Consumo tipo);   // BitBtn1Click .. BitBtn5Click
+  std::vector<Lancamento> RefeicoesListadas();
   void Exclui(Consumo tipo);  // SpeedButton1Click .. SpeedButton5Click
   void TrocaPeriodo();        // F8
   void EditaOutros();         // F2 on the fuel tab

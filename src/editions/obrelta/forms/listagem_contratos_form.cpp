@@ -101,8 +101,11 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   // form's own when that module is not loaded).
   RDprint2 = quinvo::MD_Comum && quinvo::MD_Comum->RDprint2 ? quinvo::MD_Comum->RDprint2
                                                              : new report::TRDprint(this, "RDprint2");
-  ZQyLancContratos = ModuloObrelta(this, conn_).ZQyLancContratos;
-  ZQyLancDetContratos = ModuloObrelta(this, conn_).ZQyLancDetContratos;
+  system_tools::TMD_Obrelta& md = ModuloObrelta(this, conn_);
+  ZTbCadEmpresas = md.ZTbCadEmpresas;
+  ZQyCadClientes = md.ZQyCadClientes;
+  ZQyLancContratos = md.ZQyLancContratos;
+  ZQyLancDetContratos = md.ZQyLancDetContratos;
   auto grade = [&](const char* nome, db::Dataset* d, int top, int altura,
                    std::initializer_list<std::pair<const char*, const char*>> colunas) {
     // Bound when the form shows.
@@ -168,6 +171,8 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
+    ZTbCadEmpresas->Close();
+    ZQyCadClientes->Close();
     ZQyLancContratos->Close();
     ZQyLancDetContratos->Close();
   };
@@ -241,9 +246,12 @@ void TListagemContratosForm1::SpeedButton1Click() {
     // Back on the first contract, its lines in the detail grid.
     ZQyLancContratos->First();
     Liga();
-  } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active() && !ZQyLancContratos->IsEmpty()) {
+  } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active()) {
     Desliga();
-    const int id = ZQyLancContratos->FieldByName("ID")->AsInteger();
+    // An empty year has no current contract: its ID reads as null and the
+    // listing carries the header, an empty contract row and the totals.
+    const db::Field* campo_id = ZQyLancContratos->FieldByName("ID");
+    const int id = campo_id->IsNull() ? 0 : campo_id->AsInteger();
     ZQyLancContratos->Close();
     ZQyLancContratos->SQL.Clear();
     ZQyLancContratos->SQL.Add(ContratosSql("LC.ID = :ID"));  // whatever its year

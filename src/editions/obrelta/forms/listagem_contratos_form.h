@@ -40,7 +40,8 @@ class TListagemContratosForm1 : public ui::TForm {
   ui::TDBGrid *DBGrid1, *DBGrid2;
   ui::TLabel *Label3, *Label4, *Label5;
   ui::TSpeedButton* SpeedButton1;
-  db::Query *ZQyLancContratos, *ZQyLancDetContratos;
+  db::Table* ZTbCadEmpresas;
+  db::Query *ZQyCadClientes, *ZQyLancContratos, *ZQyLancDetContratos;
   report::TRDprint* RDprint2;
 
  private:

@@ -66,6 +66,20 @@ TEST(ObreltaConsumptionReport, OnAMachineWithAPointTheAmountsPrintWithThePoint) 
   const std::string texto = rd.TextoPlano();
   EXPECT_NE(texto.find("12.50"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("12,50"), std::string::npos);
+  // Fractional odometer readings and the distance on the totals line too.
+  RelatorioConsumo c{.tipo = Consumo::Combustiveis, .de = "01/01/2026", .ate = "31/01/2026", .km_referencia = 900,
+                     .km_menor = 1000.5, .km_maior = 1250.75};
+  for (double km : {1000.5, 1250.75})
+    c.linhas.push_back(Lancamento{.funcionario = "RUI", .data = Date{2026, 1, 5}, .placa = "ABC1D23", .km = km,
+                                  .volume = 10, .tipo = "DIESEL", .valor = 100});
+  report::TRDprint rc;
+  rc.Saida = [](const report::TRDprint&) {};
+  ImprimeConsumo(rc, c);
+  const std::string combustivel = rc.TextoPlano();
+  // (the column keeps the reading's last six characters)
+  for (const char* esperado : {"|000.5 |", "|50.75 |", "250.25"})
+    EXPECT_NE(combustivel.find(esperado), std::string::npos) << esperado << "\n" << combustivel;
+  EXPECT_EQ(combustivel.find("000,5"), std::string::npos) << combustivel;
 }
 
 TEST(ObreltaConsumptionReport, FuelAveragesDivideByOneForNoVolumeAndSkipOthers) {

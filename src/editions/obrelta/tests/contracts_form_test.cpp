@@ -9,6 +9,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/contract_entry_layout.h"
 #include "editions/obrelta/forms/lancamento_contratos_form.h"
 #include "editions/obrelta/forms/lancamento_det_contratos_form.h"
 #include "editions/obrelta/forms/listagem_contratos_form.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/report/testing/machine_locale.h"
 #include "system_tools/main_timers.h"
 #include "system_tools/obrelta.h"
 
@@ -59,6 +61,21 @@ class ContractsTest : public ::testing::Test {
     f->MaskEdit2->SetText("31/12/2026");
     f->Edit2->SetText("CT-1");
     f->Edit3->SetText(valor);
+  }
+  // The listing of a year, shown.
+  TListagemContratosForm1* Listagem(int ano) {
+    AnoAtual = ano;  // as the edition button sets it
+    auto* f = new TListagemContratosForm1(nullptr);
+    f->Show();
+    return f;
+  }
+  // The print menu's answer: every contract or the selected one.
+  static void Escolhe(ScriptedDialogs& dialogs, bool selecionado) {
+    dialogs.Modal("ListagemContratosMenuImpForm1", [selecionado](ui::TForm& m) {
+      auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
+      (selecionado ? menu.RadioButton2 : menu.RadioButton1)->SetChecked(true);
+      Click(menu.SpeedButton1);
+    });
   }
   std::unique_ptr<tabledata::BancoTeste> db_;
   std::unique_ptr<system_tools::TMD_Obrelta> md_;
@@ -465,9 +482,7 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
 // titles.
 TEST_F(ContractsTest, AContractWithoutLinesIsLeftOutOfTheWholeListing) {
   ScriptedDialogs dialogs;
-  AnoAtual = 2026;
-  auto* f = new TListagemContratosForm1(nullptr);
-  f->Show();
+  auto* f = Listagem(2026);
   Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
              .fim = Date{2026, 12, 31}, .numero = "CT-7", .valor = 1500};
   ASSERT_EQ(LancaContrato(Conn(), c), "");
@@ -475,11 +490,7 @@ TEST_F(ContractsTest, AContractWithoutLinesIsLeftOutOfTheWholeListing) {
   f->RDprint2->Saida = [](const report::TRDprint&) {};
   for (bool selecionado : {false, true}) {
     SCOPED_TRACE(selecionado);
-    dialogs.Modal("ListagemContratosMenuImpForm1", [selecionado](ui::TForm& m) {
-      auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
-      (selecionado ? menu.RadioButton2 : menu.RadioButton1)->SetChecked(true);
-      Click(menu.SpeedButton1);
-    });
+    Escolhe(dialogs, selecionado);
     Click(f->SpeedButton1);
     const std::string texto = f->RDprint2->TextoPlano();
     EXPECT_EQ(texto.find("CT-7") != std::string::npos, selecionado) << texto;
@@ -487,6 +498,64 @@ TEST_F(ContractsTest, AContractWithoutLinesIsLeftOutOfTheWholeListing) {
     EXPECT_NE(texto.find("Total Retencoes: 0,00"), std::string::npos) << texto;
   }
   f->Close();
+  delete f;
+}
+
+// The listing writes dates and values the way the machine writes them.
+TEST_F(ContractsTest, OnAnAmericanMachineTheListingPrintsItsDatesAndValues) {
+  ScriptedDialogs dialogs;
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  auto* f = Listagem(2026);
+  Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 15},
+             .fim = Date{2026, 12, 31}, .numero = "CT-1", .valor = 1500};
+  ASSERT_EQ(LancaContrato(Conn(), c), "");
+  Detalhe d{.cod_empresa = 1, .cod_cliente = 5, .id_contrato = c.id, .num_contrato = "CT-1",
+            .emissao = Date{2026, 2, 3}, .num_nfse = 1, .competencia = Date{2026, 2, 1}, .local = "OBRA SUL",
+            .valor_total = 1000, .valor_liquido = 900, .valor_retencao = 100, .vencimento = Date{2026, 3, 10}};
+  ASSERT_EQ(LancaDetalhe(Conn(), d), "");
+  f->FormShow();
+  EXPECT_EQ(f->Label3->Caption(), "Total Líquido NFSe: 900.00");
+  EXPECT_EQ(f->Label4->Caption(), "Valor Total NFSe: 1,000.00");
+  f->RDprint2->Saida = [](const report::TRDprint&) {};
+  Escolhe(dialogs, false);
+  Click(f->SpeedButton1);
+  const std::string texto = f->RDprint2->TextoPlano();
+  for (const char* esperado : {"1/15/26", "12/31/26", "2/3/26", "3/10/26", "1,500.00", "1,000.00", "900.00",
+                               "100.00", "Total Retencoes: 100.00"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  for (const char* brasileiro : {"15/01/2026", "1.500,00", "900,00"})
+    EXPECT_EQ(texto.find(brasileiro), std::string::npos) << brasileiro << "\n" << texto;
+  f->Close();
+  delete f;
+}
+
+// "Somente Selecionado" on a year without contracts prints the header, an
+// empty contract row with the lines' titles and the totals; closing the form
+// closes the company table and the client list with the two lists.
+TEST_F(ContractsTest, TheSelectedListingOfAnEmptyYearPrintsAnEmptyRowAndClosingClosesTheRegistries) {
+  ScriptedDialogs dialogs;
+  auto* f = Listagem(2031);
+  ASSERT_TRUE(f->ZQyLancContratos->Active());
+  ASSERT_TRUE(f->ZQyLancContratos->IsEmpty());
+  bool impresso = false;
+  f->RDprint2->Saida = [&](const report::TRDprint&) { impresso = true; };
+  Escolhe(dialogs, true);
+  Click(f->SpeedButton1);
+  EXPECT_TRUE(impresso);
+  const std::string texto = f->RDprint2->TextoPlano();
+  EXPECT_NE(texto.find("Listagem de Contratos"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Dt. Emis. NFSe"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total Retencoes: 0,00"), std::string::npos) << texto;
+  EXPECT_TRUE(f->ZQyLancContratos->Active());
+  // The registries the contract forms opened are closed with the listing.
+  AbreCadastros(Conn(), md_->ZTbCadEmpresas, md_->ZQyCadClientes);
+  ASSERT_TRUE(md_->ZTbCadEmpresas->Active());
+  ASSERT_TRUE(md_->ZQyCadClientes->Active());
+  f->Close();
+  EXPECT_FALSE(md_->ZTbCadEmpresas->Active());
+  EXPECT_FALSE(md_->ZQyCadClientes->Active());
+  EXPECT_FALSE(f->ZQyLancContratos->Active());
+  EXPECT_FALSE(f->ZQyLancDetContratos->Active());
   delete f;
 }
 

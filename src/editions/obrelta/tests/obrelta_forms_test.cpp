@@ -98,9 +98,9 @@ TEST_F(ObreltaFormsTest, MealsWarnOnARepeatButAreStoredAndTypedAmountsAreStrict)
   ScriptedDialogs dialogs;
   auto* f = new TCtrlConsumoForm1(nullptr);
   f->Show();
-  auto meal = [&](const std::string& valor) {
-    f->DBLookupComboBox[1]->SetKeyValue(1);
-    f->DBLookupComboBox[1]->SetText("ANA");
+  auto meal = [&](const std::string& valor, int funcionario = 1) {
+    f->DBLookupComboBox[1]->SetKeyValue(funcionario);
+    f->DBLookupComboBox[1]->SetText(funcionario == 1 ? "ANA" : "RUI");
     f->MaskEdit[1]->SetText(Hoje());
     f->DBLookupComboBox[2]->SetKeyValue(10);
     f->DBLookupComboBox[2]->SetText("BOM PRATO");
@@ -118,11 +118,26 @@ TEST_F(ObreltaFormsTest, MealsWarnOnARepeatButAreStoredAndTypedAmountsAreStrict)
   EXPECT_TRUE(dialogs.Shown(kRefeicaoRepetida));
   EXPECT_EQ(f->RefeicaoDuplicada, "N");
   EXPECT_EQ(Count("select count(*) from LancRefeicoes"), 2);
-  // A letter in the amount stored 0 once; now it is refused, naming the field.
+  // A letter in the amount stored 0 once; now the converter's error, naming
+  // the field, reaches the application's error box and nothing is stored.
   dialogs.ClearLog();
   meal("12x");
   EXPECT_EQ(Count("select count(*) from LancRefeicoes"), 2);
-  EXPECT_TRUE(dialogs.Shown(convert::InvalidValueMessage("12x", convert::Expected::Number, "Valor")));
+  ASSERT_FALSE(dialogs.Log().empty());
+  EXPECT_EQ(dialogs.Log().back().text.rfind(convert::InvalidValueMessage("12x", convert::Expected::Number, "Valor"), 0), 0u)
+      << dialogs.LastText();
+  EXPECT_EQ(dialogs.Log().back().flags & ui::MB_ICONSTOP, ui::MB_ICONSTOP);
+  // The search runs over the meals now listed: one another station stored
+  // after the list was loaded gives no warning; once listed, it does.
+  db_->Executa(
+      "insert into LancRefeicoes (CodFuncionario, Funcionario, DataRefeicao, CodFornecedor, Fornecedor, Refeicao, Valor) "
+      "values (2, 'RUI', current_date, 10, 'BOM PRATO', 'ALMOÇO', 30)");
+  dialogs.ClearLog();
+  meal("20", 2);
+  EXPECT_FALSE(dialogs.Shown(kRefeicaoRepetida));
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes where CodFuncionario = 2"), 2);
+  meal("20", 2);
+  EXPECT_TRUE(dialogs.Shown(kRefeicaoRepetida));
   EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / "CtrlConsumoForm1.png").string()));
   f->Close();
   delete f;
