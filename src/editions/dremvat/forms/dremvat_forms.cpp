@@ -207,7 +207,8 @@ void TVendasCertQualitDremvatForm1::LimpaCampos() {
 
 void TVendasCertQualitDremvatForm1::SpeedButton3Click() {
   if (!conn_ || !md_) return;
-  const std::string numero = text::Trim(Edit23->Text());
+  // Only an empty box empties the form; anything else goes to the converter.
+  const std::string numero = Edit23->Text();
   db::Query& certs = *md_->ZQyVendasCertQualidade;
   if (numero.empty()) {
     LimpaCampos();

@@ -196,7 +196,7 @@ void TCadProcessos_JXForm1::FormShow() {
 }
 
 void TCadProcessos_JXForm1::SpeedButton1Click() {
-  const std::string d = text::Trim(Edit1->Text());
+  const std::string d = Edit1->Text();
   if (d.empty() || !conn_) return;
   ZQyCadProcessos->Append();
   ZQyCadProcessos->FieldByName("Descricao")->SetAsString(std::string(text::FirstChars(d, 40)));

@@ -367,7 +367,7 @@ namespace {
 
 std::vector<std::string> TextosCertificado(const TVendasCertificadoJXForm1& f) {
   std::vector<std::string> out;
-  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(std::string(text::FirstChars(text::Trim(e->Text()), 32)));
+  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(std::string(text::FirstChars(e->Text(), 32)));
   return out;
 }
 
@@ -571,7 +571,7 @@ void TCadMetrologistaForm1::FormShow() {
 }
 
 void TCadMetrologistaForm1::BitBtn1Click() {
-  const std::string nome = text::Trim(Edit1->Text());
+  const std::string nome = Edit1->Text();
   if (nome.empty()) return;
   ZTbCadMetrologista->Append();
   ZTbCadMetrologista->FieldByName("Metrologista")->SetAsString(std::string(text::FirstChars(nome, 54)));

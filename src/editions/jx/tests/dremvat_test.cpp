@@ -117,6 +117,11 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   // A number that is not one is refused, naming the box.
   ui::testing::Type(f->Edit23, "55x");
   EXPECT_THROW(f->SpeedButton3Click(), std::exception);
+  // Blanks are no empty box: the converter refuses them and the sale stays.
+  const bool aberta = f->ZQyVendasItens->Active();
+  ui::testing::Type(f->Edit23, "   ");
+  EXPECT_THROW(f->SpeedButton3Click(), std::exception);
+  EXPECT_EQ(f->ZQyVendasItens->Active(), aberta);
   // The sale through the sales module, the item's row through the main
   // module's scratch query; closing clears it and frees the form's module.
   EXPECT_EQ(f->ZQyVendasItens, MD_Tb_Vend->ZQyVendasItens);

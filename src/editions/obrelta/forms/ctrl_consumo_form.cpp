@@ -403,8 +403,9 @@ void TCtrlConsumoForm1::Lanca(Consumo tipo) {
     bool vazio = false;
     if (e.tipo == 'L') vazio = DBLookupComboBox[e.numero]->KeyValue().IsNull();
     if (e.tipo == 'M') vazio = DataVazia(MaskEdit[e.numero]);
-    if (e.tipo == 'E') vazio = text::Trim(Edit[e.numero]->Text()).empty();
-    if (e.tipo == 'C') vazio = text::Trim((e.numero == 1 ? ComboBox1 : ComboBox2)->Text()).empty();
+    // Only an empty box is missing: blanks are what the user typed.
+    if (e.tipo == 'E') vazio = Edit[e.numero]->Text().empty();
+    if (e.tipo == 'C') vazio = (e.numero == 1 ? ComboBox1 : ComboBox2)->Text().empty();
     if (vazio && !opcional) {
       ShowMessage(kCamposObrigatorios);
       return;
@@ -465,7 +466,7 @@ void TCtrlConsumoForm1::Lanca(Consumo tipo) {
   }
   if (tipo == Consumo::Combustiveis && l.tipo == "OUTROS") {
     std::string outros;
-    if (InputQuery("Especificar OUTROS", "Outros: ", outros)) l.outros = Maiusculas(text::Trim(outros));
+    if (InputQuery("Especificar OUTROS", "Outros: ", outros)) l.outros = Maiusculas(outros);
   }
   if (!GravaLancamento(*conn_, tipo, l, *ZQuery1)) {
     ShowMessage(kKmRecusado);

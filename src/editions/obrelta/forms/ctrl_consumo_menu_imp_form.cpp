@@ -191,7 +191,7 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
       if (f.tipo == 'L' && !DBLookupComboBox[f.numero]->KeyValue().IsNull())
         filtros.push_back({f.coluna, DBLookupComboBox[f.numero]->KeyValue()});
       TComboBox* c = f.numero == 1 ? ComboBox1 : ComboBox2;
-      if (f.tipo == 'C' && !text::Trim(c->Text()).empty()) filtros.push_back({f.coluna, Maiusculas(text::Trim(c->Text()))});
+      if (f.tipo == 'C' && !c->Text().empty()) filtros.push_back({f.coluna, Maiusculas(c->Text())});
     }
     int ordem = 0;
     for (int i = 1; i <= 5; ++i)
