@@ -106,15 +106,18 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   ZQyCadClientes = md.ZQyCadClientes;
   ZQyLancContratos = md.ZQyLancContratos;
   ZQyLancDetContratos = md.ZQyLancDetContratos;
+  // Row selection on the contracts' grid only; the details' grid is a
+  // plain read-only grid.
   auto grade = [&](const char* nome, db::Dataset* d, int top, int altura,
-                   std::initializer_list<std::pair<const char*, const char*>> colunas) {
+                   std::initializer_list<std::pair<const char*, const char*>> colunas, bool por_linha) {
     // Bound when the form shows.
     auto* s = new TDataSource(this, (std::string("DS_") + nome).c_str());
     fontes_.push_back({s, d});
     auto* g = new TDBGrid(this, nome, corpo);
     g->SetBounds(8, top, 940, altura);
     g->SetDataSource(s);
-    g->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+    if (por_linha) g->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+    else g->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines});
     for (auto [campo, titulo] : colunas) {
       TColumn* c = g->Columns().Add();
       c->FieldName = campo;
@@ -129,7 +132,8 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
   DBGrid1 = grade("DBGrid1", ZQyLancContratos, 22, 200,
                   {{"RAZAOSOCIAL", "Prestador"}, {"NOME", "Tomador"}, {"CPF_CNPJ", "CPF_CNPJ"},
                    {"TIPOCONTRATO", "Tipo Contrato"}, {"ANO", " Ano "}, {"DATAINICIO", "Data Início"},
-                   {"DATAFIM", "Data Fim"}, {"NUMCONTRATO", "Nº Contrato"}, {"VALORCONTRATO", "Valor Contrato"}});
+                   {"DATAFIM", "Data Fim"}, {"NUMCONTRATO", "Nº Contrato"}, {"VALORCONTRATO", "Valor Contrato"}},
+                  true);
   auto* l2 = new TLabel(this, "Label2", corpo);
   l2->SetBounds(8, 228, 300, 16);
   l2->SetCaption("Detalhamento do contrato");
@@ -138,7 +142,8 @@ TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connecti
                    {"LOCALPRESTACAO", "Local Prestação"}, {"DESCSERVICO", "Descrição do Serviço"}, {"OBRA", " Obra "},
                    {"PERIODO", "Período"}, {"MEDICAO", "Medição"}, {"VALORLIQNFSE", "Valor Líquido NFSe"},
                    {"VALORTOTALNFSE", "Valor Total NFSe"}, {"VALORRETENCAO", "Valor Retenção"},
-                   {"DTVENCTOFAT", "Dt. Vencto Fat"}});
+                   {"DTVENCTOFAT", "Dt. Vencto Fat"}},
+                  false);
   DBGrid2->OnDrawColumnCell = [this](TObject*, const TRect& r, int c, TColumn* col, TGridDrawState st) {
     TCanvas* cv = DBGrid2->Canvas();
     if (!cv) return;
