@@ -41,6 +41,20 @@
 
 namespace quinvo::invoicing::test {
 
+// The product form of the road filled as the user types product P1: a bolt
+// with its barcode, unit, tax situation, NCM, stock 10 and price 50.
+inline void PreencheProdutoP1(products::TCadProdutosManutForm1& f) {
+  f.Edit1->SetText("P1");
+  f.Edit2->SetText("7891234567895");
+  f.Edit3->SetText("PARAFUSO SEXTAVADO M8");
+  f.ComboBox1->SetText("UN");
+  f.ComboBox2->SetText("000");
+  f.ComboBox5->SetText("73181500");
+  f.Edit6->SetText("10");
+  f.Edit19->SetText("50");
+  f.CheckBox2->SetChecked(true);
+}
+
 inline constexpr const char* kSenhaSmtp = "s3nha-do-servidor";
 inline constexpr const char* kContaLoja = "loja@pecasexemplo.com.br";
 
@@ -138,15 +152,7 @@ class EstradaDaVenda : public nfe::test::SefazBase {
     products::CadProdutosManutForm1 = f;
     f->Show();
     ASSERT_TRUE(ui::testing::Click(f->RadioButton2));
-    f->Edit1->SetText("P1");
-    f->Edit2->SetText("7891234567895");
-    f->Edit3->SetText("PARAFUSO SEXTAVADO M8");
-    f->ComboBox1->SetText("UN");
-    f->ComboBox2->SetText("000");
-    f->ComboBox5->SetText("73181500");
-    f->Edit6->SetText("10");
-    f->Edit19->SetText("50");
-    f->CheckBox2->SetChecked(true);
+    PreencheProdutoP1(*f);
     ASSERT_TRUE(ui::testing::Click(f->BitBtn1));
     delete f;
     products::CadProdutosManutForm1 = nullptr;
@@ -203,5 +209,22 @@ class EstradaDaVenda : public nfe::test::SefazBase {
   std::unique_ptr<TMD_SQLite> local_;
   std::unique_ptr<net::testing::SmtpTestServer> smtp_;
 };
+
+// The wizard's pages as the item entry, the issue page and the posting read
+// them: an outgoing NF-e of `total` with its ICMS, issued on `data`.
+inline vendas::TelaVenda TelaDeSaidaComNFe(const TVendasWebServiceNFeForm1* pagina, const std::string& total,
+                                           const std::string& icms, const std::string& data) {
+  vendas::TelaVenda t;
+  t.Cliente.Movimento = "SAÍDA";
+  t.Cliente.LancamentoNotaFiscal = true;
+  t.Itens.GerarNotaFiscal = true;
+  t.CalculoNFe = {true, total, icms, "0,00", "0,00", total, "0,00", "0,00", "0,00", "0,00", "0,00", total};
+  t.DetalhesNFe.existe = true;
+  t.DetalhesNFe.FretePorConta = "9-SEM FRETE";
+  t.Vencimentos.existe = true;
+  t.Vencimentos.DataEmissao = data;
+  if (pagina) t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
+  return t;
+}
 
 }  // namespace quinvo::invoicing::test

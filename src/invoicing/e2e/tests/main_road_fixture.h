@@ -362,15 +362,7 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
       EXPECT_FALSE(f->RadioButton1->Checked());
       EXPECT_FALSE(f->RadioButton2->Checked());
       ASSERT_TRUE(Click(f->RadioButton2));
-      f->Edit1->SetText("P1");
-      f->Edit2->SetText("7891234567895");
-      f->Edit3->SetText("PARAFUSO SEXTAVADO M8");
-      f->ComboBox1->SetText("UN");
-      f->ComboBox2->SetText("000");
-      f->ComboBox5->SetText("73181500");
-      f->Edit6->SetText("10");
-      f->Edit19->SetText("50");
-      f->CheckBox2->SetChecked(true);
+      invoicing::test::PreencheProdutoP1(*f);
       EXPECT_TRUE(Click(f->BitBtn1));
       f->Close();
       ui::testing::Drain();

@@ -13,21 +13,10 @@ namespace {
 
 using namespace sale_road;
 
-// The wizard's pages as the item entry, the issue page and the posting read
-// them: an outgoing NF-e of `total` with its ICMS, issued on 10/03/2026.
+// An outgoing NF-e of `total` with its ICMS, issued on 10/03/2026.
 vendas::TelaVenda TelaDaVenda(const invoicing::TVendasWebServiceNFeForm1* pagina, const std::string& total,
                               const std::string& icms) {
-  vendas::TelaVenda t;
-  t.Cliente.Movimento = "SAÍDA";
-  t.Cliente.LancamentoNotaFiscal = true;
-  t.Itens.GerarNotaFiscal = true;
-  t.CalculoNFe = {true, total, icms, "0,00", "0,00", total, "0,00", "0,00", "0,00", "0,00", "0,00", total};
-  t.DetalhesNFe.existe = true;
-  t.DetalhesNFe.FretePorConta = "9-SEM FRETE";
-  t.Vencimentos.existe = true;
-  t.Vencimentos.DataEmissao = "10/03/2026";
-  if (pagina) t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
-  return t;
+  return invoicing::test::TelaDeSaidaComNFe(pagina, total, icms, "10/03/2026");
 }
 
 TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {

@@ -120,18 +120,9 @@ class MesDeMarco : public invoicing::test::EstradaDaVenda {
     std::snprintf(data, sizeof data, "%02d/03/2024", dia);
     invoicing::TVendasWebServiceNFeForm1* pagina = nullptr;
     vendas::Slots().LerTelaVenda = [&pagina, total, icms, data = std::string(data)] {
-      vendas::TelaVenda t;
-      t.Cliente.Movimento = "SAÍDA";
-      t.Cliente.LancamentoNotaFiscal = true;
-      t.Itens.GerarNotaFiscal = true;
-      t.CalculoNFe = {true, total, icms, "0,00", "0,00", total, "0,00", "0,00", "0,00", "0,00", "0,00", total};
-      t.DetalhesNFe.existe = true;
-      t.DetalhesNFe.FretePorConta = "9-SEM FRETE";
-      t.Vencimentos.existe = true;
-      t.Vencimentos.DataEmissao = data;
+      vendas::TelaVenda t = invoicing::test::TelaDeSaidaComNFe(pagina, total, icms, data);
       t.Vencimentos.Parcelas = {{"A", "30/04/2024", total, "TERÇA"}};
       t.Vencimentos.Faturamento = vendas::TipoFaturamento::Boleto;
-      if (pagina) t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
       return t;
     };
     local_->TbVendasItensTMP->Open();
