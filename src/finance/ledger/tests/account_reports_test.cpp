@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/tabledata/table_modules.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::finance {
 namespace {
@@ -148,12 +151,22 @@ TEST(AccountReports, TheConsolidatedReportQueriesAsItGoes) {
 
 class AccountReportMenu : public testing::LedgerDb {
  protected:
+  // The reports' text copies are named by the second they are made in: a root of this process's own, so a
+  // report another test of this program writes at the same second never stands in for this one's.
   void SetUp() override {
     LedgerDb::SetUp();
     empresa_ = TextoEmpresa;
     TextoEmpresa = "1|EMPRESA TESTE LTDA";
+    raiz_ = Output("menu-roots") / std::to_string(::getpid());
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_);
+    paths::SetRoot(raiz_);
   }
   void TearDown() override {
+    menu_.reset();
+    paths::ResetRoot();
+    std::error_code ec;
+    fs::remove_all(raiz_, ec);
     TextoEmpresa = empresa_;
     LedgerDb::TearDown();
   }
@@ -229,6 +242,7 @@ class AccountReportMenu : public testing::LedgerDb {
 
  private:
   std::string empresa_;
+  fs::path raiz_;
 };
 
 // Both text-report engines of the fiscal data module keep their reports instead of previewing them.
