@@ -59,15 +59,16 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
   const double linha = t.comResumo ? 36 : 16;
   const double titulo = t.comResumo ? linha / 2 - 5 : 1;
   const double resumoTopo = linha - (t.comResumo ? 20 : 10);
-  Campos f;
+  // The frame and its lines print on continuous paper too (only the plain
+  // stub's box and lines are pre-printed there).
+  Campos f = {Caixa(0, 0, 740, alturaBarra),
+              HDiv(0, linha, 740),
+              VDiv(447, 0, linha),
+              // The date / signature dividers start 10 below the summary's top.
+              VDiv(102, resumoTopo + 10, alturaBarra - resumoTopo - 10),
+              VDiv(357, resumoTopo + 10, alturaBarra - resumoTopo - 10)};
   if (t.pre) {
-    f = {Caixa(0, 0, 740, alturaBarra),
-         HDiv(0, linha, 740),
-         VDiv(447, 0, linha),
-         // The date / signature dividers start 10 below the summary's top.
-         VDiv(102, resumoTopo + 10, alturaBarra - resumoTopo - 10),
-         VDiv(357, resumoTopo + 10, alturaBarra - resumoTopo - 10),
-         Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t))};
+    f.push_back(Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t)));
     // Statement and summary in the fonts of the plain stub's.
     if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Untagged(6.5), E.resumoCanhoto));
     f.push_back(Texto(3, linha + 1, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
