@@ -32,7 +32,7 @@ paisagem::Leiaute Medidas(TFiscNFeDANFeRL& d, const nfe::TNFe& n,
   t.fRotulo = t.Fonte(5.5, true);
   // The item cells keep their own font whatever the font settings.
   t.fItem = Font{"Arial", 6};
-  t.fCabItem = t.Fonte(5);
+  t.fCabItem = t.Untagged(5);
   // Item grid. Right half, relative lefts: NCM, CST, CFOP, unit, quantity,
   // unit value, total, discount, ICMS base, ICMS, ST base, ST, IPI, rates
   // (split at 606). Left half: code, EAN (70 wide when shown), description

@@ -200,23 +200,23 @@ void CamposLogoEEmitente(const Ptr& p, Campos& out, double x0) {
 void CamposDANFE(const Leiaute& t, Campos& out, double xd) {
   if (t.pre) {
     out.push_back(Caixa(xd, 0, 145, 105));
-    out.push_back(Texto(xd, 3, 145, 18, t.Fonte(12, true), "DANFE", Align::Center));
+    out.push_back(Texto(xd, 3, 145, 18, t.Untagged(12, true), "DANFE", Align::Center));
     out.push_back(Texto(xd, 21, 145, 10, t.Fonte(6.5, true), "DOCUMENTO AUXILIAR DA", Align::Center));
     out.push_back(Texto(xd, 30, 145, 10, t.Fonte(6.5, true), "NOTA FISCAL ELETRÔNICA", Align::Center));
-    out.push_back(Texto(xd + 10, 44, 80, 11, t.Fonte(8), "0 - ENTRADA"));
-    out.push_back(Texto(xd + 10, 55, 80, 11, t.Fonte(8), "1 - SAÍDA"));
+    out.push_back(Texto(xd + 10, 44, 80, 11, t.Untagged(8), "0 - ENTRADA"));
+    out.push_back(Texto(xd + 10, 55, 80, 11, t.Untagged(8), "1 - SAÍDA"));
     out.push_back(Moldura(xd + 105, 43, 25, 25));
   }
-  out.push_back(Texto(xd + 105, 43, 25, 25, t.Fonte(12, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
+  out.push_back(Texto(xd + 105, 43, 25, 25, t.Untagged(12, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                       VAlign::Middle));
   // Courier prints the number two sizes smaller and one unit lower.
   const bool courier = t.d.Fonte().Nome == nfCourierNew;
   out.push_back(Texto(xd, courier ? 70 : 69, 145, 12, t.Fonte(courier ? 6 : 8, true), t.E.numero, Align::Center));
-  out.push_back(Texto(xd, 80, 145, 12, t.Fonte(8.5), t.E.serie, Align::Center));
+  out.push_back(Texto(xd, 80, 145, 12, t.Untagged(8.5), t.E.serie, Align::Center));
   auto folha = [](const BandCtx& c) {
     return "FL. " + std::to_string(c.page) + "/" + std::to_string(c.pages > 0 ? c.pages : c.page);
   };
-  out.push_back(bandas::Valor(P(xd), P(91), P(145), P(12), t.Fonte(8), folha, Align::Center));
+  out.push_back(bandas::Valor(P(xd), P(91), P(145), P(12), t.Untagged(8), folha, Align::Center));
 }
 
 // The key box: the barcode and the portal lines move by half of what the box grows.
@@ -236,7 +236,7 @@ void CamposChave(const Leiaute& t, Campos& out, double x0, double w) {
     fChave.points -= 1;
   out.push_back(Texto(xk + 16 + meio, 49, 354, 16, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
   if (!E.xMotivo.empty())
-    out.push_back(Texto(xk + 10 + meio, 9, 366, 24, t.Fonte(14, true), E.xMotivo, Align::Center, VAlign::Middle,
+    out.push_back(Texto(xk + 10 + meio, 9, 366, 24, t.Untagged(14, true), E.xMotivo, Align::Center, VAlign::Middle,
                         kVermelho));
   if (!E.chaveContingencia.empty()) {
     out.push_back(Barras(x0 + 665, 70, 286, 33, E.chaveContingencia));
@@ -548,16 +548,20 @@ void BandasAvisos(const Leiaute& t, std::vector<Banda>& out) {
   if (E.bannerVisivel) {
     out.push_back(Nova(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30), PorPagina(t, [&](const Geo& g, bool) {
                          return Campos{Fundo(g.x0, 3, g.L, 24, 0x808080),
-                                       Texto(g.x0, 3, g.L, 24, t.Fonte(12, true), E.banner, Align::Center,
+                                       Texto(g.x0, 3, g.L, 24, t.Untagged(12, true), E.banner, Align::Center,
                                              VAlign::Middle, report::kWhite)};
                        })));
   }
   if (E.avisoContingencia) {
     out.push_back(Nova(BandKind::ColumnHeader, "rlbAvisoContingencia", U(28), PorPagina(t, [&](const Geo& g, bool) {
-                         return Campos{Fundo(g.x0 + g.L / 2 - 300, 1, 600, 16, 0x808080),
-                                       Texto(g.x0, 1, g.L, 16, t.Fonte(10, true), E.textoAvisoContingencia,
+                         // The banner's grey is its label's: 136 wide, growing with the text, centred.
+                         const Font fAviso = t.Untagged(10, true);
+                         const double texto = std::ceil(TextEngine::Width(E.textoAvisoContingencia, fAviso) / U(1));
+                         const double w = std::min(g.L, std::max(136.0, texto));
+                         return Campos{Fundo(g.x0 + (g.L - w) / 2, 1, w, 16, 0x808080),
+                                       Texto(g.x0, 1, g.L, 16, fAviso, E.textoAvisoContingencia,
                                              Align::Center, VAlign::Middle, report::kWhite),
-                                       Texto(g.x0, 17, g.L, 11, t.Fonte(6.5), E.linhaContingencia,
+                                       Texto(g.x0, 17, g.L, 11, t.Untagged(6.5), E.linhaContingencia,
                                              Align::Center)};
                        })));
   }
@@ -605,16 +609,19 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
                       seguinte ? "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS" : "DADOS DO PRODUTO / SERVIÇOS"));
   out.push_back(Fundo(x0, 12, g.L, 23, kCinza));
   out.push_back(Moldura(x0, 12, g.L, 23));
-  // "CSOSN" over "/ CST" is one size smaller than the other headings.
-  const Font fCsosn{f.family, f.points - 1, f.bold};
-  // One-line headings 3 below the panel's top (`baixo`: 8 below it).
+  // "CSOSN" over "/ CST" prints at 4, "CST" at 5, whatever the font settings
+  // (they are set after them).
+  const Font fCsosn{f.family, 4, f.bold}, fCst{f.family, 5, f.bold};
+  // One-line headings 3 below the panel's top (`baixo`: 8 below it); the
+  // two-line unit value and total (`baixo`) with their lower line 10 below it.
   auto cabeca = [&](double x, double w, const std::string& l1, const std::string& l2, bool baixo = false) {
     if (!l2.empty()) {
       const Font& fl = l2 == "/ CST" ? fCsosn : f;
-      out.push_back(Texto(x + 1, 14, w - 2, 9, fl, l1, Align::Center));
-      out.push_back(Texto(x + 1, 23, w - 2, 9, fl, l2, Align::Center));
+      const double y2 = baixo ? 22 : 23;
+      out.push_back(Texto(x + 1, y2 - 9, w - 2, 9, fl, l1, Align::Center));
+      out.push_back(Texto(x + 1, y2, w - 2, 9, fl, l2, Align::Center));
     } else {
-      out.push_back(Memo(x + 1, baixo ? 20 : 15, w - 2, baixo ? 13 : 18, f, l1, Align::Center));
+      out.push_back(Memo(x + 1, baixo ? 20 : 15, w - 2, baixo ? 13 : 18, l1 == "CST" ? fCst : f, l1, Align::Center));
     }
   };
   cabeca(x0, t.xEan, t.cod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", "");
@@ -641,8 +648,8 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
       out.push_back(Texto(xm + 606, 24, 28, 9, f, "IPI", Align::Center));
       continue;
     }
-    // The one-line unit value and total headings sit lower.
-    cabeca(x, w, cabs[i].l1, cabs[i].l2, (i == 5 || i == 6) && cabs[i].l2.empty());
+    // The unit value and total headings sit lower, on one line or two.
+    cabeca(x, w, cabs[i].l1, cabs[i].l2, i == 5 || i == 6);
   }
   return out;
 }
@@ -788,16 +795,16 @@ Banda BandaDadosAdicionais(const Leiaute& t) {
                 out.push_back(Memo(x0 + 36, 12, 683, altoMemo, t.fInf, t.E.dadosAdicionais));
                 out.push_back(Memo(x0 + 728, 12, 262, altoMemo, t.fInf, t.n.procNFe.xMsg));
                 if (!t.E.homologacao.empty())
-                  out.push_back(Memo(x0 + 40, caixaAd / 2 - 18, 680, 40, t.Fonte(14, true), t.E.homologacao,
+                  out.push_back(Memo(x0 + 40, caixaAd / 2 - 18, 680, 40, t.Untagged(14, true), t.E.homologacao,
                                      Align::Center, kCinzaMarca));
                 if (!d.Usuario.empty())
-                  out.push_back(bandas::Valor(P(x0), P(caixaAd + 1), P(600), P(11), t.Fonte(6),
+                  out.push_back(bandas::Valor(P(x0), P(caixaAd + 1), P(600), P(11), t.Untagged(6),
                                               [usuario = d.Usuario](const BandCtx&) {
                                                 return "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) +
                                                        " - " + usuario;
                                               }));
                 if (!d.Sistema.empty())
-                  out.push_back(Texto(x0 + L - 400, caixaAd + 1, 400, 11, t.Fonte(6), d.Sistema, Align::Right));
+                  out.push_back(Texto(x0 + L - 400, caixaAd + 1, 400, 11, t.Untagged(6), d.Sistema, Align::Right));
                 return out;
               }),
               true);

@@ -50,6 +50,11 @@ struct Leiaute {
   std::shared_ptr<std::vector<LinhaItem>> linhas = std::make_shared<std::vector<LinhaItem>>();
 
   report::Font Fonte(double pts, bool bold = false) const { return report::Font{familia, pts, bold}; }
+  // The texts of no font category (status, banners, the DANFE box, the item
+  // headings inside their panels): one size smaller in Courier New.
+  report::Font Untagged(double pts, bool bold = false) const {
+    return Fonte(d.Fonte().Nome == nfCourierNew ? pts - 1 : pts, bold);
+  }
   Geo Primeira() const;
   Geo Seguintes() const;
   Geo De(const report::BandCtx& c) const { return c.page > 1 ? Seguintes() : Primeira(); }

@@ -42,13 +42,13 @@ Banda Recibo(const Retrato& t, BandKind k) {
          VDiv(102, 25, 57 - 25),
          VDiv(602, 0, 57),
          Texto(4, 4, 596, 10, t.Fonte(6), Recebemos(t))};
-    if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Fonte(6.5), E.resumoCanhoto, Align::Center));
+    if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Untagged(6.5), E.resumoCanhoto, Align::Center));
     f.push_back(Texto(3, ref + 3, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
     f.push_back(Texto(105, ref + 3, 495, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(602, 3, 138, 16, t.Fonte(11), "NF-e", Align::Center));
+    f.push_back(Texto(602, 3, 138, 16, t.Untagged(11), "NF-e", Align::Center));
   }
-  f.push_back(Texto(602, 21, 138, 15, t.Fonte(9, true), E.numero, Align::Center));
-  f.push_back(Texto(602, 37, 138, 15, t.Fonte(9), E.serie, Align::Center));
+  f.push_back(Texto(602, 21, 138, 15, t.Untagged(9, true), E.numero, Align::Center));
+  f.push_back(Texto(602, 37, 138, 15, t.Untagged(9), E.serie, Align::Center));
   return Faixa(k, "rlbReciboHeader", U(57), std::move(f), true);
 }
 
@@ -59,23 +59,24 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
   const double linha = t.comResumo ? 36 : 16;
   const double titulo = t.comResumo ? linha / 2 - 5 : 1;
   const double resumoTopo = linha - (t.comResumo ? 20 : 10);
-  Campos f;
+  // The frame and its lines print on continuous paper too (only the plain
+  // stub's box and lines are pre-printed there).
+  Campos f = {Caixa(0, 0, 740, alturaBarra),
+              HDiv(0, linha, 740),
+              VDiv(447, 0, linha),
+              // The date / signature dividers start 10 below the summary's top.
+              VDiv(102, resumoTopo + 10, alturaBarra - resumoTopo - 10),
+              VDiv(357, resumoTopo + 10, alturaBarra - resumoTopo - 10)};
   if (t.pre) {
-    f = {Caixa(0, 0, 740, alturaBarra),
-         HDiv(0, linha, 740),
-         VDiv(447, 0, linha),
-         // The date / signature dividers start 10 below the summary's top.
-         VDiv(102, resumoTopo + 10, alturaBarra - resumoTopo - 10),
-         VDiv(357, resumoTopo + 10, alturaBarra - resumoTopo - 10),
-         Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t))};
+    f.push_back(Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t)));
     // Statement and summary in the fonts of the plain stub's.
-    if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Fonte(6.5), E.resumoCanhoto));
+    if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Untagged(6.5), E.resumoCanhoto));
     f.push_back(Texto(3, linha + 1, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
     f.push_back(Texto(105, linha + 1, 250, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(450, titulo, 40, 14, t.Fonte(9), "NF-e"));
+    f.push_back(Texto(450, titulo, 40, 14, t.Untagged(9), "NF-e"));
   }
-  f.push_back(Texto(490, titulo, 110, 14, t.Fonte(9, true), E.numero));
-  f.push_back(Texto(600, titulo, 138, 14, t.Fonte(9), E.serie));
+  f.push_back(Texto(490, titulo, 110, 14, t.Untagged(9, true), E.numero));
+  f.push_back(Texto(600, titulo, 138, 14, t.Untagged(9), E.serie));
   f.push_back(Barras(378, linha + 3, 339, std::min(40.0, alturaBarra - linha - 5), E.chave));
   return Faixa(k, "rlbReciboHeaderBarra", U(alturaBarra), std::move(f), true);
 }
@@ -181,21 +182,21 @@ std::string Folha(const BandCtx& c) {
 void QuadroDanfe(const Retrato& t, Campos& f) {
   if (t.pre) {
     f.push_back(Caixa(261, 0, 97, 117));
-    f.push_back(Texto(261, 3, 96, 16, t.Fonte(11, true), "DANFE", Align::Center));
+    f.push_back(Texto(261, 3, 96, 16, t.Untagged(11, true), "DANFE", Align::Center));
     f.push_back(Texto(261, 18, 96, 9, t.Fonte(5.5, true), "DOCUMENTO AUXILIAR", Align::Center));
     f.push_back(Texto(261, 26, 96, 9, t.Fonte(5.5, true), "DA NOTA FISCAL", Align::Center));
-    f.push_back(Texto(267, 48, 60, 10, t.Fonte(6.5), "0 - ENTRADA"));
-    f.push_back(Texto(267, 58, 60, 10, t.Fonte(6.5), "1 - SAÍDA"));
+    f.push_back(Texto(267, 48, 60, 10, t.Untagged(6.5), "0 - ENTRADA"));
+    f.push_back(Texto(267, 58, 60, 10, t.Untagged(6.5), "1 - SAÍDA"));
     f.push_back(Moldura(328, 47, 20, 19, 0.25));
   }
   f.push_back(Texto(261, 34, 96, 9, t.Fonte(5.5, true), "ELETRÔNICA", Align::Center));
-  f.push_back(Texto(328, 47, 20, 19, t.Fonte(10, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
+  f.push_back(Texto(328, 47, 20, 19, t.Untagged(10, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                     VAlign::Middle));
   // Courier prints the number three sizes smaller and one unit lower.
   const bool courier = t.d.Fonte().Nome == nfCourierNew;
   f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(courier ? 5 : 8, true), t.E.numero, Align::Center));
-  f.push_back(Texto(261, 84, 96, 12, t.Fonte(8), t.E.serie, Align::Center));
-  f.push_back(Valor(261, 97, 96, 12, t.Fonte(8), Folha, Align::Center));
+  f.push_back(Texto(261, 84, 96, 12, t.Untagged(8), t.E.serie, Align::Center));
+  f.push_back(Valor(261, 97, 96, 12, t.Untagged(8), Folha, Align::Center));
 }
 
 // The access key box: status, barcode, the key and the portal (or the
@@ -208,9 +209,9 @@ void QuadroChave(const Retrato& t, Campos& f) {
     f.push_back(HDiv(357, 78, 383));
   }
   if (!E.xMotivo.empty())
-    f.push_back(Texto(360, 13, 377, 24, t.Fonte(14, true), E.xMotivo, Align::Center, VAlign::Middle, kVermelho));
+    f.push_back(Texto(360, 13, 377, 24, t.Untagged(14, true), E.xMotivo, Align::Center, VAlign::Middle, kVermelho));
   // The bars keep ten modules of quiet zone inside the key box.
-  f.push_back(Barras(378, 5, 339, 40, E.chave));
+  f.push_back(Barras(378, 7, 339, 40, E.chave));
   if (t.pre) f.push_back(Texto(360, 50, 376, 9, t.fLegenda, "CHAVE DE ACESSO"));
   Font fChave = t.Fonte(t.d.Fonte().Nome == nfCourierNew ? 7 : 8, true);
   // Shrinks while the text, from its left in the key box, leaves less than 10 to spare.
@@ -222,10 +223,10 @@ void QuadroChave(const Retrato& t, Campos& f) {
     return;
   }
   if (E.portal1)
-    f.push_back(Texto(397, 80, 300, 13, t.Fonte(7), "Consulta de autenticidade no portal nacional da NF-e",
+    f.push_back(Texto(397, 80, 300, 13, t.Untagged(7), "Consulta de autenticidade no portal nacional da NF-e",
                       Align::Center));
-  if (E.portal2) f.push_back(Texto(397, 91, 300, 13, t.Fonte(7), TfrlDANFeRLRetrato::EnderecoPortal, Align::Center));
-  if (E.portal3) f.push_back(Texto(397, 103, 300, 13, t.Fonte(7), "ou no site da Sefaz Autorizadora", Align::Center));
+  if (E.portal2) f.push_back(Texto(397, 91, 300, 13, t.Untagged(7), TfrlDANFeRLRetrato::EnderecoPortal, Align::Center));
+  if (E.portal3) f.push_back(Texto(397, 103, 300, 13, t.Untagged(7), "ou no site da Sefaz Autorizadora", Align::Center));
 }
 
 // Nature of the operation, protocol and the issuer's registrations.

@@ -187,15 +187,15 @@ Banda BandaDadosAdicionais(const Retrato& t) {
               Memo(5, y + 11, 458, caixaAd - 16, t.fInf, t.E.dadosAdicionais),
               Memo(472, y + 11, 261, caixaAd - 16, t.fInf, t.n.procNFe.xMsg)};
   if (!t.E.homologacao.empty())
-    f.push_back(Memo(20, y + caixaAd / 2 - 18, 700, 40, t.Fonte(14, true), t.E.homologacao, Align::Center,
+    f.push_back(Memo(20, y + caixaAd / 2 - 18, 700, 40, t.Untagged(14, true), t.E.homologacao, Align::Center,
                      kCinzaMarca));
   if (!d.Usuario.empty()) {
     const std::string usuario = d.Usuario;
-    f.push_back(Valor(0, y + caixaAd + 2, 460, 11, t.Fonte(6), [usuario](const BandCtx&) {
+    f.push_back(Valor(0, y + caixaAd + 2, 460, 11, t.Untagged(6), [usuario](const BandCtx&) {
       return "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) + " - " + usuario;
     }));
   }
-  if (!d.Sistema.empty()) f.push_back(Texto(380, y + caixaAd + 2, 360, 11, t.Fonte(6), d.Sistema, Align::Right));
+  if (!d.Sistema.empty()) f.push_back(Texto(380, y + caixaAd + 2, 360, 11, t.Untagged(6), d.Sistema, Align::Right));
   return Faixa(BandKind::Footer, "rlbDadosAdicionais", U(caixaAd + 33), std::move(f), true);
 }
 
@@ -220,15 +220,15 @@ std::vector<Banda> BandasCabecalhoItens(const Retrato& t) {
   std::vector<Banda> out;
   if (E.bannerVisivel) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30),
-                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, t.Fonte(12, true), E.banner,
+                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, t.Untagged(12, true), E.banner,
                                                              Align::Center, VAlign::Middle, report::kWhite)}));
   }
   if (E.avisoContingencia) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbAvisoContingencia", U(36),
                         {Cheio(0, 2, 740, 20, kFaixa),
-                         Texto(0, 2, 740, 20, t.Fonte(12, true), E.textoAvisoContingencia, Align::Center,
+                         Texto(0, 2, 740, 20, t.Untagged(12, true), E.textoAvisoContingencia, Align::Center,
                                VAlign::Middle, report::kWhite),
-                         Texto(0, 23, 740, 12, t.Fonte(6.5), E.linhaContingencia, Align::Center)}));
+                         Texto(0, 23, 740, 12, t.Untagged(6.5), E.linhaContingencia, Align::Center)}));
   }
   if (t.n.Det.Count() > 0) out.push_back(CabecalhoItens(t));
   return out;

@@ -973,6 +973,12 @@ TEST(Paisagem, CabecalhosDosValoresPelasLarguras) {
     // The right half starts at the NCM's line: the last line left of its heading.
     const auto* ncm = Texto(p, "NCM / SH");
     ASSERT_TRUE(ncm);
+    if (!c.totalEmUmaLinha) {
+      // The two-line total's lower line 10 below the heading panel's top (the NCM's one line at 3).
+      const auto* total = Texto(p, "TOTAL");
+      ASSERT_TRUE(total);
+      EXPECT_NEAR(total->rect.y - ncm->rect.y, px96(7), 1e-6);
+    }
     double meio = 0;
     auto linhas = [&p](double x) {
       int k = 0;
@@ -1078,6 +1084,53 @@ TEST(Leiautes, FonteDoAjusteForaDasCelulasDosItens) {
       EXPECT_DOUBLE_EQ(razao->font.points, 3);
     }
   }
+}
+
+// Courier New prints the texts of no font category one size smaller (the
+// status, the banners, the homologation mark, the DANFE box, the landscape's
+// item headings) and, on the portrait, the portal lines; the captions, the
+// box titles and the landscape's "CST" heading keep their size.
+TEST(Leiautes, CourierUmTamanhoMenorNosTextosSemCategoria) {
+  struct Caso {
+    const char* texto;
+    report::Rgb cor;
+    double retrato, paisagem;  // how much smaller in Courier New
+  } casos[] = {
+      {"NF-e CANCELADA", report::kWhite, 1, 1},          // the banner
+      {"NF-e CANCELADA", 0xFF0000, 1, 1},                // the status over the key
+      {"AMBIENTE DE HOMOLOGAÇÃO", 0x909090, 1, 1},
+      {"Consulta de autenticidade", report::kBlack, 1, 0},
+      {"DANFE", report::kBlack, 1, 1},
+      {"NCM / SH", report::kBlack, 0, 1},
+      {"CST", report::kBlack, 0, 0},
+      {"CHAVE DE ACESSO", report::kBlack, 0, 0},
+      {"DADOS DO PRODUTO / SERVIÇOS", report::kBlack, 0, 0},
+  };
+  auto tamanho = [](bool paisagem, TNomeFonte fonte, const Caso& c) {
+    Ambiente a;
+    a.danfe->Fonte().Nome = fonte;
+    a.danfe->Cancelada = true;
+    nfe::TNFe n = NotaSolta();
+    n.Ide.tpAmb = dfe::taHomologacao;
+    n.Emit.CRT = nfe::TCRT::crtRegimeNormal;
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind(c.texto, 0) == 0 && t->color == c.cor &&
+            (t->lines[0] == c.texto || std::string(c.texto).size() > 5))
+          return t->font.points;
+    ADD_FAILURE() << c.texto;
+    return 0.0;
+  };
+  for (bool paisagem : {false, true})
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(paisagem ? "paisagem " : "retrato ") + c.texto);
+      EXPECT_DOUBLE_EQ(tamanho(paisagem, nfArial, c) - tamanho(paisagem, nfCourierNew, c),
+                       paisagem ? c.paisagem : c.retrato);
+    }
 }
 
 // Landscape: the key text takes the value font (size + 1, bold only with

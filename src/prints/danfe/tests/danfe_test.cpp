@@ -486,6 +486,17 @@ TEST(Retrato, FormularioContinuoImprimeSoOsDados) {
     for (const char* dado : {"Nº 000.001.234", "ELETRÔNICA", "Cliente & Filhos Ltda", "3526 0311"})
       EXPECT_TRUE(Contem(textos, dado)) << dado;
   }
+  // The barcode stub's frame is not among the pre-printed parts: its line
+  // beside "NF-e" (at 447) still prints on continuous paper.
+  a.danfe->PosCanhotoLayout = prlBarra;
+  TfrlDANFeRLRetrato f(*a.danfe, n, true);
+  const report::Page p = f.Gerar().pages.at(0);
+  const double x = a.danfe->MargemEsquerda() + report::px96(447);
+  bool linha = false;
+  for (const auto& op : p.ops)
+    if (auto* l = std::get_if<report::LineOp>(&op))
+      if (std::abs(l->x1 - x) < 1e-6 && std::abs(l->x2 - x) < 1e-6) linha = true;
+  EXPECT_TRUE(linha);
 }
 
 TEST(Retrato, CanhotoComCodigoDeBarrasNoTopoOuNoRodape) {
