@@ -208,19 +208,20 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
     BandaChave(&b, D, W, 165, 38, "", false);
   });
 
-  // Issuer: logo over the memo, or the memo alone.
+  // Issuer: logo over the memo, or the memo alone. The design logo is
+  // stretched over its box; the expanded one takes the place and the mode of
+  // the expanded-logo settings.
   const bool expandir = d.ExpandeLogoMarca && FLogo;
-  // Without a picture the memo takes the logo's top (13 when expanding).
-  const double memoTopo = expandir ? 13 + 108 + 3 : FLogo ? 69 : d.ExpandeLogoMarca ? 13 : 1;
+  bool proporcao = false, natural = false;
+  RectMm lr = R(89, 1, 88, 65);
+  if (d.ExpandeLogoMarca)
+    lr = TDFeReportFortes::AjustarLogo(d.ExpandeLogoMarcaConfig(), R(2, 13, 284, 108), proporcao, natural);
+  // Without a picture the memo takes the logo's top.
+  const double memoTopo = expandir ? (lr.y + lr.h) / U(1) + 3 : FLogo ? 69 : lr.y / U(1);
   const double hEmit = std::max(FLogo ? (expandir ? 188.0 : 80.0) : 80.0, memoTopo + Linhas(D.emitente, f11, 255) + 4);
-  r.Add(BandKind::Title, "RLb02_Emitente", U(hEmit), [=, this, &d](BandPainter& b, BandCtx&) {
+  r.Add(BandKind::Title, "RLb02_Emitente", U(hEmit), [=, this](BandPainter& b, BandCtx&) {
     linhaAcima(b);
-    if (FLogo) {
-      RectMm lr = expandir ? R(2, 13, 284, 108) : R(89, 1, 88, 65);
-      const auto& cfg = d.ExpandeLogoMarcaConfig();
-      if (expandir && (cfg.Altura > 0 || cfg.Largura > 0)) lr = R(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
-      b.Image(lr, FLogo, true, true);
-    }
+    if (FLogo) b.Image(lr, FLogo, proporcao, true, natural);
     b.Memo(R(2, memoTopo, 255, 76), f11, D.emitente);
   });
 
@@ -370,11 +371,11 @@ report::Document TfrlDANFeRLEtiqueta::Montar() {
   r.Add(BandKind::Title, "RLb02_Emitente", U(hEmit), [=, this, &d](BandPainter& b, BandCtx&) {
     b.HLine(0, 0, U(W), 0.25);
     if (FLogo) {
+      // The size settings, then the place and mode of the expanded-logo settings.
       double lw = d.TamanhoLogoWidth > 0 ? d.TamanhoLogoWidth : 88, lh = d.TamanhoLogoHeight > 0 ? d.TamanhoLogoHeight : 65;
-      RectMm lr = R(5, 3, lw, lh);
-      const auto& cfg = d.ExpandeLogoMarcaConfig();
-      if (d.ExpandeLogoMarca && (cfg.Altura > 0 || cfg.Largura > 0)) lr = R(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
-      b.Image(lr, FLogo, true, true);
+      bool proporcao = false, natural = false;
+      const RectMm lr = TDFeReportFortes::AjustarLogo(d.ExpandeLogoMarcaConfig(), R(5, 3, lw, lh), proporcao, natural);
+      b.Image(lr, FLogo, proporcao, true, natural);
     }
     const double x = W - 190, w = 188;
     b.Fill(R(x, 3, w, 18), report::kBlack);

@@ -654,6 +654,60 @@ TEST(Simplificado, AvisoDeContingenciaInteiroAcimaDoDestinatario) {
   EXPECT_LE(aviso->rect.y + aviso->lines.size() * aviso->lineHeight, dest->rect.y + 1e-6);
 }
 
+// The logo of both forms: the design logo stretched over its box; the
+// expanded-logo settings give the place (any of the four above 0) and the mode,
+// in the label form whether or not the logo is expanded; the simplified memo
+// goes 3 below the expanded logo.
+TEST(Simplificado, LogoNoLugarENoModoDasConfiguracoes) {
+  QImage img(120, 40, QImage::Format_RGB32);
+  img.fill(Qt::darkBlue);
+  const fs::path arquivo = Temp("simplificado-logo") / "logo.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(arquivo.string())));
+  struct Caso {
+    const char* nome;
+    bool etiqueta, expande;
+    int esquerda, topo, largura, altura;
+    bool dimensionar, esticar;
+    double x, w, h;  // design units from the band's left
+    bool proporcao, natural;
+  } casos[] = {
+      {"simplificado", false, false, 0, 0, 0, 0, false, true, 89, 88, 65, false, false},
+      {"simplificado expandido", false, true, 0, 0, 0, 0, false, true, 2, 284, 108, false, false},
+      {"expandido nas configuracoes", false, true, 10, 20, 120, 40, true, true, 10, 120, 40, true, false},
+      {"expandido no tamanho natural", false, true, 0, 0, 0, 0, false, false, 2, 284, 108, false, true},
+      {"etiqueta", true, false, 0, 0, 0, 0, false, true, 5, 88, 65, false, false},
+      {"etiqueta nas configuracoes", true, false, 30, 4, 90, 50, true, true, 30, 90, 50, true, false},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    a.danfe->Logo = arquivo.string();
+    a.danfe->Etiqueta = c.etiqueta;
+    a.danfe->ExpandeLogoMarca = c.expande;
+    auto& cfg = a.danfe->ExpandeLogoMarcaConfig();
+    cfg.Esquerda = c.esquerda, cfg.Topo = c.topo, cfg.Largura = c.largura, cfg.Altura = c.altura;
+    cfg.Dimensionar = c.dimensionar, cfg.Esticar = c.esticar;
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (c.etiqueta) f = std::make_unique<TfrlDANFeRLEtiqueta>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLSimplificado>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
+    const report::ImageOp* logo = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op)) logo = i;
+    ASSERT_TRUE(logo) << c.nome;
+    EXPECT_NEAR((logo->rect.x - f->Report().margins.left) / px96(1), c.x, 1e-6) << c.nome;
+    EXPECT_NEAR(logo->rect.w / px96(1), c.w, 1e-6) << c.nome;
+    EXPECT_NEAR(logo->rect.h / px96(1), c.h, 1e-6) << c.nome;
+    EXPECT_EQ(logo->keepAspect, c.proporcao) << c.nome;
+    EXPECT_EQ(logo->natural, c.natural) << c.nome;
+    if (!c.etiqueta && c.expande) {
+      const report::TextOp* memo = Texto(p, a.danfe->ManterNomeImpresso(n.Emit.xNome, n.Emit.xFant));
+      ASSERT_TRUE(memo) << c.nome;
+      EXPECT_NEAR((memo->rect.y - logo->rect.y) / px96(1), c.h + 3, 1e-6) << c.nome;
+    }
+  }
+}
+
 TEST(EtiquetaPDF, PaginaDe110Por160) {
   Ambiente a;
   a.danfe->Etiqueta = true;
