@@ -16,6 +16,7 @@
 #include "core/system/globals.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/slip_setup.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
@@ -70,7 +71,13 @@ class CobrancaTest : public registries::testing::RegistryTest<CobrancaTest> {
     company_testing::MantemReforma(
         [] { company_testing::GravaECarregaCampos(*MD->ZConnection1, text::Split(Empresa(), '|')); });
   }
+  // The shared text-report engines outlive the test: a print hook a test set (often catching its own
+  // locals) goes with it, so a later test's print never writes into a finished test's stack.
   void TearDown() override {
+    if (MD_Comum) {
+      MD_Comum->RDprint1->Saida = nullptr;
+      MD_Comum->RDprint2->Saida = nullptr;
+    }
     paths::ResetRoot();
     TextoEmpresa.clear();
   }
