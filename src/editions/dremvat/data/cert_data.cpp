@@ -92,7 +92,10 @@ void GravaCertificado(db::Connection& c, const ChaveItem& k, const ValoresCert& 
   try {
     const bool existe = !Consulta(c, std::string("SELECT 1 FROM VendasCertQualidade") + kOndeItem, Chave(k)).empty();
     Linha args;
-    for (int i = 0; i < kValores; ++i) args.emplace_back(i == kValores - 1 ? v[i] : v[i].substr(0, 32));
+    // The short values hold 32 letters (never a letter cut in two); the
+    // note is whole.
+    for (int i = 0; i < kValores; ++i)
+      args.emplace_back(i == kValores - 1 ? v[i] : std::string(text::FirstChars(v[i], 32)));
     if (existe) {
       std::string sets;
       for (const std::string& n : NomesColunas(c)) sets += (sets.empty() ? "" : ", ") + n + " = ?";

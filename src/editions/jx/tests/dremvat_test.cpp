@@ -136,6 +136,31 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   delete f;
 }
 
+// A box takes 32 letters; an accented capital is two bytes, and the stored
+// value keeps all 32 letters, none of them cut in two.
+TEST_F(DremvatTest, AThirtyTwoLetterValueWithAccentsIsStoredWhole) {
+  ScriptedDialogs dialogs;
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+  f->Show();
+  ui::testing::Type(f->Edit23, "555");
+  Click(f->SpeedButton3);
+  VaiPara(*f, 1);
+  const std::string especificacao = "ESPECIFICAÇÃO TÉCNICA NÚMERO 0001";  // 33 letters: the box keeps 32
+  ui::testing::Type(f->Edit[1], especificacao);
+  ASSERT_EQ(f->Edit[1]->Text(), "ESPECIFICAÇÃO TÉCNICA NÚMERO 000");
+  ui::testing::Type(f->Edit[2], "CORRIDA ÁÉÍÓÚ ÇÃÕ 12345678901234");  // 32 letters, 40 bytes
+  Click(f->SpeedButton1);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 1 and "
+                  "Especificacao = 'ESPECIFICAÇÃO TÉCNICA NÚMERO 000' and CorridaQG = 'CORRIDA ÁÉÍÓÚ ÇÃÕ 12345678901234'"),
+            1);
+  VaiPara(*f, 2);
+  VaiPara(*f, 1);
+  EXPECT_EQ(f->Edit[2]->Text(), "CORRIDA ÁÉÍÓÚ ÇÃÕ 12345678901234");
+  f->Close();
+  delete f;
+}
+
 // The customization makes the table with plain names; a table an earlier
 // version made with quoted element names is read and written all the same.
 TEST_F(DremvatTest, TheValuesGoToThePlainColumnsAndToTheQuotedOnesOfAnOlderTable) {
