@@ -2,7 +2,9 @@
 // stored once per item, and the one landscape page of the certificate.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QImage>
+#include <algorithm>
 #include <variant>
 
 #include "core/data/md.h"
@@ -13,6 +15,7 @@
 #include "editions/dremvat/forms/dremvat_forms.h"
 #include "platform/report/sinks.h"
 #include "system_tools/forms/customizacao_form.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -237,6 +240,40 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
     EXPECT_NE(texto.find(t), std::string::npos) << t;
   f->Close();
   delete f;
+}
+
+// The item's quantity and the sale's date print as the machine writes
+// numbers and short dates.
+TEST_F(DremvatTest, TheQuantitiesAndTheDatePrintInTheMachinesFormat) {
+  ScriptedDialogs dialogs;
+  db_->Executa("update VendasItens set Quantidade = 12.5 where NumeroVenda = 10 and NumeroLanc = 1");
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  const std::pair<QLocale, std::vector<std::string>> casos[] = {
+      {report::testing::MaquinaBrasileira(), {"12,5", "02/03/2026"}},
+      {report::testing::MaquinaAmericana(), {"12.5", QLocale(QLocale::English, QLocale::UnitedStates)
+                                                         .toString(QDate(2026, 3, 2), QLocale::ShortFormat)
+                                                         .toStdString()}}};
+  for (const auto& [local, esperados] : casos) {
+    SCOPED_TRACE(local.name().toStdString());
+    report::testing::LocalDaMaquina maquina(local);
+    auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+    f->Show();
+    ui::testing::Type(f->Edit23, "555");
+    Click(f->SpeedButton3);
+    report::Document doc;
+    dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
+      doc = r.Doc();
+      r.Close();
+    });
+    Click(f->SpeedButton4);
+    f->Close();
+    delete f;
+    ASSERT_EQ(doc.pages.size(), 1u);
+    std::vector<std::string> linhas;
+    for (const report::DrawOp& op : doc.pages[0].ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op)) linhas.insert(linhas.end(), t->lines.begin(), t->lines.end());
+    for (const std::string& e : esperados) EXPECT_NE(std::find(linhas.begin(), linhas.end(), e), linhas.end()) << e;
+  }
 }
 
 TEST_F(DremvatTest, TheWideLogoStaysInsideTheHeaderAboveTheClientBand) {
