@@ -61,6 +61,27 @@ class DremvatTest : public ::testing::Test {
     ASSERT_TRUE(f.ZQyVendasItens->Locate("NumeroLanc", {db::Value(lanc)}));
     f.DataSource1DataChange();
   }
+  // The form shown with the sale of NF-e 555 searched.
+  static TVendasCertQualitDremvatForm1* NaNota555() {
+    auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+    f->Show();
+    ui::testing::Type(f->Edit23, "555");
+    Click(f->SpeedButton3);
+    return f;
+  }
+  // The certificate of NF-e 555 as "Imprimir" previews it.
+  static report::Document CertificadoDaNota555(ScriptedDialogs& dialogs) {
+    auto* f = NaNota555();
+    report::Document doc;
+    dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
+      doc = r.Doc();
+      r.Close();
+    });
+    Click(f->SpeedButton4);
+    f->Close();
+    delete f;
+    return doc;
+  }
   std::unique_ptr<tabledata::BancoTeste> db_;
 };
 
@@ -144,10 +165,7 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
 TEST_F(DremvatTest, AThirtyTwoLetterValueWithAccentsIsStoredWhole) {
   ScriptedDialogs dialogs;
   system_tools::CriaVendasCertQualidade(db_->Conexao());
-  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
-  f->Show();
-  ui::testing::Type(f->Edit23, "555");
-  Click(f->SpeedButton3);
+  auto* f = NaNota555();
   VaiPara(*f, 1);
   const std::string especificacao = "ESPECIFICAÇÃO TÉCNICA NÚMERO 0001";  // 33 letters: the box keeps 32
   ui::testing::Type(f->Edit[1], especificacao);
@@ -209,10 +227,7 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
   v[22] = std::string(300, 'N');
   system_tools::CriaVendasCertQualidade(db_->Conexao());
   GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
-  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
-  f->Show();
-  ui::testing::Type(f->Edit23, "555");
-  Click(f->SpeedButton3);
+  auto* f = NaNota555();
   // "Imprimir" opens the certificate's preview.
   report::Document doc;
   dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
@@ -256,18 +271,7 @@ TEST_F(DremvatTest, TheQuantitiesAndTheDatePrintInTheMachinesFormat) {
   for (const auto& [local, esperados] : casos) {
     SCOPED_TRACE(local.name().toStdString());
     report::testing::LocalDaMaquina maquina(local);
-    auto* f = new TVendasCertQualitDremvatForm1(nullptr);
-    f->Show();
-    ui::testing::Type(f->Edit23, "555");
-    Click(f->SpeedButton3);
-    report::Document doc;
-    dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
-      doc = r.Doc();
-      r.Close();
-    });
-    Click(f->SpeedButton4);
-    f->Close();
-    delete f;
+    const report::Document doc = CertificadoDaNota555(dialogs);
     ASSERT_EQ(doc.pages.size(), 1u);
     std::vector<std::string> linhas;
     for (const report::DrawOp& op : doc.pages[0].ops)
@@ -293,18 +297,7 @@ TEST_F(DremvatTest, TheWideLogoStaysInsideTheHeaderAboveTheClientBand) {
   TextoEmpresa.clear();
   for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
   system_tools::CriaVendasCertQualidade(db_->Conexao());
-  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
-  f->Show();
-  ui::testing::Type(f->Edit23, "555");
-  Click(f->SpeedButton3);
-  report::Document doc;
-  dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
-    doc = r.Doc();
-    r.Close();
-  });
-  Click(f->SpeedButton4);
-  f->Close();
-  delete f;
+  const report::Document doc = CertificadoDaNota555(dialogs);
   ASSERT_EQ(doc.pages.size(), 1u);
   const report::ImageOp* img = nullptr;
   const report::TextOp* cliente = nullptr;
