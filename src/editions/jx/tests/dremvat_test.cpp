@@ -160,6 +160,29 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   delete f;
 }
 
+// A sale whose items are gone shows no certificate data: the fields of the
+// sale looked at before are emptied.
+TEST_F(DremvatTest, ASaleWithoutItemsShowsNoDataOfTheSaleBefore) {
+  ScriptedDialogs dialogs;
+  db_->Executa("insert into Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Nome, DataEmissao) values (12, 1, 556, "
+               "'FUNDICAO GAMA', '2026-03-03')");
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  ValoresCert v{};
+  v[0] = "SAE 1045";
+  v[1] = "C-222";
+  GravaCertificado(db_->Conexao(), {10, 1, "A", "BARRA-1"}, v);
+  auto* f = NaNota555();
+  VaiPara(*f, 1);
+  ASSERT_EQ(f->Edit[1]->Text(), "SAE 1045");
+  f->Edit23->SetText("556");
+  Click(f->SpeedButton3);
+  EXPECT_EQ(f->ZQyVendasItens->RecordCount(), 0);
+  EXPECT_TRUE(f->Edit[1]->Text().empty());
+  EXPECT_TRUE(f->Edit[2]->Text().empty());
+  f->Close();
+  delete f;
+}
+
 // A box takes 32 letters; an accented capital is two bytes, and the stored
 // value keeps all 32 letters, none of them cut in two.
 TEST_F(DremvatTest, AThirtyTwoLetterValueWithAccentsIsStoredWhole) {
