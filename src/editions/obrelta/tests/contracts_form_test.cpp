@@ -515,6 +515,36 @@ TEST_F(ContractsTest, AContractWithoutLinesIsLeftOutOfTheWholeListing) {
   delete f;
 }
 
+// F2 finds a contract by its number, typed in any case and with blanks
+// around it; an unknown number says so and an empty answer does nothing.
+TEST_F(ContractsTest, F2FindsAContractByItsNumber) {
+  ScriptedDialogs dialogs;
+  auto* f = Listagem(2026);
+  UmContratoDeUmaLinha([](Detalhe&) {});
+  Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 2, 1},
+             .fim = Date{2026, 12, 31}, .numero = "CT-2", .valor = 900};
+  ASSERT_EQ(LancaContrato(Conn(), c), "");
+  f->FormShow();
+  auto numero = [f] { return f->ZQyLancContratos->FieldByName("NUMCONTRATO")->AsString().substr(0, 4); };
+  f->ZQyLancContratos->First();
+  const std::string primeiro = numero();
+  const std::string outro = primeiro == "CT-1" ? "ct-2" : "ct-1";
+  dialogs.Input("Localizar Contrato").Return(" " + outro + " ");
+  ui::testing::Key(f, ui::VK_F2);
+  EXPECT_EQ(numero(), primeiro == "CT-1" ? "CT-2" : "CT-1");
+  EXPECT_FALSE(dialogs.Shown("Contrato não localizado!"));
+  dialogs.Input("Localizar Contrato").Return("CT-9");
+  ui::testing::Key(f, ui::VK_F2);
+  EXPECT_TRUE(dialogs.Shown("Contrato não localizado!"));
+  dialogs.ClearLog();
+  dialogs.Input("Localizar Contrato").Return("");
+  ui::testing::Key(f, ui::VK_F2);
+  EXPECT_FALSE(dialogs.Shown("Contrato não localizado!"));
+  dialogs.ExpectAllUsed();
+  f->Close();
+  delete f;
+}
+
 // The report prints the stored texts as they were typed, leading blanks
 // and all (the company's first 18 characters counted with them); a text of
 // blanks only prints no line.
