@@ -47,9 +47,10 @@ int Linha(report::TRDprint& rd) {
   return L;
 }
 
+// A stored text as stored: only its column's padding is dropped.
 std::string Texto(db::Dataset& d, const char* campo) {
   const db::Field* f = d.FieldByName(campo);
-  return f->IsNull() ? std::string() : text::Trim(f->AsString());
+  return f->IsNull() ? std::string() : text::TrimRight(f->AsString());
 }
 std::string Data(db::Dataset& d, const char* campo) {
   const db::Field* f = d.FieldByName(campo);
@@ -109,7 +110,7 @@ void ImprimeContrato() {
     for (auto [prefixo, campo] : {std::pair{"Local Prestação: ", "LOCALPRESTACAO"}, {"Descrição do Serviço: ", "DESCSERVICO"},
                                   {"Obra: ", "OBRA"}, {"Periodo: ", "PERIODO"}, {"Medição: ", "MEDICAO"}}) {
       const std::string valor = Texto(d, campo);
-      if (valor.empty()) continue;
+      if (text::Trim(valor).empty()) continue;
       rd.Imp(Linha(rd), 1, prefixo + valor);
       L += 1;
     }

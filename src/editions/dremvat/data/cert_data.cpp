@@ -9,6 +9,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::editions::dremvat {
 
@@ -92,7 +93,10 @@ void GravaCertificado(db::Connection& c, const ChaveItem& k, const ValoresCert& 
   try {
     const bool existe = !Consulta(c, std::string("SELECT 1 FROM VendasCertQualidade") + kOndeItem, Chave(k)).empty();
     Linha args;
-    for (int i = 0; i < kValores; ++i) args.emplace_back(i == kValores - 1 ? v[i] : v[i].substr(0, 32));
+    // The short values hold 32 letters (never a letter cut in two); the
+    // note is whole.
+    for (int i = 0; i < kValores; ++i)
+      args.emplace_back(i == kValores - 1 ? v[i] : std::string(text::FirstChars(v[i], 32)));
     if (existe) {
       std::string sets;
       for (const std::string& n : NomesColunas(c)) sets += (sets.empty() ? "" : ", ") + n + " = ?";
@@ -130,7 +134,8 @@ DadosCertificado LeDadosCertificado(db::Dataset& venda, db::Dataset& itens, db::
   if (venda.Active() && !venda.IsEmpty()) {
     d.Nome = texto(venda, "Nome");
     const db::Field* emissao = venda.FieldByName("DataEmissao");
-    d.DataEmissao = emissao->IsNull() ? std::string() : convert::FormatDate(emissao->AsDate());
+    // The date and the quantities as the machine writes them.
+    d.DataEmissao = emissao->IsNull() ? std::string() : prints::DataCurtaMaquina(MakeDateTime(emissao->AsDate()));
     d.NumeroNFe = texto(venda, "NumeroNFe");
   }
   // The client's order number: the first of the sale's complements.
@@ -147,7 +152,7 @@ DadosCertificado LeDadosCertificado(db::Dataset& venda, db::Dataset& itens, db::
   const db::Bookmark aqui = itens.GetBookmark();
   for (itens.First(); !itens.Eof(); itens.Next()) {
     const db::Field* q = itens.FieldByName("Quantidade");
-    d.itens.push_back({itens.FieldByName("NumeroLanc")->AsInteger(), q->IsNull() ? "" : convert::FormatFloat(q->AsFloat()),
+    d.itens.push_back({itens.FieldByName("NumeroLanc")->AsInteger(), q->IsNull() ? "" : prints::NumeroMaquina(q->AsFloat()),
                        texto(itens, "Descricao")});
   }
   itens.GotoBookmark(aqui);

@@ -248,8 +248,11 @@ ChaveItem ChaveDe(db::Query& itens) {
 }  // namespace
 
 void TVendasCertQualitDremvatForm1::DataSource1DataChange() {
-  if (!conn_ || !ZQyVendasItens->Active() || ZQyVendasItens->IsEmpty()) return;
-  const std::optional<ValoresCert> v = LeCertificado(*ZQuery5, ChaveDe(*ZQyVendasItens));
+  if (!conn_) return;
+  // Without a current item there is no certificate row to show.
+  const std::optional<ValoresCert> v = ZQyVendasItens->Active() && !ZQyVendasItens->IsEmpty()
+                                           ? LeCertificado(*ZQuery5, ChaveDe(*ZQyVendasItens))
+                                           : std::nullopt;
   if (!v) {
     LimpaCampos();
     return;

@@ -19,6 +19,7 @@
 #include "platform/base/text.h"
 #include "platform/db/field_reads.h"
 #include "platform/ui/dialogs.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::editions::jx {
 
@@ -189,10 +190,12 @@ void TVendasOSJXForm1::SpeedButton1Click() {
   f.NumeroOS = numero;
   f.CodProduto = Texto(*itens_, "CodProduto");
   f.Descricao = Texto(*itens_, "Descricao");
-  f.Quantidade = Texto(*itens_, "Quantidade");
+  // The quantity and the item's own issue date (the one its launch wrote)
+  // as the machine writes numbers and short dates.
+  if (db::Field* q = itens_->FindField("Quantidade"); q && !q->IsNull()) f.Quantidade = prints::NumeroMaquina(q->AsFloat());
   f.Unidade = Texto(*itens_, "Unidade");
-  // The item's own issue date, the one its launch wrote.
-  if (const std::optional<Date> emissao = db::DateOf(*itens_, "DataEmissao")) f.DataEmissao = convert::FormatDate(*emissao);
+  if (const std::optional<Date> emissao = db::DateOf(*itens_, "DataEmissao"))
+    f.DataEmissao = prints::DataCurtaMaquina(MakeDateTime(*emissao));
   f.textos = t;
   ImprimeFichaProcesso(*RDprint1, f);
 }

@@ -2,7 +2,9 @@
 // stored once per item, and the one landscape page of the certificate.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QImage>
+#include <algorithm>
 #include <variant>
 
 #include "core/data/md.h"
@@ -13,6 +15,7 @@
 #include "editions/dremvat/forms/dremvat_forms.h"
 #include "platform/report/sinks.h"
 #include "system_tools/forms/customizacao_form.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -57,6 +60,27 @@ class DremvatTest : public ::testing::Test {
   static void VaiPara(TVendasCertQualitDremvatForm1& f, int lanc) {
     ASSERT_TRUE(f.ZQyVendasItens->Locate("NumeroLanc", {db::Value(lanc)}));
     f.DataSource1DataChange();
+  }
+  // The form shown with the sale of NF-e 555 searched.
+  static TVendasCertQualitDremvatForm1* NaNota555() {
+    auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+    f->Show();
+    ui::testing::Type(f->Edit23, "555");
+    Click(f->SpeedButton3);
+    return f;
+  }
+  // The certificate of NF-e 555 as "Imprimir" previews it.
+  static report::Document CertificadoDaNota555(ScriptedDialogs& dialogs) {
+    auto* f = NaNota555();
+    report::Document doc;
+    dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
+      doc = r.Doc();
+      r.Close();
+    });
+    Click(f->SpeedButton4);
+    f->Close();
+    delete f;
+    return doc;
   }
   std::unique_ptr<tabledata::BancoTeste> db_;
 };
@@ -136,6 +160,51 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   delete f;
 }
 
+// A sale whose items are gone shows no certificate data: the fields of the
+// sale looked at before are emptied.
+TEST_F(DremvatTest, ASaleWithoutItemsShowsNoDataOfTheSaleBefore) {
+  ScriptedDialogs dialogs;
+  db_->Executa("insert into Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Nome, DataEmissao) values (12, 1, 556, "
+               "'FUNDICAO GAMA', '2026-03-03')");
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  ValoresCert v{};
+  v[0] = "SAE 1045";
+  v[1] = "C-222";
+  GravaCertificado(db_->Conexao(), {10, 1, "A", "BARRA-1"}, v);
+  auto* f = NaNota555();
+  VaiPara(*f, 1);
+  ASSERT_EQ(f->Edit[1]->Text(), "SAE 1045");
+  f->Edit23->SetText("556");
+  Click(f->SpeedButton3);
+  EXPECT_EQ(f->ZQyVendasItens->RecordCount(), 0);
+  EXPECT_TRUE(f->Edit[1]->Text().empty());
+  EXPECT_TRUE(f->Edit[2]->Text().empty());
+  f->Close();
+  delete f;
+}
+
+// A box takes 32 letters; an accented capital is two bytes, and the stored
+// value keeps all 32 letters, none of them cut in two.
+TEST_F(DremvatTest, AThirtyTwoLetterValueWithAccentsIsStoredWhole) {
+  ScriptedDialogs dialogs;
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  auto* f = NaNota555();
+  VaiPara(*f, 1);
+  const std::string especificacao = "ESPECIFICAÇÃO TÉCNICA NÚMERO 0001";  // 33 letters: the box keeps 32
+  ui::testing::Type(f->Edit[1], especificacao);
+  ASSERT_EQ(f->Edit[1]->Text(), "ESPECIFICAÇÃO TÉCNICA NÚMERO 000");
+  ui::testing::Type(f->Edit[2], "CORRIDA ÁÉÍÓÚ ÇÃÕ 12345678901234");  // 32 letters, 40 bytes
+  Click(f->SpeedButton1);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 1 and "
+                  "Especificacao = 'ESPECIFICAÇÃO TÉCNICA NÚMERO 000' and CorridaQG = 'CORRIDA ÁÉÍÓÚ ÇÃÕ 12345678901234'"),
+            1);
+  VaiPara(*f, 2);
+  VaiPara(*f, 1);
+  EXPECT_EQ(f->Edit[2]->Text(), "CORRIDA ÁÉÍÓÚ ÇÃÕ 12345678901234");
+  f->Close();
+  delete f;
+}
+
 // The customization makes the table with plain names; a table an earlier
 // version made with quoted element names is read and written all the same.
 TEST_F(DremvatTest, TheValuesGoToThePlainColumnsAndToTheQuotedOnesOfAnOlderTable) {
@@ -181,10 +250,7 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
   v[22] = std::string(300, 'N');
   system_tools::CriaVendasCertQualidade(db_->Conexao());
   GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
-  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
-  f->Show();
-  ui::testing::Type(f->Edit23, "555");
-  Click(f->SpeedButton3);
+  auto* f = NaNota555();
   // "Imprimir" opens the certificate's preview.
   report::Document doc;
   dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
@@ -214,6 +280,29 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
   delete f;
 }
 
+// The item's quantity and the sale's date print as the machine writes
+// numbers and short dates.
+TEST_F(DremvatTest, TheQuantitiesAndTheDatePrintInTheMachinesFormat) {
+  ScriptedDialogs dialogs;
+  db_->Executa("update VendasItens set Quantidade = 12.5 where NumeroVenda = 10 and NumeroLanc = 1");
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  const std::pair<QLocale, std::vector<std::string>> casos[] = {
+      {report::testing::MaquinaBrasileira(), {"12,5", "02/03/2026"}},
+      {report::testing::MaquinaAmericana(), {"12.5", QLocale(QLocale::English, QLocale::UnitedStates)
+                                                         .toString(QDate(2026, 3, 2), QLocale::ShortFormat)
+                                                         .toStdString()}}};
+  for (const auto& [local, esperados] : casos) {
+    SCOPED_TRACE(local.name().toStdString());
+    report::testing::LocalDaMaquina maquina(local);
+    const report::Document doc = CertificadoDaNota555(dialogs);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    std::vector<std::string> linhas;
+    for (const report::DrawOp& op : doc.pages[0].ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op)) linhas.insert(linhas.end(), t->lines.begin(), t->lines.end());
+    for (const std::string& e : esperados) EXPECT_NE(std::find(linhas.begin(), linhas.end(), e), linhas.end()) << e;
+  }
+}
+
 TEST_F(DremvatTest, TheWideLogoStaysInsideTheHeaderAboveTheClientBand) {
   ScriptedDialogs dialogs;
   // A company whose quotes' logo (field 26) exists and whose wide-logo
@@ -231,18 +320,7 @@ TEST_F(DremvatTest, TheWideLogoStaysInsideTheHeaderAboveTheClientBand) {
   TextoEmpresa.clear();
   for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
   system_tools::CriaVendasCertQualidade(db_->Conexao());
-  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
-  f->Show();
-  ui::testing::Type(f->Edit23, "555");
-  Click(f->SpeedButton3);
-  report::Document doc;
-  dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
-    doc = r.Doc();
-    r.Close();
-  });
-  Click(f->SpeedButton4);
-  f->Close();
-  delete f;
+  const report::Document doc = CertificadoDaNota555(dialogs);
   ASSERT_EQ(doc.pages.size(), 1u);
   const report::ImageOp* img = nullptr;
   const report::TextOp* cliente = nullptr;

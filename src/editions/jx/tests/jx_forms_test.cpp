@@ -363,6 +363,38 @@ TEST_F(JXSaleDialogsTest, PrintingOneItemsOrderTwiceRaisesTheCounterOnce) {
   EXPECT_EQ(Campo("NumeroOS_JX"), "3");
 }
 
+// The process sheet's quantity and issue date as the machine writes numbers
+// and short dates.
+TEST_F(JXSaleDialogsTest, TheSheetsQuantityAndDateFollowTheMachine) {
+  ScriptedDialogs dialogs;
+  Item(1, "P1", "5.902");
+  Itens().Edit();
+  Itens().FieldByName("Quantidade")->SetAsFloat(2.5);
+  Itens().Post();
+  const std::pair<QLocale, std::pair<std::string, std::string>> casos[] = {
+      {report::testing::MaquinaBrasileira(), {"Quantidade: 2,5 ", "10/03/2026"}},
+      {report::testing::MaquinaAmericana(),
+       {"Quantidade: 2.5 ",
+        report::testing::MaquinaAmericana().toString(QDate(2026, 3, 10), QLocale::ShortFormat).toStdString()}}};
+  for (const auto& [local, esperado] : casos) {
+    SCOPED_TRACE(local.name().toStdString());
+    report::testing::LocalDaMaquina maquina(local);
+    std::string linha5;
+    dialogs.Modal<TVendasOSJXForm1>([&](TVendasOSJXForm1& d) {
+      d.RDprint1->Saida = [&](const report::TRDprint& rd) {
+        std::istringstream linhas(rd.TextoPlano());
+        for (int i = 0; i < 5; ++i) std::getline(linhas, linha5);
+      };
+      ui::testing::Type(d.Edit1, "zinco");
+      Click(d.SpeedButton1);
+      d.PanelClose->Click();
+    });
+    DetalhesOS(Itens(), Conn());
+    EXPECT_NE(linha5.find(esperado.first), std::string::npos) << linha5;
+    EXPECT_NE(linha5.find(esperado.second), std::string::npos) << linha5;
+  }
+}
+
 TEST_F(JXSaleDialogsTest, TwoStationsWithTheDialogOpenTakeTwoNumbers) {
   ScriptedDialogs dialogs;
   db_->Executa("insert into NumeroOSJX (NumeroOS) values (7)");

@@ -18,6 +18,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
+#include "registries/common/pick_list.h"
 #include "system_tools/main_timers.h"
 
 namespace quinvo::editions::obrelta {
@@ -88,6 +89,11 @@ const std::vector<Aba>& Abas() {
   };
   return abas;
 }
+
+// What the meal and the fuel-type boxes offer; the lists' cells of those
+// columns offer the same.
+const std::vector<std::string> kRefeicoes = {"CAFÉ DA MANHÃ", "ALMOÇO", "CAFÉ DA TARDE", "JANTAR"};
+const std::vector<std::string> kCombustiveis = {"ÁLCOOL", "GASOLINA", "DIESEL", "OUTROS"};
 
 Date ParaDate(const QDate& d) { return Date{d.year(), d.month(), d.day()}; }
 
@@ -188,9 +194,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
       } else {
         auto* cb = new TComboBox(this, "ComboBox" + n, tab);
         cb->SetCharCase(ecUpperCase);
-        for (const char* item : e.numero == 1 ? std::vector<const char*>{"CAFÉ DA MANHÃ", "ALMOÇO", "CAFÉ DA TARDE", "JANTAR"}
-                                              : std::vector<const char*>{"ÁLCOOL", "GASOLINA", "DIESEL", "OUTROS"})
-          cb->Items().Add(item);
+        for (const std::string& item : e.numero == 1 ? kRefeicoes : kCombustiveis) cb->Items().Add(item);
         (e.numero == 1 ? ComboBox1 : ComboBox2) = cb;
         c = cb;
       }
@@ -215,6 +219,11 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
       col->Title.Caption = titulo;
       col->ReadOnly = so_leitura;
       col->Width = 120;
+      // The meal and the fuel type are picked from their lists (or typed).
+      const int coluna = grade->Columns().Count() - 1;
+      if (std::string_view(campo) == "Refeicao") registries::PoeListaDeEscolha(grade->View(), coluna, kRefeicoes);
+      if (std::string_view(campo) == "TipoCombustivel")
+        registries::PoeListaDeEscolha(grade->View(), coluna, kCombustiveis);
     }
     DBGrid[a] = grade;
     auto* total = new TLabel(this, "Label" + std::to_string(28 + a), tab);

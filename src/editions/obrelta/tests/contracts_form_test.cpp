@@ -2,6 +2,8 @@
 // taker, the strict value, the edit dialog and the detail guard.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -68,6 +70,18 @@ class ContractsTest : public ::testing::Test {
     auto* f = new TListagemContratosForm1(nullptr);
     f->Show();
     return f;
+  }
+  // Contract CT-1 of 2026 with one line of 1.000,00 (900,00 net, 100,00
+  // retained); `ajusta` changes the line before it is stored.
+  void UmContratoDeUmaLinha(const std::function<void(Detalhe&)>& ajusta) {
+    Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 15},
+               .fim = Date{2026, 12, 31}, .numero = "CT-1", .valor = 1500};
+    ASSERT_EQ(LancaContrato(Conn(), c), "");
+    Detalhe d{.cod_empresa = 1, .cod_cliente = 5, .id_contrato = c.id, .num_contrato = "CT-1",
+              .emissao = Date{2026, 2, 3}, .num_nfse = 1, .competencia = Date{2026, 2, 1}, .local = "OBRA SUL",
+              .valor_total = 1000, .valor_liquido = 900, .valor_retencao = 100, .vencimento = Date{2026, 3, 10}};
+    ajusta(d);
+    ASSERT_EQ(LancaDetalhe(Conn(), d), "");
   }
   // The print menu's answer: every contract or the selected one.
   static void Escolhe(ScriptedDialogs& dialogs, bool selecionado) {
@@ -501,18 +515,65 @@ TEST_F(ContractsTest, AContractWithoutLinesIsLeftOutOfTheWholeListing) {
   delete f;
 }
 
+// F2 finds a contract by its number, typed in any case and with blanks
+// around it; an unknown number says so and an empty answer does nothing.
+TEST_F(ContractsTest, F2FindsAContractByItsNumber) {
+  ScriptedDialogs dialogs;
+  auto* f = Listagem(2026);
+  UmContratoDeUmaLinha([](Detalhe&) {});
+  Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 2, 1},
+             .fim = Date{2026, 12, 31}, .numero = "CT-2", .valor = 900};
+  ASSERT_EQ(LancaContrato(Conn(), c), "");
+  f->FormShow();
+  auto numero = [f] { return f->ZQyLancContratos->FieldByName("NUMCONTRATO")->AsString().substr(0, 4); };
+  f->ZQyLancContratos->First();
+  const std::string primeiro = numero();
+  const std::string outro = primeiro == "CT-1" ? "ct-2" : "ct-1";
+  dialogs.Input("Localizar Contrato").Return(" " + outro + " ");
+  ui::testing::Key(f, ui::VK_F2);
+  EXPECT_EQ(numero(), primeiro == "CT-1" ? "CT-2" : "CT-1");
+  EXPECT_FALSE(dialogs.Shown("Contrato não localizado!"));
+  dialogs.Input("Localizar Contrato").Return("CT-9");
+  ui::testing::Key(f, ui::VK_F2);
+  EXPECT_TRUE(dialogs.Shown("Contrato não localizado!"));
+  dialogs.ClearLog();
+  dialogs.Input("Localizar Contrato").Return("");
+  ui::testing::Key(f, ui::VK_F2);
+  EXPECT_FALSE(dialogs.Shown("Contrato não localizado!"));
+  dialogs.ExpectAllUsed();
+  f->Close();
+  delete f;
+}
+
+// The report prints the stored texts as they were typed, leading blanks
+// and all (the company's first 18 characters counted with them); a text of
+// blanks only prints no line.
+TEST_F(ContractsTest, TheListingPrintsTheStoredTextsAsTyped) {
+  ScriptedDialogs dialogs;
+  db_->Executa("update CadEmpresas set RazaoSocial = '  CONSTRUTORA ABCDEFGH' where CodEmpresa = 1");
+  auto* f = Listagem(2026);
+  UmContratoDeUmaLinha([](Detalhe& d) {
+    d.obra = "  BLOCO B";
+    d.periodo = "   ";
+  });
+  f->FormShow();
+  f->RDprint2->Saida = [](const report::TRDprint&) {};
+  Escolhe(dialogs, false);
+  Click(f->SpeedButton1);
+  const std::string texto = f->RDprint2->TextoPlano();
+  EXPECT_NE(texto.find("Obra:   BLOCO B"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Periodo:"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("  CONSTRUTORA ABC|"), std::string::npos) << texto;
+  f->Close();
+  delete f;
+}
+
 // The listing writes dates and values the way the machine writes them.
 TEST_F(ContractsTest, OnAnAmericanMachineTheListingPrintsItsDatesAndValues) {
   ScriptedDialogs dialogs;
   report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
   auto* f = Listagem(2026);
-  Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 15},
-             .fim = Date{2026, 12, 31}, .numero = "CT-1", .valor = 1500};
-  ASSERT_EQ(LancaContrato(Conn(), c), "");
-  Detalhe d{.cod_empresa = 1, .cod_cliente = 5, .id_contrato = c.id, .num_contrato = "CT-1",
-            .emissao = Date{2026, 2, 3}, .num_nfse = 1, .competencia = Date{2026, 2, 1}, .local = "OBRA SUL",
-            .valor_total = 1000, .valor_liquido = 900, .valor_retencao = 100, .vencimento = Date{2026, 3, 10}};
-  ASSERT_EQ(LancaDetalhe(Conn(), d), "");
+  UmContratoDeUmaLinha([](Detalhe&) {});
   f->FormShow();
   EXPECT_EQ(f->Label3->Caption(), "Total Líquido NFSe: 900.00");
   EXPECT_EQ(f->Label4->Caption(), "Valor Total NFSe: 1,000.00");

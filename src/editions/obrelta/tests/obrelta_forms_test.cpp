@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTableView>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
 #include "platform/report/testing/machine_locale.h"
+#include "registries/testing/pick_list_probe.h"
 #include "system_tools/obrelta.h"
 
 namespace quinvo::editions::obrelta {
@@ -165,7 +167,13 @@ TEST_F(ObreltaFormsTest, AListedEntryIsEditedInPlaceAndItsDateTakesTheDateMask) 
   EXPECT_FALSE(g->CellEditable(0, 2));
   ASSERT_TRUE(g->CellEditable(0, 3));
   const int linha = g->CellText(0, 3) == "ALMOÇO" ? 0 : 1;
-  g->SetCellText(linha, 3, "CAFÉ DA TARDE");
+  // The meal is picked from the four meals; the fuel list offers the four types.
+  EXPECT_EQ(registries::testing::ItensDaLista(g->View(), 3),
+            (std::vector<std::string>{"CAFÉ DA MANHÃ", "ALMOÇO", "CAFÉ DA TARDE", "JANTAR"}));
+  EXPECT_EQ(registries::testing::EditorDaCelula(g->View(), 0, 2), nullptr);
+  EXPECT_EQ(registries::testing::ItensDaLista(f->DBGrid[1]->View(), 5),
+            (std::vector<std::string>{"ÁLCOOL", "GASOLINA", "DIESEL", "OUTROS"}));
+  registries::testing::EscolheNaCelula(g->View(), linha, 3, "CAFÉ DA TARDE");
   g->SetCellText(linha, 4, "35,50");
   ASSERT_TRUE(ui::testing::SelectRow(g, 1 - linha));  // leaving the row posts it
   EXPECT_EQ(Count("select count(*) from LancRefeicoes where Refeicao = 'CAFÉ DA TARDE' and Valor = 35.5"), 1);
