@@ -37,7 +37,9 @@ constexpr const char* kStatus =
     "   F2 = Pesquisar Produtos   |   F3 = Limpar Situação Tributária   |   F4 = Tabela de Código Especial   |   "
     "F5 = Data da Última Alteração   |   F6 = Clonar Produto   |";
 
-bool Vazio(const TEdit* e) { return Trim(e->Text()).empty(); }
+// A box of blanks holds text: the step reads it (and its conversion refuses
+// it, or counts it as 0 where the step says so).
+bool Vazio(const TEdit* e) { return e->Text().empty(); }
 
 // A box read with the plain conversion: a text that is not a number stops
 // the step with the conversion error.

@@ -823,6 +823,19 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   EXPECT_EQ(f->Edit25->Text(), "9,7200");
   EXPECT_TRUE(testing::Click(f->RadioButton6));
   EXPECT_EQ(f->Edit25->Text(), "47,5200");
+  // A box of blanks is no empty box: in the price step it counts as 0 (the
+  // purchase price), in the purchase price the conversion refuses it.
+  f->Edit16->SetText("  ");
+  testing::FocusTo(f->Edit16);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->Edit17->Text(), "100,0000");
+  f->Edit8->SetText(" ");
+  testing::FocusTo(f->Edit10);
+  testing::FocusTo(f->Edit3);
+  EXPECT_NE(s.LastText().find("\"Descontos %\""), std::string::npos) << s.LastText();
+  EXPECT_EQ(f->Edit11->Text(), "100");
+  f->Edit8->SetText("10");
+  testing::FocusTo(f->Edit3);
 
   // Purchase 0: the markup is refused with its message.
   f->Edit11->SetText("0");
