@@ -21,6 +21,8 @@
 #include "products/price_rules.h"
 #include "products/settings.h"
 #include "platform/ui/edit_values.h"
+#include "platform/base/refused_value.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::products {
 
@@ -54,12 +56,12 @@ std::unique_ptr<db::Query> PorPar(const char* tabela, const std::string& grupo, 
 // A number box handed over as text: empty is null, anything else must be a
 // number (the conversion error stops the storing).
 db::Value Texto(const TEdit* e) {
-  const auto v = ui::NumberOrEmpty(e);
+  const auto v = NumeroDigitado(e);
   return v ? db::Value(*v) : db::Value();
 }
 // A number box converted with a default of 0 when left empty; text that is
 // not a number is refused with the box's name, never stored as 0.
-double OuZero(const TEdit* e) { return ui::NumberOrZero(e); }
+double OuZero(const TEdit* e) { return NumeroDigitadoOuZero(e); }
 
 db::Value PrimeiroCaractere(const TComboBox* c) {
   if (c->ItemIndex() < 0 || c->Text().empty()) return {};
@@ -184,9 +186,34 @@ void LimpaBaixaExtra() {
 
 std::string Agora() { return convert::FormatSessionDateTime(NowLocal()); }
 
-std::string TextoQuantidade(double valor, int casas) { return FormatFloat(number::RoundAbnt(valor, casas)); }
-std::string TextoTaxa(double valor) { return FormatFloat(number::RoundAbnt(valor, 2)); }
-std::string TextoPreco(double valor) { return number::FixedDecimal(valor, 4, ','); }
+std::string TextoQuantidade(double valor, int casas) { return prints::NumeroMaquina(number::RoundAbnt(valor, casas)); }
+std::string TextoTaxa(double valor) { return prints::NumeroMaquina(number::RoundAbnt(valor, 2)); }
+std::string TextoPreco(double valor) { return prints::FormatarComMascaraMaquina(valor, "0.0000"); }
+std::string TextoNumero(double valor) { return prints::NumeroMaquina(valor); }
+std::string TextoZero(int casas) {
+  return "0" + prints::SeparadorDecimalMaquina() + std::string(static_cast<size_t>(casas), '0');
+}
+
+std::optional<double> NumeroDigitado(const ui::TControl* caixa) {
+  const std::string t = Trim(caixa ? caixa->GetText() : std::string());
+  if (t.empty()) return std::nullopt;
+  return NumeroObrigatorio(caixa);
+}
+
+double NumeroDigitadoOuZero(const ui::TControl* caixa) { return NumeroDigitado(caixa).value_or(0); }
+
+double NumeroObrigatorio(const ui::TControl* caixa) {
+  const std::string t = Trim(caixa ? caixa->GetText() : std::string());
+  if (auto v = convert::TryParseFloat(prints::TextoNumeroDaMaquina(t))) return *v;
+  const std::string nome = ui::CaptionFor(caixa);
+  convert::FailInvalid(t, convert::Expected::Number, nome.empty() ? std::string() : "\"" + nome + "\"");
+}
+
+void SeparadorDecimalDaMaquina(TObject*, wchar_t& key) {
+  if (key != L'.' && key != L',') return;
+  const std::string sep = prints::SeparadorDecimalMaquina();
+  key = sep == "." ? L'.' : L',';
+}
 
 bool UsuarioVeCustos() {
   if (UsuarioLogado.empty()) return true;
@@ -335,7 +362,7 @@ void CarregarProduto() {
     q->Open();
     f.Edit34->SetText(q->IsEmpty() || q->FieldByName("PesoPeca")->IsNull()
                           ? ""
-                          : FormatFloat(q->FieldByName("PesoPeca")->AsFloat()));
+                          : TextoNumero(q->FieldByName("PesoPeca")->AsFloat()));
     f.MaskEdit1->SetText(q->IsEmpty() ? "" : Campo(*q, "VolumeEmb"));
   }
   if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") {
@@ -374,7 +401,7 @@ void CarregarProdutoCorrecao() {
   f.Edit6->SetText(Quantidade(p, "QtdeAtual"));
   for (auto [e, nome] : {std::pair{f.Edit7, "ValorBrutoUnit"}, std::pair{f.Edit11, "PrecoCompra"},
                          std::pair{f.Edit17, "PrecoAtacado"}, std::pair{f.Edit19, "PrecoVarejo"}})
-    e->SetText(p.FieldByName(nome)->IsNull() ? "0,00" : PrecoOuZero(p, nome));
+    e->SetText(p.FieldByName(nome)->IsNull() ? TextoZero(2) : PrecoOuZero(p, nome));
   f.RadioGroup1->SetItemIndex(p.FieldByName("TipoProd")->IsNull() ? -1 : p.FieldByName("TipoProd")->AsInteger());
   f.ComboBox7->SetText(Campo(p, "CodEspecial"));
 
@@ -383,19 +410,19 @@ void CarregarProdutoCorrecao() {
   LimpaBaixaExtra();
   auto c = PorPar("CadProdutosComp", grupo, CodProdutoAtual);
   if (c->IsEmpty()) {
-    for (TEdit* e : {f.Edit8, f.Edit9, f.Edit10}) e->SetText("0,00");
+    for (TEdit* e : {f.Edit8, f.Edit9, f.Edit10}) e->SetText(TextoZero(2));
     f.Edit16->SetText("0");
     f.Edit18->SetText("0");
     f.Edit21->Clear();
     f.CheckBox2->SetChecked(false);
     return;
   }
-  for (auto [e, nome, vazio] :
-       {std::tuple{f.Edit8, "AliquotaDescReaj", "0,00"}, std::tuple{f.Edit9, "AliquotaIPIReaj", "0,00"},
-        std::tuple{f.Edit10, "AliquotaOAcresReaj", "0,00"}, std::tuple{f.Edit16, "MarkupAtacado", "0"},
-        std::tuple{f.Edit18, "MarkupVarejo", "0"}})
-    e->SetText(c->FieldByName(nome)->IsNull() ? vazio : PrecoOuZero(*c, nome));
-  f.Edit20->SetText(c->FieldByName("LimiteDesc")->IsNull() ? "" : FormatFloat(Numero(*c, "LimiteDesc")));
+  for (auto [e, nome, casas] :
+       {std::tuple{f.Edit8, "AliquotaDescReaj", 2}, std::tuple{f.Edit9, "AliquotaIPIReaj", 2},
+        std::tuple{f.Edit10, "AliquotaOAcresReaj", 2}, std::tuple{f.Edit16, "MarkupAtacado", 0},
+        std::tuple{f.Edit18, "MarkupVarejo", 0}})
+    e->SetText(c->FieldByName(nome)->IsNull() ? (casas ? TextoZero(casas) : "0") : PrecoOuZero(*c, nome));
+  f.Edit20->SetText(c->FieldByName("LimiteDesc")->IsNull() ? "" : TextoNumero(Numero(*c, "LimiteDesc")));
   CarregaLimite(*c);
   f.Edit21->SetText(Campo(*c, "Localizacao"));
   f.Edit4->SetText(Campo(*c, "LembreteVendas"));

@@ -2,7 +2,14 @@
 // Copies a product between its tables and the edit form's boxes: loading the
 // current product of the list, loading for correction, moving through the
 // list, and storing the whole product family in one transaction.
+#include <optional>
 #include <string>
+
+#include "platform/base/component.h"
+
+namespace quinvo::ui {
+class TControl;
+}
 
 namespace quinvo::products {
 
@@ -69,9 +76,26 @@ void LimparSituacoesTributarias();
 // Stores OcultarPrecos ("Sim" or "Não") in the settings row.
 void GravarOcultarPrecos(const std::string& valor);
 
-// The quantity, rate and price texts of the boxes.
+// The quantity, rate and price texts of the boxes, with the machine's
+// decimal separator (a price "0.0000").
 std::string TextoQuantidade(double valor, int casas);
 std::string TextoTaxa(double valor);
 std::string TextoPreco(double valor);
+// A plain number (its shortest text) with the machine's decimal separator.
+std::string TextoNumero(double valor);
+// The zero of a box with `casas` decimals, with the machine's decimal
+// separator ("0,00" on a Brazilian machine, "0.00" where it is a point).
+std::string TextoZero(int casas);
+
+// The numbers the user types into the product boxes, read with the machine's
+// decimal and thousands separators. Empty gives nothing; any other text that
+// is no number is the conversion error naming the text as typed and the box.
+std::optional<double> NumeroDigitado(const ui::TControl* caixa);
+double NumeroDigitadoOuZero(const ui::TControl* caixa);
+// Empty is refused too.
+double NumeroObrigatorio(const ui::TControl* caixa);
+// The key handler of the amount boxes: a typed "," or "." becomes the
+// machine's decimal separator.
+void SeparadorDecimalDaMaquina(TObject*, wchar_t& key);
 
 }  // namespace quinvo::products

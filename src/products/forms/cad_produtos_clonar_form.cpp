@@ -26,9 +26,10 @@ namespace {
 
 constexpr TColor kAzul = RGB(52, 135, 255);
 
-// A box's number with the locale, 0 when empty; a text that is not a number
-// stops the clone with the box's name rather than copying a 0.
-double Numero(const TEdit* e) { return ui::NumberOrZero(e); }
+// A box's number with the machine's separators (the edit form types and
+// shows them so), 0 when empty; a text that is not a number stops the clone
+// with the box's name rather than copying a 0.
+double Numero(const TEdit* e) { return NumeroDigitadoOuZero(e); }
 double Taxa(const TEdit* e) { return number::RoundAbnt(Numero(e), 2); }
 // A box whose text is handed over as typed: empty stores null.
 db::Value Texto(const TEdit* e) { return Trim(e->Text()).empty() ? db::Value() : db::Value(Numero(e)); }

@@ -14,6 +14,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "prints/report_base/number_format.h"
 #include "products/data/sql_steps.h"
 #include "platform/ui/edit_values.h"
 
@@ -160,9 +161,7 @@ void ProductDetailTabs::CriaAbaDetalhamento(CaixasDetalhe& c) {
   Edit29 = c.Edit(itens, "Edit29", "Descrição", 8, 18, 220);
   Edit30 = c.Edit(itens, "Edit30", "Valor", 236, 18, 90);
   Edit30->SetCharCase(ecNormal);
-  Edit30->OnKeyPress = [](TObject*, wchar_t& key) {
-    if (key == L'.' || key == L',') key = L',';
-  };
+  Edit30->OnKeyPress = SeparadorDecimalDaMaquina;
   SpeedButton6 = c.Botao(itens, "SpeedButton6", "OK", 334, 32);
   SpeedButton7 = c.Botao(itens, "SpeedButton7", "Excluir", 334, 364);
   DBGrid2 = Grade(this, "DBGrid2", itens, {8, 64, 414, 294}, ZQyItens, {{"DESCRICAO", "Descrição", 280},
@@ -255,7 +254,7 @@ void ProductDetailTabs::LigaEventosDetalhamento() {
     }
     sql::Executa("INSERT INTO CadProdutosItens (CodGrupo, CodProduto, Descricao, Valor) VALUES (:Par0, :Par1, :Par2, :Par3)",
             {ListaProdutosAtiva.grupo, produto_.codigo->Text(), Edit29->Text(),
-             convert::ParseFloat(Trim(Edit30->Text()))});
+             convert::ParseFloat(prints::TextoNumeroDaMaquina(Trim(Edit30->Text())))});
     SomaItens(true);
   };
   SpeedButton7->OnClick = [this](TObject*) {
@@ -333,7 +332,7 @@ void ProductDetailTabs::LigaEventosBaixaExtra() {
     sql::Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, DescricaoExtra, "
             "QtdeBaixar) VALUES (:Par0, :Par1, :Par2, :Par3, :Par4, :Par5)",
             {ListaProdutosAtiva.grupo, codigo, grupo, produto, Edit27->Text(),
-             convert::ParseFloat(Trim(Edit28->Text()))});
+             convert::ParseFloat(prints::TextoNumeroDaMaquina(Trim(Edit28->Text())))});
     sql::Reabre(*ZQyBaixaExtra, "SELECT * FROM CadProdutosBaixaExtra WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
          {ListaProdutosAtiva.grupo, codigo});
     for (TEdit* e : {Edit26, Edit27, Edit28}) e->Clear();
@@ -429,7 +428,7 @@ void ProductDetailTabs::SomaItens(bool limpa) {
   double soma = 0;
   for (ZQyItens->First(); !ZQyItens->Eof(); ZQyItens->Next()) soma += ZQyItens->FieldByName("Valor")->AsFloat();
   ZQyItens->First();
-  produto_.valor_bruto->SetText(number::FixedDecimal(soma, 2, ','));
+  produto_.valor_bruto->SetText(prints::FormatarComMascaraMaquina(soma, "0.00"));
   if (limpa) {
     Edit29->Clear();
     Edit30->Clear();
@@ -447,8 +446,8 @@ void ProductDetailTabs::SomaItens(bool limpa) {
   const int id = IdProduto();
   std::optional<int64_t> antes;
   if (db::Field* v = lista.FindField(core::kColunaVersao)) antes = v->IsNull() ? 0 : v->AsLargeInt();
-  const double bruto = ui::NumberOrZero(produto_.valor_bruto);
-  const double compra = ui::NumberOrZero(produto_.preco_compra);
+  const double bruto = NumeroDigitadoOuZero(produto_.valor_bruto);
+  const double compra = NumeroDigitadoOuZero(produto_.preco_compra);
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   std::optional<core::CarimboRegistro> depois;

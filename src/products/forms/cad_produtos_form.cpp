@@ -248,16 +248,13 @@ void TCadProdutosForm1::NovoGrupo() {
   d->ShowModal();
   if (RetornoDialogo == 1) {
     const std::string codigo = d->Edit1->Text(), nome = d->Edit2->Text();
-    db::Query q(nullptr);
-    q.SetConnection(MD->ZConnection1);
-    q.SQL = "INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (:Par0, :Par1)";
-    q.ParamByName("Par0")->SetAsString(codigo);
-    q.ParamByName("Par1")->SetAsString(nome);
-    q.ExecSQL();
+    // The new group joins the group cursor at its end and the cursor stands
+    // on it: "Avançar" and "Voltar" move on from there.
     db::Query& g = *MD->ZQyCadGrupos;
-    g.Close();
-    g.Open();
-    g.Locate("CodGrupo", db::Value(codigo));
+    g.Append();
+    g.FieldByName("CodGrupo")->SetAsString(codigo);
+    g.FieldByName("Grupo")->SetAsString(nome);
+    g.Post();
     Edit1->SetText(codigo);
     Edit2->SetText(nome);
     PreencheLista();
@@ -395,7 +392,6 @@ void TCadProdutosForm1::Localizar() {
   }
   db::Query& g = *MD->ZQyCadGrupos;
   if (opcao == 0) {
-    OrigemChamada = "";
     std::string codigo;
     core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarGruposForm1");
     if (!fabrica) return;
@@ -437,10 +433,9 @@ void TCadProdutosForm1::Localizar() {
       // The codes as stored: a leading blank is part of the code.
       const std::string grupo = r.FieldByName("CodGrupo")->AsString(),
                         produto = r.FieldByName("CodProduto")->AsString();
-      if (g.Locate("CodGrupo", db::Value(grupo))) {
-        MostraGrupo();
-        MD->ZQyCadProdutos->Locate("CodProduto", db::Value(produto));
-      }
+      g.Locate("CodGrupo", db::Value(grupo));
+      MostraGrupo();
+      MD->ZQyCadProdutos->Locate("CodProduto", db::Value(produto));
     }
     if (opcao == 2) r.Close();
   }

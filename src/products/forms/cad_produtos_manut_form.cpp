@@ -16,6 +16,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "prints/report_base/number_format.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_clonar_form.h"
 #include "products/forms/cad_produtos_form.h"
@@ -37,21 +38,30 @@ constexpr const char* kStatus =
     "   F2 = Pesquisar Produtos   |   F3 = Limpar Situação Tributária   |   F4 = Tabela de Código Especial   |   "
     "F5 = Data da Última Alteração   |   F6 = Clonar Produto   |";
 
-bool Vazio(const TEdit* e) { return Trim(e->Text()).empty(); }
+// A box of blanks holds text: the step reads it (and its conversion refuses
+// it, or counts it as 0 where the step says so).
+bool Vazio(const TEdit* e) { return e->Text().empty(); }
 
+// The boxes are typed and shown with the machine's separators.
 // A box read with the plain conversion: a text that is not a number stops
 // the step with the conversion error.
-double Numero(const TEdit* e) { return ui::RequiredNumber(e); }
+double Numero(const TEdit* e) { return NumeroObrigatorio(e); }
 // A box of the markup and price steps: text that is not a number (or none)
 // counts as 0.
-double NumeroOuZero(const TEdit* e) { return convert::TryParseFloat(Trim(e->Text())).value_or(0); }
-
-std::string Preco(double v) { return number::FixedDecimal(v, 4, ','); }
-
-// A "," or "." typed into an amount becomes the decimal comma.
-void SeparadorDecimal(TObject*, wchar_t& key) {
-  if (key == L'.' || key == L',') key = L',';
+double NumeroOuZero(const TEdit* e) {
+  try {
+    return NumeroDigitadoOuZero(e);
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
+
+std::string Preco(double v) { return TextoPreco(v); }
+
+// The zero an empty discount or addition box takes: "0,00" with the
+// machine's decimal separator (a comma on a machine whose separator is a
+// point would stop the purchase price with the conversion error).
+std::string ZeroDigitado() { return TextoZero(2); }
 
 std::string CRT() { return ExtraiCampo(41, "|", TextoEmpresa).substr(0, 1); }
 
@@ -182,7 +192,7 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
 
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19,
                    Edit20, Edit22, Edit23, Edit24, Edit25, Edit31, Edit32})
-    e->OnKeyPress = SeparadorDecimal;
+    e->OnKeyPress = SeparadorDecimalDaMaquina;
 
   LigaEventos();
   CriaAbasDetalhes(TabSheet2, TabSheet8, {Edit1, RadioButton1, Edit7, Edit11});
@@ -399,7 +409,7 @@ void TCadProdutosManutForm1::LigaEventos() {
   ComboBox1->OnExit = [](TObject*) { CadProdutosManutCrud::VerificaUnidade(); };
   for (TEdit* e : {Edit8, Edit9})
     e->OnExit = [e](TObject*) {
-      if (e->Text().empty()) e->SetText("0,00");
+      if (e->Text().empty()) e->SetText(ZeroDigitado());
     };
   Edit10->OnExit = [this](TObject*) { CalculaPrecoCompra(); };
   Edit16->OnExit = [this](TObject*) { CalculaPrecoAtacado(); };
@@ -566,8 +576,10 @@ void TCadProdutosManutForm1::LimpaFormulario(bool modos) {
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->Clear();
   for (TEdit* e : {Edit5, Edit6, Edit8, Edit9, Edit10, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19})
     e->SetText("0");
-  Edit7->SetText("0,0000");
-  Edit11->SetText("0,0000");
+  // "0,0000" with the machine's separator: a comma on a machine whose
+  // separator is a point would be refused by the next reading of the box.
+  Edit7->SetText(TextoZero(4));
+  Edit11->SetText(TextoZero(4));
   // The piece and certificate boxes are not emptied: the product loading
   // fills them.
   for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28, Edit29, Edit30}) e->Clear();
@@ -667,7 +679,7 @@ void TCadProdutosManutForm1::AplicaModalidades() {
 }
 
 void TCadProdutosManutForm1::CalculaPrecoCompra() {
-  if (Edit10->Text().empty()) Edit10->SetText("0,00");
+  if (Edit10->Text().empty()) Edit10->SetText(ZeroDigitado());
   if (Vazio(Edit7) || Vazio(Edit8) || Vazio(Edit9) || Vazio(Edit10)) return;
   Edit11->SetText(Preco(PrecoCompraDoBruto(Numero(Edit7), Numero(Edit8), Numero(Edit9), Numero(Edit10))));
   if (SituacaoSubstituida(Trim(ComboBox2->Text())) && !Vazio(Edit22) && !Vazio(Edit23) && !Vazio(Edit24) &&

@@ -27,6 +27,8 @@
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/forms/cad_produtos_menus_form.h"
 #include "products/forms/localizar_produtos_form.h"
+#include "products/groups/localizar_grupos_form.h"
+#include "products/forms/cad_grupos_form.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
@@ -69,13 +71,9 @@ class Lista : public md_testing::BancoDoModulo {
       testing::Click(m.BitBtn1);
     });
   }
-  // The group lookup as its module registers it: a code box and "OK".
+  // The group lookup of the product groups, as the program registers it.
   static void RegistraBuscaDeGrupos() {
-    core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) {
-      auto* f = new TForm(o, "LocalizarGruposForm1", "Localiza um Grupo");
-      new TEdit(f, "Edit1", f);
-      return f;
-    });
+    core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) { return new TLocalizarGruposForm1(o); });
   }
   static std::string Saida() { return quinvo::test_output::Folder("screens").string() + "/"; }
 };
@@ -437,6 +435,9 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   RegistraBuscaDeGrupos();
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();
+  // The list opened from a sale's items page: the group search leaves the
+  // page's origin tag alone.
+  OrigemChamada = "VLP";
   s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
     testing::Click(m.Opcoes[0]);
     EXPECT_TRUE(testing::Grab(&m, Saida() + "CadProdutosMenuLocForm1.png"));
@@ -459,16 +460,14 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   testing::Click(f->SpeedButton9);
   EXPECT_EQ(f->Edit1->Text(), "G2");
   EXPECT_EQ(Codigos(), std::vector<std::string>{"C3"});
+  EXPECT_EQ(OrigemChamada, "VLP");
   // A product in any group: the list goes to its group and row.
   s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
     testing::Click(m.Opcoes[2]);
     testing::Click(m.BitBtn1);
   });
   s.Modal<TLocalizarProdutosForm1>([](TLocalizarProdutosForm1& l) {
-    db::Query& r = *MD->ZQuery3;
-    r.Close();
-    r.SQL = "SELECT * FROM CadProdutos WHERE CodProduto = 'B2'";
-    r.Open();
+    testing::Type(l.Edit1, "B2");
     l.Close();
   });
   testing::Click(f->SpeedButton9);
@@ -484,6 +483,68 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   EXPECT_EQ(f->Edit1->Text(), "G1");
   s.ExpectAllUsed();
   core::RemoveRegistroModulo("TLocalizarGruposForm1");
+}
+
+// A product found in any group whose group the cursor no longer holds (a
+// lookup's narrowing left behind by a box emptied without a key): the list
+// still shows the cursor's group and its products.
+TEST_F(Lista, AProductOfAGroupOutsideANarrowedCursorStillRefillsTheList) {
+  ScriptedDialogs s;
+  RegistraBuscaDeGrupos();
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
+    testing::Click(m.Opcoes[0]);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal("LocalizarGruposForm1", [](TForm& busca) {
+    auto* e = dynamic_cast<TEdit*>(busca.FindComponent("Edit1"));
+    testing::Type(e, "G1");
+    e->SetText("");
+    busca.Close();
+  });
+  testing::Click(f->SpeedButton9);
+  testing::FocusTo(f->Edit1);
+  f->Edit1->SetText("ZZ");
+  testing::FocusTo(f->ComboBox1);
+  EXPECT_TRUE(s.Shown("Não existe nenhum grupo com este código!"));
+  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
+    testing::Click(m.Opcoes[2]);
+    testing::Click(m.BitBtn1);
+  });
+  s.Modal<TLocalizarProdutosForm1>([](TLocalizarProdutosForm1& l) {
+    testing::Type(l.Edit1, "C3");
+    l.Close();
+  });
+  testing::Click(f->SpeedButton9);
+  EXPECT_EQ(f->Edit1->Text(), "G1");
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"A1", "B2"}));
+  EXPECT_FALSE(MD->ZQuery3->Active());
+  s.ExpectAllUsed();
+  core::RemoveRegistroModulo("TLocalizarGruposForm1");
+}
+
+// "Novo Grupo" adds the group to the group cursor where it stands: at its end,
+// so "Voltar" goes to the group listed last before it.
+TEST_F(Lista, ANewGroupJoinsTheGroupCursorAtItsEnd) {
+  ScriptedDialogs s;
+  const std::string ultimo = Le("SELECT MAX(CodGrupo) FROM CadGrupos")->Fields(0)->AsString();
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  s.Modal<TCadGruposForm1>([](TCadGruposForm1& d) {
+    d.Edit1->SetText("A0");
+    d.Edit2->SetText("NOVO");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(f->SpeedButton1);
+  EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A0'"), 1);
+  EXPECT_EQ(f->Edit1->Text(), "A0");
+  EXPECT_EQ(MD->ZQyCadGrupos->FieldByName("CodGrupo")->AsString(), "A0");
+  testing::Click(f->SpeedButton11);
+  EXPECT_EQ(f->Edit1->Text(), ultimo);
+  s.ExpectAllUsed();
+  f.reset();
+  Executa("DELETE FROM CadGrupos WHERE CodGrupo = 'A0'");
 }
 
 TEST_F(Lista, TheAdjustMenuOpensTheTwoBulkChangeScreensEmpty) {

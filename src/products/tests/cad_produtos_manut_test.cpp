@@ -30,11 +30,17 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "core/company/testing/company_row.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "products/forms/cad_produtos_clonar_form.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/forms/cad_unidades_form.h"
+#include "platform/report/testing/machine_locale.h"
 
 namespace quinvo::products {
 namespace {
+
+// The program's users run it on Brazilian machines; the tests of a machine
+// whose decimal separator is a point take their own locale.
+auto* const kMaquina = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 
 using namespace quinvo::ui;
 using ui::testing::ScriptedDialogs;
@@ -823,6 +829,19 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   EXPECT_EQ(f->Edit25->Text(), "9,7200");
   EXPECT_TRUE(testing::Click(f->RadioButton6));
   EXPECT_EQ(f->Edit25->Text(), "47,5200");
+  // A box of blanks is no empty box: in the price step it counts as 0 (the
+  // purchase price), in the purchase price the conversion refuses it.
+  f->Edit16->SetText("  ");
+  testing::FocusTo(f->Edit16);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->Edit17->Text(), "100,0000");
+  f->Edit8->SetText(" ");
+  testing::FocusTo(f->Edit10);
+  testing::FocusTo(f->Edit3);
+  EXPECT_NE(s.LastText().find("\"Descontos %\""), std::string::npos) << s.LastText();
+  EXPECT_EQ(f->Edit11->Text(), "100");
+  f->Edit8->SetText("10");
+  testing::FocusTo(f->Edit3);
 
   // Purchase 0: the markup is refused with its message.
   f->Edit11->SetText("0");
@@ -855,6 +874,73 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   for (QRadioButton* b : f->RadioGroup1->Handle()->findChildren<QRadioButton*>())
     EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
   EXPECT_FALSE(f->RadioGroup1->Handle()->geometry().intersects(f->ComboBox6->Handle()->geometry()));
+}
+
+// On a machine whose decimal separator is a point the amounts are typed,
+// computed, shown and stored with the point.
+TEST_F(Produtos, OnAMachineWithAPointAmountsAreTypedShownAndStoredWithThePoint) {
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  Novo(f, "F1");
+  f->Edit7->Clear();
+  testing::Type(f->Edit7, "200,5");  // the comma key gives the point
+  EXPECT_EQ(f->Edit7->Text(), "200.5");
+  testing::FocusTo(f->Edit8);
+  f->Edit8->Clear();
+  testing::FocusTo(f->Edit9);  // an empty discount is the machine's zero
+  EXPECT_EQ(f->Edit8->Text(), "0.00");
+  f->Edit9->SetText("10");
+  testing::FocusTo(f->Edit10);
+  f->Edit10->Clear();
+  testing::FocusTo(f->Edit16);
+  EXPECT_EQ(f->Edit10->Text(), "0.00");
+  EXPECT_EQ(f->Edit11->Text(), "220.5500");
+  f->Edit14->SetText("10");
+  f->Edit18->SetText("1.5");
+  testing::FocusTo(f->Edit18);
+  testing::FocusTo(f->Edit17);  // leaves Edit18: "Sim - Markup"
+  EXPECT_EQ(f->Edit19->Text(), "220.8808");
+  f->Edit19->SetText("1,000.00");  // the machine's thousands separator
+  testing::FocusTo(f->Edit19);
+  testing::FocusTo(f->Edit3);
+  EXPECT_EQ(f->Edit18->Text(), "353.4119");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_TRUE(s.Shown("Gravação realizada com sucesso!"));
+  auto p = Le("SELECT PrecoCompra, PrecoVarejo FROM CadProdutos WHERE CodProduto = 'F1'");
+  ASSERT_EQ(p->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(p->Fields(0)->AsFloat(), 220.55);
+  EXPECT_DOUBLE_EQ(p->Fields(1)->AsFloat(), 1000);
+  // Back in correct mode the stored amounts show with the point and store
+  // again as they are.
+  EXPECT_TRUE(f->RadioButton1->Checked());
+  EXPECT_EQ(f->Edit11->Text(), "220.5500");
+  EXPECT_EQ(f->Edit19->Text(), "1000.0000");
+  EXPECT_EQ(f->Edit8->Text(), "0.0000");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText().find("válido"), std::string::npos) << s.LastText();
+  // A new product whose amounts stay as the emptied form shows them.
+  Novo(f, "F2");
+  EXPECT_EQ(f->Edit7->Text(), "0.0000");
+  EXPECT_EQ(f->Edit11->Text(), "0.0000");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText().find("válido"), std::string::npos) << s.LastText();
+  EXPECT_EQ(Conta("CadProdutos WHERE CodProduto = 'F2'"), 1);
+  // A clone of F1 ("Voltar" loads it again) takes its amounts as the boxes
+  // show them.
+  EXPECT_TRUE(testing::Click(f->SpeedButton4));
+  EXPECT_EQ(f->Edit1->Text(), "F1");
+  s.Modal<TCadProdutosClonarForm1>([](TCadProdutosClonarForm1& d) {
+    d.Edit1->SetText("F3");
+    d.Edit2->SetText("1");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Key(f, VK_F6);
+  EXPECT_EQ(s.LastText(), "Clonagem do produto realizada com sucesso!");
+  auto c = Le("SELECT PrecoCompra, PrecoVarejo FROM CadProdutos WHERE CodProduto = 'F3'");
+  ASSERT_EQ(c->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(c->Fields(0)->AsFloat(), 220.55);
+  EXPECT_DOUBLE_EQ(c->Fields(1)->AsFloat(), 1000);
 }
 
 TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
