@@ -840,11 +840,10 @@ bool TRetornoEnvio_Sicoob::LerRetorno(TFiscBoletoRetornoWS& w) {
       Rejeicao(w, Texto(j, "httpCode"), msg);
       w.MsgRetorno = msg;
     }
-    // The bank's messages: inside "resultado" or, as the bank answers a
-    // refusal, at the top level.
-    const json& dentro = Lista(Objeto(j, "resultado"), "mensagens");
-    for (const json& m : !dentro.empty() ? dentro : Lista(j, "mensagens"))
-      Rejeicao(w, Texto(m, "codigo"), Texto(m, "mensagem"));
+    // The bank's messages, only when "resultado" is an object holding a
+    // "mensagens" array: one rejection per item of that array.
+    if (const json& r = Objeto(j, "resultado"); r.is_object() && r.contains("mensagens") && r["mensagens"].is_array())
+      for (const json& m : r["mensagens"]) Rejeicao(w, Texto(m, "codigo"), Texto(m, "mensagem"));
     if (w.ListaRejeicao().Count() == 0) {
       if (op == TOperacao::tpInclui && !lista.empty()) LerRegistro(w, Objeto(lista[0], "boleto"), FFiscTitulo, true);
       if (op == TOperacao::tpConsultaDetalhe) LerDetalhe(w, Objeto(j, "resultado"), FFiscTitulo, true);

@@ -91,8 +91,10 @@ std::string InstanteUTC(DateTime local) {
   return FormatDateTimePattern(u, "yyyy-mm-ddThh:nn:ss.zzzZ");
 }
 
-TPagarMeIntegration::TPagarMeIntegration(std::string api_key, std::string base_url)
-    : FApiKey(std::move(api_key)), FBaseUrl(std::move(base_url)) {
+TPagarMeIntegration::TPagarMeIntegration(std::string ApiKey, TPagarMeEnvironment Environment,
+                                         const TConfigPagarme& Config)
+    : FApiKey(std::move(ApiKey)),
+      FBaseUrl(Environment == TPagarMeEnvironment::peProduction ? Config.URLProd : Config.URLHomolog) {
   constexpr std::string_view kFim = "/paymentlinks";
   if (FBaseUrl.size() >= kFim.size() && FBaseUrl.compare(FBaseUrl.size() - kFim.size(), kFim.size(), kFim) == 0)
     FBaseUrl.erase(FBaseUrl.size() - 12);
@@ -102,9 +104,9 @@ std::vector<std::string> TPagarMeIntegration::Cabecalhos() const {
   return {"Accept: application/json", Cabecalho("Authorization", "Basic " + crypto::Base64Encode(FApiKey + ":"))};
 }
 
-std::string TPagarMeIntegration::CorpoLink(const std::string& descricao, double valor, int pedido,
+std::string TPagarMeIntegration::CorpoLink(const std::string& Description, double Amount, int OrderNumber,
                                            DateTime agora) const {
-  const long long cents = Centavos(valor);
+  const long long cents = Centavos(Amount);
   // The gateway gets the pairs in this order.
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["is_building"] = false;
@@ -115,17 +117,17 @@ std::string TPagarMeIntegration::CorpoLink(const std::string& descricao, double 
       {"credit_card_settings", {{"operation_type", "auth_and_capture"}, {"installments", {{{"number", 1}, {"total", cents}}}}}},
       {"pix_settings", {{"expires_in", 1440}}}};
   j["cart_settings"] = {
-      {"items", {{{"name", std::to_string(pedido)}, {"description", descricao}, {"amount", cents}, {"default_quantity", 1}}}}};
+      {"items", {{{"name", std::to_string(OrderNumber)}, {"description", Description}, {"amount", cents}, {"default_quantity", 1}}}}};
   return CorpoAscii(j);
 }
 
-std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double valor, int pedido) {
+std::string TPagarMeIntegration::CreateLink(const std::string& Description, double Amount, int OrderNumber) {
   net::HttpRequest req;
   req.method = "POST";
   std::string base = FBaseUrl;
   if (!base.empty() && base.back() != '/') base += '/';
   req.url = base + "paymentlinks";
-  req.body = CorpoLink(descricao, valor, pedido, NowLocal());
+  req.body = CorpoLink(Description, Amount, OrderNumber, NowLocal());
   req.content_type = "application/json";
   req.headers = Cabecalhos();
   req.timeout_ms = 30000;
@@ -141,7 +143,7 @@ std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double
   return json{{"id", l.id}, {"url", l.url}}.dump();
 }
 
-bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id) {
+bool TPagarMeIntegration::CheckPaymentStatus(const std::string& LinkId) {
   try {
     net::HttpRequest req;
     // The charges live at the gateway's production API address (a setting of
@@ -149,8 +151,8 @@ bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id) {
     std::string api = text::Trim(core::LeConfiguracao("PagarMeURLAPI"));
     if (api.empty()) api = kPagarMeURLAPI;
     while (!api.empty() && api.back() == '/') api.pop_back();
-    req.url = api + "/core/v5/charges/" + text::Trim(link_id, " \t");
-    for (char ch : link_id)
+    req.url = api + "/core/v5/charges/" + text::Trim(LinkId, " \t");
+    for (char ch : LinkId)
       if (!text::IsAsciiAlnum(ch) && ch != '_' && ch != '-') throw std::runtime_error("Identificador de link inválido.");
     req.headers = Cabecalhos();
     req.timeout_ms = 30000;

@@ -20,21 +20,29 @@ struct LinkPagamento {
 };
 LinkPagamento LerRespostaLink(std::string_view corpo);
 
+// The company's gateway row (ConfigPagarme) the caller has located: the
+// address of each environment.
+struct TConfigPagarme {
+  std::string URLHomolog;
+  std::string URLProd;
+};
+
 class TPagarMeIntegration {
  public:
-  // `base_url`: the active environment's address; a final "/paymentlinks"
-  // loses "paymentlinks" (the slash stays).
-  TPagarMeIntegration(std::string api_key, std::string base_url);
+  // Keeps the key; the address is the row's URLHomolog for peTest or URLProd
+  // for peProduction, and a final "/paymentlinks" loses "paymentlinks" (the
+  // slash stays).
+  TPagarMeIntegration(std::string ApiKey, TPagarMeEnvironment Environment, const TConfigPagarme& Config);
   // The request body of a link (pairs in the gateway's order); the amount
   // in whole centavos (see Centavos).
-  std::string CorpoLink(const std::string& descricao, double valor, int pedido, DateTime agora_local) const;
+  std::string CorpoLink(const std::string& Description, double Amount, int OrderNumber, DateTime agora_local) const;
   // POSTs it to <base>paymentlinks with Basic authentication of "<key>:";
   // answers {"id", "url"} as JSON text, or raises "Erro ao criar link: <body>
   // (Status Code: <n>)".
-  std::string CreateLink(const std::string& descricao, double valor, int pedido);
-  // True when the charge's first transaction is paid, asked at the gateway
-  // (and environment) where the link was made: <base>charges/<id>.
-  bool CheckPaymentStatus(const std::string& link_id);
+  std::string CreateLink(const std::string& Description, double Amount, int OrderNumber);
+  // True when the charge's first transaction is paid, asked at the gateway's
+  // production API address (the setting PagarMeURLAPI): /core/v5/charges/<id>.
+  bool CheckPaymentStatus(const std::string& LinkId);
   const std::string& BaseUrl() const { return FBaseUrl; }
   // The header lines of a request (the key in Basic authentication).
   std::vector<std::string> Cabecalhos() const;

@@ -500,14 +500,17 @@ TEST_F(SicoobV2Test, AnswersOfTheSecondVersion) {
        json::parse(R"({"httpCode":"401","httpMessage":"Unauthorized","moreInformation":"token"})"), {"401"}, "", 0},
       // An error status alone makes no rejection.
       {TOperacao::tpInclui, 500, json::parse(R"({"erro":"interno"})"), {}, "", 0},
-      // The bank's messages: those of "resultado" when it holds any, else
-      // the top-level ones the bank sends with a refusal.
+      // The bank's messages: only those of a "mensagens" array inside the
+      // "resultado" object; a top-level array alone makes no rejection.
       {TOperacao::tpInclui, 400,
        json::parse(R"({"resultado":{"mensagens":[{"codigo":"M1","mensagem":"a"}]},"mensagens":[{"codigo":"T"}]})"),
        {"M1"}, "", 0},
       {TOperacao::tpInclui, 400,
-       json::parse(R"({"resultado":{"mensagens":[]},"mensagens":[{"codigo":"T1","mensagem":"b"}]})"), {"T1"}, "", 0},
-      {TOperacao::tpInclui, 400, json::parse(R"({"mensagens":[{"codigo":"T2","mensagem":"c"}]})"), {"T2"}, "", 0},
+       json::parse(R"({"resultado":{"mensagens":[]},"mensagens":[{"codigo":"T1","mensagem":"b"}]})"), {}, "", 0},
+      {TOperacao::tpInclui, 400, json::parse(R"({"mensagens":[{"codigo":"T2","mensagem":"c"}]})"), {}, "", 0},
+      {TOperacao::tpInclui, 400,
+       json::parse(R"({"resultado":[{"status":{"codigo":200}}],"mensagens":[{"codigo":"T3","mensagem":"d"}]})"), {}, "",
+       0},
       {TOperacao::tpConsultaDetalhe, 200,
        json::parse(R"({"resultado":{"situacaoBoleto":"LIQUIDADO",)" + historico + "}}"), {}, "6", 0},
       {TOperacao::tpConsultaDetalhe, 200,

@@ -93,15 +93,16 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
     if (auto j = CodigoMoraJurosDoTexto(conta.CodigoMoraJuros)) t.CodigoMoraJuros = *j;
     t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
     if (conta.AgruparRemessa == "Não") {
-      // Printed, then its PDF, then its remittance. Each slip's files get a
-      // number of their own, so none replaces another.
+      // Printed, then its PDF, then its remittance, both named by the
+      // receivable's remittance number: the numbers after it belong to
+      // other remittances in the same folder.
+      const int sua = f.Int("NUMREMESSA");
       if (p.ImprimirComPreview) boleto.Imprimir();
       if (impressao) {
-        impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(k) + ".pdf")).string());
+        impressao->SetNomeArquivo((fs::path(pasta) / (std::to_string(sua) + ".pdf")).string());
         r.PDFs.push_back(boleto.GerarPDF());  // the list's PDF, under the name set
       }
-      remessa(std::to_string(k) + ".txt", k);
-      ++k;
+      remessa(std::to_string(sua) + ".txt", sua);
       boleto.ListadeBoletos().clear();
     }
   }

@@ -13,7 +13,11 @@ namespace quinvo::billing {
 LinkGerado GerarLinkVenda(db::Connection& c, int cod_empresa, const VendaLink& v, const std::function<void()>& lido) {
   const auto gateway = sales::entry::LerGatewayPagamento(c, cod_empresa);
   if (!gateway) throw AvisoCobranca("É necessário configurar a conta do Pagar.me nas customizações!");
-  TPagarMeIntegration cliente(gateway->api_key, gateway->url);
+  // The active environment's key (APIKeyProd for production, APIKeyHomolog
+  // otherwise) and the environment, whose address the client takes from the row.
+  const TPagarMeEnvironment ambiente =
+      gateway->ambiente == 1 ? TPagarMeEnvironment::peProduction : TPagarMeEnvironment::peTest;
+  TPagarMeIntegration cliente(gateway->api_key, ambiente, {gateway->url_homolog, gateway->url_prod});
   if (lido) lido();
   const std::string descricao = v.Situacao + " Numero: " + std::to_string(v.NumeroVenda);
   const auto j = nlohmann::json::parse(cliente.CreateLink(descricao, number::RoundHalfEven(v.TotalGeral, 4), v.NumeroVenda));

@@ -81,13 +81,19 @@ TCobDuplicataForm1::TCobDuplicataForm1(TComponent* owner) : TForm(owner, "CobDup
   SpeedButton1->SetCaption("Imprimir");
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   PanelBlue->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
-    if (!Parent()) StartMove();
+    if (ArrastaPelaBarra()) StartMove();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Reinicia(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) { FormKeyDown(key); };
   OnClose = [](TObject*, TCloseAction&) { EsvaziaDuplicatas(); };
   Created();
+}
+
+bool TCobDuplicataForm1::ArrastaPelaBarra() const {
+  // While the invoicing hub exists the title panel moves nothing, whether
+  // the form sits in the hub's panel or was opened from the main menu.
+  return !(ui::Screen && ui::Screen->FindForm("MenuVendasForm1"));
 }
 
 void TCobDuplicataForm1::Reinicia() {

@@ -20,6 +20,9 @@ class TCobDuplicataForm1 : public ui::TForm {
   void BitBtn1Click();       // "Pesquisar"
   void SpeedButton1Click();  // "Imprimir"
   void FormKeyDown(ui::WORD& key);
+  // Whether a mouse-down on the title panel drags the window: only when the
+  // invoicing hub does not exist.
+  bool ArrastaPelaBarra() const;
   // The rows of the work list in order.
   std::vector<LinhaDuplicata> Linhas() const;
 

@@ -626,11 +626,14 @@ TEST_F(PollTest, ARefusalIsReportedWithTheBanksReason) {
     json resposta;
     std::string motivo;
   };
+  const json mensagens = json::array({{{"mensagem", "Boleto não encontrado para o nosso número informado."},
+                                        {"codigo", "5003"}}});
   const Caso casos[] = {
-      {{{"status", 400},
-        {"body", {{"mensagens", json::array({{{"mensagem", "Boleto não encontrado para o nosso número informado."},
-                                               {"codigo", "5003"}}})}}}},
+      {{{"status", 400}, {"body", {{"resultado", {{"mensagens", mensagens}}}}}},
        "Erro: 5003 - Boleto não encontrado para o nosso número informado."},
+      // Messages outside "resultado" make no rejection: the refusal is still
+      // counted, its line carrying the bank's status and answer.
+      {{{"status", 400}, {"body", {{"mensagens", mensagens}}}}, "Falha no envio ao banco (400)"},
       // No slip under that number: the bank answers without content.
       {{{"status", 204}}, "Erro: 400 - A requisição foi processada com êxito e não está retornando conteúdo."},
   };

@@ -113,6 +113,26 @@ TEST_F(FormsTest, TheBillingTitlesKeepTheirOwnBlanks) {
   for (const auto& [painel, titulo] : casos) EXPECT_EQ(painel->Caption(), titulo);
 }
 
+// The invoicing hub as the duplicates form looks for it: a form of its name.
+class HubDeFaturamento : public ui::TForm {
+ public:
+  explicit HubDeFaturamento(TComponent* o) : ui::TForm(o, "MenuVendasForm1", "Menu Acesso Rápido Faturamentos") {
+    Created();
+  }
+};
+
+// The title panel drags the duplicates form only while the invoicing hub
+// does not exist, also when the form was opened on its own from the menu.
+TEST_F(FormsTest, DuplicatesTitlePanelDragsOnlyWithoutTheHub) {
+  t::ScriptedDialogs d;
+  TCobDuplicataForm1 dup(nullptr);
+  EXPECT_TRUE(dup.ArrastaPelaBarra());
+  auto hub = std::make_unique<HubDeFaturamento>(nullptr);
+  EXPECT_FALSE(dup.ArrastaPelaBarra());
+  hub.reset();
+  EXPECT_TRUE(dup.ArrastaPelaBarra());
+}
+
 TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
   ContaEUmaVenda();
   t::ScriptedDialogs d;

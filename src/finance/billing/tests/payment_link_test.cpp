@@ -42,8 +42,12 @@ TEST(PaymentLink, AmountsNumbersAndMessage) {
 }
 
 TEST(PaymentLink, RequestBodyInTheGatewaysOrder) {
-  TPagarMeIntegration p("chave", "https://api/core/v5/paymentlinks");
+  // The environment picks the row's address; its "/paymentlinks" ending goes.
+  const TConfigPagarme row{"https://api/core/v5/paymentlinks", "https://prod/core/v5/paymentlinks/"};
+  TPagarMeIntegration p("chave", TPagarMeEnvironment::peTest, row);
   EXPECT_EQ(p.BaseUrl(), "https://api/core/v5/");
+  EXPECT_EQ(TPagarMeIntegration("chave", TPagarMeEnvironment::peProduction, row).BaseUrl(),
+            "https://prod/core/v5/paymentlinks/");
   const json j = json::parse(p.CorpoLink("PD Numero: 123", 10.00, 123, EncodeDateTime(2025, 3, 14, 9, 30, 0)));
   EXPECT_EQ(j["payment_settings"]["pix_settings"]["expires_in"], 1440);
   EXPECT_EQ(j["payment_settings"]["credit_card_settings"]["installments"][0]["total"], 1000);
@@ -93,6 +97,24 @@ TEST_F(LinkTest, CreatesTheLinkAndRecordsIt) {
   os::WriteFileAtomic(pasta / "headers.json", pedidos[0]["headers"].dump(2));
 }
 
+// The production environment: the link is made at the row's production
+// address with the production key.
+TEST_F(LinkTest, ProductionMakesTheLinkAtTheProductionAddress) {
+  registries::sql::Insert(Conn(), "ConfigPagarme",
+                          {{"CodEmpresa", 1},
+                           {"URLHomolog", mock.Url("/teste/paymentlinks")},
+                           {"APIKeyHomolog", "sk_test_123"},
+                           {"URLProd", mock.Url("/prod/paymentlinks")},
+                           {"APIKeyProd", "sk_live_9"},
+                           {"AmbienteAtivo", 1}});
+  mock.Cenario({{"POST /prod/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_9"}, {"url", "https://pay/pl_9"}}}}}});
+  EXPECT_EQ(GerarLinkVenda(Conn(), 1, Venda()).url, "https://pay/pl_9");
+  const auto pedidos = mock.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["path"], "/prod/paymentlinks");
+  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic c2tfbGl2ZV85Og==");
+}
+
 TEST_F(LinkTest, AnAnswerWithoutUrlOrAnErrorRecordsNothing) {
   Gateway();
   mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_1"}}}}}});
@@ -118,7 +140,7 @@ TEST_F(LinkTest, ThePaymentStatusIsAskedAtTheGatewaysApiAddress) {
                 {"GET /core/v5/charges/ch_3", {{"status", 404}, {"body", "nao encontrado"}}},
                 {"GET /core/v5/charges/ch_4", {{"status", 200}, {"body", "<html>manutencao</html>"}}},
                 {"GET /core/v5/charges/ch_5", {{"status", 200}, {"body", json::array({1})}}}});
-  TPagarMeIntegration p("sk_test_123", "http://127.0.0.1:1/core/v5/paymentlinks");
+  TPagarMeIntegration p("sk_test_123", TPagarMeEnvironment::peTest, {"http://127.0.0.1:1/core/v5/paymentlinks", ""});
   EXPECT_TRUE(p.CheckPaymentStatus("ch_1"));
   EXPECT_FALSE(p.CheckPaymentStatus("ch_2"));
   try {

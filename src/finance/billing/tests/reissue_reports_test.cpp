@@ -1,6 +1,8 @@
 // The reissue of a remittance and the slip and duplicate reports.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/reissue.h"
@@ -70,16 +72,23 @@ TEST_F(ReemissaoTest, GroupedRemittanceKeepsTheTypedNameAndNumbersThePDFs) {
   EXPECT_EQ(Count("CtrlFaturamento", "NumRemessa = 57"), 3);  // nothing written
 }
 
-TEST_F(ReemissaoTest, OneFilePerSlipIsNumberedAndOldRemittancesAreRefused) {
+TEST_F(ReemissaoTest, OneFilePerSlipTakesTheRemittanceNumberAndOldRemittancesAreRefused) {
   fs::remove_all(Saida("reissue") / "99999");
   const int id = Emitida("99999", "Não", Date{2025, 3, 1});
+  // Remittance 58 of another issue, already in the account's folder.
+  const fs::path outra = paths::Resolve("C:\\Quinvo\\reissue\\99999") / "58.txt";
+  fs::create_directories(outra.parent_path());
+  { std::ofstream(outra) << "REMESSA 58"; }
   const auto r = Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("57"), boleto, &fc);
+  // Each slip is written under the remittance's own number, the later
+  // replacing the earlier; the next remittance's file is left alone.
   ASSERT_EQ(r.Remessas.size(), 3u);
-  EXPECT_EQ(fs::path(r.Remessas[2]).filename(), "59.txt");
+  for (const std::string& f : r.Remessas) EXPECT_EQ(fs::path(f).filename(), "57.txt");
+  EXPECT_EQ(Ler(outra.string()), "REMESSA 58");
   // Each slip's PDF is the list's, named as set: no "_<invoice>" suffix.
   ASSERT_EQ(r.PDFs.size(), 3u);
-  EXPECT_EQ(fs::path(r.PDFs[0]).filename(), "57.pdf");
-  EXPECT_EQ(fs::path(r.PDFs[2]).filename(), "59.pdf");
+  for (const std::string& f : r.PDFs) EXPECT_EQ(fs::path(f).filename(), "57.pdf");
+  EXPECT_FALSE(fs::exists(outra.parent_path() / "58.pdf"));
   EXPECT_TRUE(fs::exists(r.PDFs[2]));
   Exec("UPDATE CtrlFaturamento SET Emissao = '2024-12-01'");  // older than 90 days
   EXPECT_THROW(Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("57"), boleto, &fc), AvisoCobranca);

@@ -134,7 +134,9 @@ std::optional<GatewayPagamento> LerGatewayPagamento(db::Connection& c, int cod_e
   const auto& v = *r;
   GatewayPagamento g;
   g.ambiente = !v[4].IsNull() && v[4].ToInt64() == 1 ? 1 : 0;
-  g.url = registries::sql::Text(v[g.ambiente == 1 ? 2 : 0]);
+  g.url_homolog = registries::sql::Text(v[0]);
+  g.url_prod = registries::sql::Text(v[2]);
+  g.url = g.ambiente == 1 ? g.url_prod : g.url_homolog;
   g.api_key = Abre(registries::sql::Text(v[g.ambiente == 1 ? 3 : 1]));
   constexpr std::string_view kFim = "paymentlinks";
   if (g.url.size() >= kFim.size() && g.url.compare(g.url.size() - kFim.size(), kFim.size(), kFim) == 0 &&

@@ -33,6 +33,9 @@ struct GatewayPagamento {
   std::string url;
   std::string api_key;
   int ambiente = 0;  // 0 test, 1 production
+  // The row's addresses as stored, for the gateway client to choose from.
+  std::string url_homolog;
+  std::string url_prod;
 };
 // The company's gateway, nullopt when it has no row. A key that was stored
 // sealed and does not open (another installation's key file) reads empty;
