@@ -6,6 +6,7 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/datetime.h"
+#include "platform/base/session_date.h"
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/formatters.h"
@@ -74,6 +75,30 @@ std::string FormatarData(TDateTime data, const std::string& mascara) {
     std::string t = std::to_string(v);
     return t.size() < static_cast<size_t>(largura) ? std::string(largura - t.size(), '0') + t : t;
   };
+  // The session's own formats, "/" between the date's parts and ":" between
+  // the time's.
+  auto trocar = [](std::string t, const std::string& de, const char* para) {
+    return de.empty() || de == para ? t : texto::Substituir(t, de, para);
+  };
+  auto dataCurta = [&] {
+    return trocar(convert::FormatSessionShortDate(Date{p.year, p.month, p.day}), convert::SessionDateSeparator(), "/");
+  };
+  auto horaLonga = [&] {
+    return trocar(convert::FormatSessionLongTime(Time{p.hour, p.minute, p.second}), convert::SessionTimeSeparator(),
+                  ":");
+  };
+  const bool temHora = p.hour != 0 || p.minute != 0 || p.second != 0 || p.msec != 0;
+  auto igual = [&](size_t i, std::string_view t) {
+    if (i + t.size() > mascara.size()) return false;
+    for (size_t k = 0; k < t.size(); ++k)
+      if (std::tolower(static_cast<unsigned char>(mascara[i + k])) != t[k]) return false;
+    return true;
+  };
+  // A mask with a morning/afternoon mark counts the hours on a 12-hour clock.
+  bool doze = false;
+  for (size_t i = 0; i < mascara.size(); ++i)
+    if (igual(i, "am/pm") || igual(i, "a/p") || igual(i, "ampm")) doze = true;
+  const int hora = doze ? (p.hour % 12 == 0 ? 12 : p.hour % 12) : p.hour;
   std::string r;
   bool aposHora = false;
   for (size_t i = 0; i < mascara.size();) {
@@ -84,10 +109,30 @@ std::string FormatarData(TDateTime data, const std::string& mascara) {
       i = f == std::string::npos ? mascara.size() : f + 1;
       continue;
     }
+    if (igual(i, "am/pm") || igual(i, "a/p")) {
+      const size_t n = igual(i, "am/pm") ? 5 : 3;
+      // The mark in the letter case the mask writes it.
+      const std::string escolha = p.hour < 12 ? mascara.substr(i, n == 5 ? 2 : 1)
+                                              : mascara.substr(i + (n == 5 ? 3 : 2), n == 5 ? 2 : 1);
+      r += escolha;
+      i += n;
+      continue;
+    }
+    if (igual(i, "ampm")) {
+      r += p.hour < 12 ? "AM" : "PM";
+      i += 4;
+      continue;
+    }
     const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t n = 1;
     while (i + n < mascara.size() && std::tolower(static_cast<unsigned char>(mascara[i + n])) == l) ++n;
     switch (l) {
+      case 'c':
+        // The short date, and the long time when the value has one.
+        r += dataCurta();
+        if (temHora) r += " " + horaLonga();
+        n = 1;
+        break;
       case 'y': r += n <= 2 ? num(p.year % 100, 2) : num(p.year, 4); break;
       case 'm':
         if (aposHora) r += num(p.minute, n >= 2 ? 2 : 1);
@@ -96,11 +141,26 @@ std::string FormatarData(TDateTime data, const std::string& mascara) {
         else r += num(p.month, static_cast<int>(n));
         break;
       case 'd':
-        if (n >= 4) r += kDias[semana];
+        if (n >= 6) {
+          // The long date.
+          r += std::string(kDias[semana]) + ", " + std::to_string(p.day) + " de " + kMeses[(p.month + 11) % 12] +
+               " de " + num(p.year, 4);
+          n = 6;
+        } else if (n == 5) r += dataCurta();
+        else if (n == 4) r += kDias[semana];
         else if (n == 3) r += kDiasCurtos[semana];
         else r += num(p.day, static_cast<int>(n));
         break;
-      case 'h': r += num(p.hour, n >= 2 ? 2 : 1); break;
+      case 't':
+        // "t" the short time, "tt" the long time.
+        if (n >= 2) {
+          r += horaLonga();
+          n = 2;
+        } else {
+          r += num(p.hour, 2) + ":" + num(p.minute, 2);
+        }
+        break;
+      case 'h': r += num(hora, n >= 2 ? 2 : 1); break;
       case 'n': r += num(p.minute, n >= 2 ? 2 : 1); break;
       case 's': r += num(p.second, n >= 2 ? 2 : 1); break;
       case 'z': r += num(p.msec, n >= 3 ? 3 : 1); break;

@@ -193,6 +193,7 @@ class TItemServicoCollectionItem {
   TDadosDeducao DadosDeducao;
   TDadosProfissionalParceiro DadosProfissionalParceiro;
 };
+using TItemServicoCollection = TFiscObjectList<TItemServicoCollectionItem>;
 
 // A deduction of the service as a whole.
 class TDeducaoCollectionItem {
@@ -202,6 +203,7 @@ class TDeducaoCollectionItem {
   std::string CpfCnpjReferencia, NumeroNFReferencia;
   double ValorTotalReferencia = 0, PercentualDeduzir = 0, ValorDeduzir = 0;
 };
+using TDeducaoCollection = TFiscObjectList<TDeducaoCollectionItem>;
 
 class TImpostoCollectionItem {
  public:
@@ -209,6 +211,7 @@ class TImpostoCollectionItem {
   std::string Descricao;
   double Aliquota = 0, Valor = 0;
 };
+using TImpostoCollection = TFiscObjectList<TImpostoCollectionItem>;
 
 class TQuartoCollectionItem {
  public:
@@ -229,16 +232,19 @@ class TDespesaCollectionItem {
   TDateTime dDesp{};
   double vDesp = 0;
 };
+using TDespesaCollection = TFiscObjectList<TDespesaCollectionItem>;
 
 class TGenericosCollectionItem {
  public:
   std::string Titulo, Descricao;
 };
+using TGenericosCollection = TFiscObjectList<TGenericosCollectionItem>;
 
-class TEmailCollectionItem {
+class TemailCollectionItem {
  public:
   std::string emailCC;
 };
+using TemailCollection = TFiscObjectList<TemailCollectionItem>;
 
 class TDadosTransportadora {
  public:
@@ -256,6 +262,7 @@ class TParcelasCollectionItem {
   double Valor = 0;
   TnfseCondicaoPagamento Condicao = cpAVista;
 };
+using TParcelasCollection = TFiscObjectList<TParcelasCollectionItem>;
 
 class TCondicaoPagamento {
  public:
@@ -265,7 +272,7 @@ class TCondicaoPagamento {
   std::string InstrucaoPagamento;
   int CodigoVencimento = 0;
   TDateTime DataCriacao{};
-  TFiscObjectList<TParcelasCollectionItem> Parcelas;
+  TParcelasCollection Parcelas;
 };
 
 class TDadosServico {
@@ -278,7 +285,7 @@ class TDadosServico {
   TnfseExigibilidadeISS ExigibilidadeISS = exiExigivel;
   int MunicipioIncidencia = 0;
   std::string NumeroProcesso, xItemListaServico, xMunicipioIncidencia;
-  TFiscObjectList<TItemServicoCollectionItem> ItemServico;
+  TItemServicoCollection ItemServico;
   TnfseResponsavelRetencao ResponsavelRetencao = rtTomador;
   std::string Descricao;
   std::string UFPrestacao;
@@ -294,8 +301,8 @@ class TDadosServico {
   double ValorTotalRecebido = 0;
   int CodigoMunicipioLocalPrestacao = 0;
   std::string CodigoTributacaoNacional;
-  TFiscObjectList<TDeducaoCollectionItem> Deducao;
-  TFiscObjectList<TImpostoCollectionItem> Imposto;
+  TDeducaoCollection Deducao;
+  TImpostoCollection Imposto;
   TTributacao Tributacao = ttIsentaISS;
   TOperacao Operacao = toSemDeducao;
   TTipoLancamento TipoLancamento = tlDevidoNoMunicPrestador;
@@ -466,9 +473,9 @@ class TNFSe {
   TnfseCanhoto Canhoto = tcNenhum;
   TEmpreitadaGlobal EmpreitadaGlobal = EgOutros;
   TQuartoCollection Quartos;
-  TFiscObjectList<TDespesaCollectionItem> Despesa;
-  TFiscObjectList<TGenericosCollectionItem> Genericos;
-  TFiscObjectList<TEmailCollectionItem> email;
+  TDespesaCollection Despesa;
+  TGenericosCollection Genericos;
+  TemailCollection email;
   TDadosTransportadora Transportadora;
   TCondicaoPagamento CondicaoPagamento;
   // Whose address is the place of service (named as the note's INI key).

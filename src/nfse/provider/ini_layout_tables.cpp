@@ -657,7 +657,7 @@ constexpr k::TChave kImposto[] = {
     K(TImpostoCollectionItem, Aliquota, "Aliquota"),
     K(TImpostoCollectionItem, Valor, "Valor"),
 };
-constexpr k::TChave kEmail[] = {K(TEmailCollectionItem, emailCC, "emailCC")};
+constexpr k::TChave kEmail[] = {K(TemailCollectionItem, emailCC, "emailCC")};
 
 using TR = TDadosTransportadora;
 constexpr k::TChave kTransportadora[] = {

@@ -45,7 +45,7 @@ Tabela Quarto();             // TQuartoCollectionItem
 Tabela Despesa();            // TDespesaCollectionItem
 Tabela Generico();           // TGenericosCollectionItem
 Tabela Imposto();            // TImpostoCollectionItem
-Tabela Email();              // TEmailCollectionItem
+Tabela Email();              // TemailCollectionItem
 Tabela Transportadora();     // TDadosTransportadora
 Tabela CondicaoPagamento();  // TCondicaoPagamento, up to Condicao
 Tabela Vencimento();         // TCondicaoPagamento, the due-date keys

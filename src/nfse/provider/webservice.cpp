@@ -375,7 +375,6 @@ void TFiscNFSeXWebservice::LevantarExcecaoHttp(int st) {
     std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
     const size_t enc = cab.find("encoding");
     if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) VerificarFalhaSoap(FRetorno);
-    // A server error page is no answer of the service.
     std::string inicio = FRetorno.substr(0, 512);
     std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (RecusaPaginaHtml() && (inicio.find("<html") != std::string::npos || inicio.find("<!doctype html") != std::string::npos))

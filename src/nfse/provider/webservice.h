@@ -92,11 +92,14 @@ class TFiscNFSeXWebservice {
   // Whether the SOAPAction header goes out (a SOAP 1.1 request carries it
   // even when empty).
   virtual bool EnviaSoapAction() const { return true; }
-  // Whether an HTML page with an HTTP error is refused as no answer (the
-  // SOAP transports); a REST service reads such pages itself.
-  virtual bool RecusaPaginaHtml() const { return true; }
-  // An answer with an HTTP failure: its SOAP fault or its HTML page raised.
-  // A service that reads such answers itself raises nothing.
+  // Whether a web server's HTML page answered with an HTTP failure is refused
+  // as no answer. Off: the page goes to the service's reader as any answer.
+  // A vendor whose reader finds no message in such a page (and so would take
+  // it for a success) turns it on.
+  virtual bool RecusaPaginaHtml() const { return false; }
+  // An answer with an HTTP failure: its SOAP fault raised (and the page
+  // refused where RecusaPaginaHtml asks). A service that reads such answers
+  // itself raises nothing.
   virtual void LevantarExcecaoHttp(int status);
   // Headers of the vendor's own ("Name: value"), added to every request.
   std::vector<std::string> CabecalhosExtras;
@@ -178,7 +181,6 @@ class TFiscNFSeXWebserviceNoSoap : public TFiscNFSeXWebservice {
   std::string ExtrairBody(const std::string& resposta) override { return resposta; }
 
  protected:
-  bool RecusaPaginaHtml() const override { return false; }
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
 };
@@ -227,9 +229,6 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebserviceNoSoap {
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   bool EnviaSoapAction() const override { return false; }
-  // A form's answer is the vendor's document or JSON, never a web server's
-  // error page; a call made as JSON reads such a page as its error.
-  bool RecusaPaginaHtml() const override { return FMimeType.find("json") == std::string::npos; }
   // The form of the parts under the boundary (drawn again while a part
   // holds it; the MIME type follows it).
   std::string MontarFormulario(const std::vector<TParte>& partes);

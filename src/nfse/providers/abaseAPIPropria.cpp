@@ -32,8 +32,8 @@ class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNac
   std::string EnviarEvento(const std::string&, const std::string& m) override { return Doc(m); }
 
  protected:
-  // The vendor answers XML: a web server's error page on a failed request
-  // is no answer (its reader would find no message in it).
+  // Its reader finds no message in a server's error page (it would read as a
+  // success): refused.
   bool RecusaPaginaHtml() const override { return true; }
   std::string TratarXmlRetornado(const std::string& x) override {
     if (x.find("%PDF-") != std::string::npos) return x;

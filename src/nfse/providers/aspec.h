@@ -46,7 +46,6 @@ class TFiscNFSeXWebserviceAspec : public TFiscNFSeXWebserviceRest {
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Executar({}, m, {}, {}); }
 
  protected:
-  bool RecusaPaginaHtml() const override { return false; }
   std::string TratarXmlRetornado(const std::string& aXML) override {
     return TFiscNFSeXWebserviceBauhaus::Reparar(TFiscNFSeXWebserviceRest::TratarXmlRetornado(aXML));
   }

@@ -101,7 +101,6 @@ class TFiscNFSeXWebserviceBauhaus : public TWebserviceDeUmaChamada<TFiscNFSeXWeb
 
  protected:
   void SetHeaders(std::vector<std::string>& headers) override;
-  bool RecusaPaginaHtml() const override { return false; }
   std::string TratarXmlRetornado(const std::string& aXML) override;
 
  private:

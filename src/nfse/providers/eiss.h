@@ -56,7 +56,6 @@ class TFiscNFSeXWebserviceeISS : public TFiscNFSeXWebserviceRest {
 
  protected:
   void SetHeaders(std::vector<std::string>& headers) override;
-  bool RecusaPaginaHtml() const override { return false; }
   std::string TratarXmlRetornado(const std::string& aXML) override;
   std::vector<std::string> FormasCredenciais() const override;
 

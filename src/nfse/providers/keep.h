@@ -63,7 +63,6 @@ class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
 
  protected:
   void SetHeaders(std::vector<std::string>& headers) override;
-  bool RecusaPaginaHtml() const override { return false; }
   std::string TratarXmlRetornado(const std::string& aXML) override;
   std::vector<std::string> FormasCredenciais() const override;
 

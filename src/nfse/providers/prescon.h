@@ -53,7 +53,6 @@ class TFiscNFSeXWebservicePrescon : public TWebserviceDeUmaChamada<TFiscNFSeXWeb
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
   std::vector<std::string> FormasCredenciais() const override;
-  bool RecusaPaginaHtml() const override { return true; }
 
  private:
   std::string Chamar(const std::string& m) override;

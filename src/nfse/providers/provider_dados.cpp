@@ -108,6 +108,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   void LevantarExcecaoHttp(int status) override {
     if (!FW.lerFalhasHttp) Transporte::LevantarExcecaoHttp(status);
   }
+  bool RecusaPaginaHtml() const override { return FW.recusarPaginaHtml; }
 
 #define QUINVO_OPERACAO(Nome)                                                       \
   std::string Nome(const std::string& h, const std::string& d) override {           \

@@ -211,6 +211,10 @@ struct TWebserviceDados {
   // The operation element of one call in place of the line's (a choice by
   // the notes of the call); the SOAPAction and the answer path follow it.
   std::string (*elementoDe)(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento) = nullptr;
+  // A web server's HTML page answered with an HTTP failure refused as no
+  // answer, for a vendor whose reader finds no message in such a page (it
+  // would read as a success).
+  bool recusarPaginaHtml = false;
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

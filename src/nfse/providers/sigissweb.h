@@ -42,7 +42,7 @@ class TFiscNFSeXWebserviceSigISSWeb : public TFiscNFSeXWebserviceRest {
 
  protected:
   void SetHeaders(std::vector<std::string>& headers) override;
-  // A server's error page is no answer, never a success.
+  // Its reader finds no message in a server's error page: refused, never a success.
   bool RecusaPaginaHtml() const override { return true; }
   std::string TratarXmlRetornado(const std::string& aXML) override;
   // The password as the login's JSON carries it, the stored token and the

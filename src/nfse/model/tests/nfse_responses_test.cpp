@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "dfe/text/fiscal_text.h"
 #include "nfse/model/nfse_classes.h"
+#include "platform/base/session_date.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -140,11 +142,27 @@ TEST(NFSeModel, LinkWritesTheIssueDateInTheFirstMask) {
       {"d=%DataEmissao:d/m/yy%", "d=5/3/24"},
       {"d=%DataEmissao:dd-MMM-yyyy \"Emitida T\"hh:nn%", "d=05-mar-2024 Emitida T00:00"},
       {"d=%DataEmissao:dddd, d 'de' mmmm%", "d=terça-feira, 5 de março"},
+      // The long date, the short time and the morning/afternoon marks (a
+      // 12-hour clock: midnight is 12).
+      {"d=%DataEmissao:dddddd%", "d=terça-feira, 5 de março de 2024"},
+      {"d=%DataEmissao:t%", "d=00:00"},
+      {"d=%DataEmissao:h am/pm%", "d=12 am"},
+      {"d=%DataEmissao:hh A/P%", "d=12 A"},
   };
   for (const auto& c : casos) {
     TLinkNFSeParam p;
     p.ProLinkURL = c.modelo;
     EXPECT_EQ(n.LinkNFSe(p), c.esperado) << c.modelo;
+  }
+  // The short date ("c", the time of day being dropped, and "ddddd") in the
+  // session's own format with "/" between its parts, never the letters.
+  std::string curta = convert::FormatSessionShortDate(Date{2024, 3, 5});
+  const std::string sep = convert::SessionDateSeparator();
+  if (sep != "/") curta = dfe::texto::Substituir(curta, sep, "/");
+  for (const char* modelo : {"d=%DataEmissao:c%", "d=%DataEmissao:ddddd%"}) {
+    TLinkNFSeParam p;
+    p.ProLinkURL = modelo;
+    EXPECT_EQ(n.LinkNFSe(p), "d=" + curta) << modelo;
   }
 }
 

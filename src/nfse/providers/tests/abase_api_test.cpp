@@ -78,7 +78,9 @@ TEST_F(NFSeABaseAPIPropria, SendAndQueriesTravelAsTheVendorsApiAsks) {
                    "<Resposta><Erros><Erro><Codigo>E160</Codigo><Descricao>CNPJ do prestador inválido</Descricao>"
                    "<Correcao>Informe o CNPJ</Correcao></Erro></Erros></Resposta>",
                    "E160", "CNPJ do prestador inválido"},
-                  CenarioVazio("application/xml"), CenarioHtml500()},
+                  CenarioVazio("application/xml"),
+                  // Its reader finds no message in a server's page: refused, never a success.
+                  CenarioHtml500("O servidor respondeu com uma página HTML (HTTP 500).")},
                  "127");
 
   // No copy on disk holds the key.

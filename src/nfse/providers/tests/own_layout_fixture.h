@@ -253,7 +253,10 @@ inline TCenarioResposta CenarioFalhaSoap12() {
           "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
           "X999", "Fora do ar"};
 }
-inline TCenarioResposta CenarioHtml500(const std::string& texto = "página HTML (HTTP 500)") {
+// A web server's error page: the transport hands it to the service's reader,
+// whose parse of the page fails inside the exchange (X999 "Erro de Conexão: "
+// and the parser's message).
+inline TCenarioResposta CenarioHtml500(const std::string& texto = "Erro de Conexão: ") {
   return {"html500", 500, "text/html", "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
           "X999", texto};
 }

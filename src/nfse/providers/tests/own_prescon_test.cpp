@@ -4,6 +4,8 @@
 // the answer codes' descriptions, the NFS-e by GET and the cancellation.
 // The token call, the send, the query and the cancellation leave
 // test-output/nfse-providers/prescon/.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "dfe/text/fiscal_text.h"
@@ -283,22 +285,22 @@ TEST_P(NFSePrescon, TheChecksAndTheVendorsRefusals) {
   mock_->Cenario({{b + "@getToken", Xml(Soap("outraResposta", "x"))}});
   c_->GerarToken();
   EXPECT_EQ(Erros(c_->WebService().GerarToken), "X213=Não foi retornado nenhum Token.;");
-  // The transport's failures: a SOAP fault under an error status, an error
-  // page, no answer at all.
-  const std::pair<json, std::string> falhas[] = {
+  // The transport's failures: a SOAP fault under an error status, no answer
+  // at all; a server's error page goes to the reader, which finds no token in it.
+  const std::tuple<json, std::string, std::string> falhas[] = {
       {Xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/"
            "soap/envelope/\"><soapenv:Body><soapenv:Fault><faultcode>Server</faultcode><faultstring>Falha interna"
            "</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>",
            500),
-       "Falha interna"},
-      {Rota("<html><body>Erro</body></html>", 500, "text/html"), "HTML"},
-      {Xml(""), "vazio"},
+       "X999=Erro de Conexão: ", "Falha interna"},
+      {Rota("<html><body>Erro</body></html>", 500, "text/html"), "X213=Não foi retornado nenhum Token.;", ""},
+      {Xml(""), "X999=Erro de Conexão: ", "vazio"},
   };
-  for (const auto& [rota, texto] : falhas) {
+  for (const auto& [rota, inicio, texto] : falhas) {
     mock_->Cenario({{b + "@getToken", rota}});
     c_->GerarToken();
     const std::string e = Erros(c_->WebService().GerarToken);
-    EXPECT_EQ(e.rfind("X999=Erro de Conexão: ", 0), 0u) << e;
+    EXPECT_EQ(e.rfind(inicio, 0), 0u) << e;
     EXPECT_NE(e.find(texto), std::string::npos) << e;
     EXPECT_FALSE(c_->WebService().GerarToken.Sucesso);
   }

@@ -405,7 +405,7 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
         c_->Emitir("3", meAutomatico, false);
         return c_->WebService().Emite;
       },
-      false, "X999", "O servidor respondeu com uma página HTML (HTTP 500).");
+      false, "X999", "Erro de Conexão: ");
 }
 
 TEST_F(NFSeSilTecnologiaAPIPropria, AnNfseReadFromIniGivesItsIssuer) {
