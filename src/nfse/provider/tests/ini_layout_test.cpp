@@ -609,13 +609,25 @@ TEST_F(NFSeIniLayout, ACodeThatStopsTheReadingLeavesTheKeysReadBeforeIt) {
   EXPECT_EQ(n.chNFSeRej, "");
 }
 
-TEST_F(NFSeIniLayout, NumberedSectionsBeyondTheirWidthNameAnEarlierOne) {
+// A member whose index has more digits than its family's width keeps its
+// own section: the 1,000th item follows the 999th and the 100th order item
+// the 99th, and reading the text back gives every item its own values.
+TEST_F(NFSeIniLayout, NumberedSectionsBeyondTheirWidthKeepTheirOwnIndex) {
   TNFSe n;
+  n.IdentificacaoRps.Numero = "7";
+  for (int i = 1; i <= 1000; ++i) n.Servico.ItemServico.New().Descricao = "Item " + std::to_string(i);
   for (int i = 1; i <= 100; ++i) n.Servico.infoCompl.gItemPed.New().xItemPed = "P" + std::to_string(i);
-  const std::string t = Gravar(n);
-  EXPECT_EQ(Secao(t, "gItemPed10"), "xItemPed=P100\r\n\r\n");
-  EXPECT_EQ(Secao(t, "gItemPed99"), "xItemPed=P99\r\n\r\n");
-  EXPECT_EQ(Secao(t, "gItemPed100"), "<absent>");
+  const std::string t = P().GerarIni(n);
+  EXPECT_EQ(Secao(t, "gItemPed10"), "xItemPed=P10\r\n\r\n");
+  EXPECT_EQ(Secao(t, "gItemPed100"), "xItemPed=P100\r\n\r\n");
+  EXPECT_EQ(Secao(t, "Itens100").rfind("Descricao=Item 100\r\n", 0), 0u);
+  EXPECT_EQ(Secao(t, "Itens1000").rfind("Descricao=Item 1000\r\n", 0), 0u);
+
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromIni(t));
+  const TNFSe& lida = c_->NotasFiscais().Items(0).NFSe();
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 1000);
+  EXPECT_EQ(lida.Servico.ItemServico[99].Descricao, "Item 100");
+  EXPECT_EQ(lida.Servico.ItemServico[999].Descricao, "Item 1000");
 }
 
 TEST_F(NFSeIniLayout, IssuedNoteOrderAndTheTechnicalNoteLevel) {
@@ -810,8 +822,10 @@ TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   EXPECT_EQ(it.TipoLancamento, tlDevidoNoMunicPrestador);
   EXPECT_EQ(it.Operacao, toSemDeducao);
   EXPECT_FALSE(it.PrestadoEmViasPublicas);
-  ASSERT_EQ(r.Genericos.Count(), 9);
+  // A family reads on past its width's largest index: [Genericos10] is the 10th.
+  ASSERT_EQ(r.Genericos.Count(), 10);
   EXPECT_EQ(r.Genericos[8].Titulo, "9");
+  EXPECT_EQ(r.Genericos[9].Titulo, "10");
   // A present, empty stop key still adds an instalment; the gap at 02 ends it.
   ASSERT_EQ(r.CondicaoPagamento.Parcelas.Count(), 1);
   EXPECT_EQ(r.IdentificacaoRps.Numero, "");  // no [IdentificacaoRps]: untouched
