@@ -668,6 +668,25 @@ TEST_F(NFSeIniLayout, IssuedNoteOrderAndTheTechnicalNoteLevel) {
   EXPECT_EQ(Ler(nt).IBSCBS.finNFSe, fnfsDebito);
 }
 
+// A layout writer keeps the technical-note level its INI form was written
+// for, as the INI writer got it: the level of the environment in use.
+class TEscritorNivel : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  TVersaoNTPadraoNacional Nivel() const { return FpVersaoNT; }
+};
+
+TEST_F(NFSeIniLayout, GerarIniKeepsTheEnvironmentsTechnicalNoteLevel) {
+  Componente("009.1.01");
+  TNFSe n;
+  n.IBSCBS.finNFSe = fnfsDebito;
+  TEscritorNivel w(n, P());
+  ASSERT_EQ(w.Nivel(), ntPNNenhuma);
+  const std::string t = w.GerarIni();
+  EXPECT_EQ(w.Nivel(), ntPN009v101);
+  EXPECT_NE(Secao(t, "IdentificacaoRps").find("finNFSe=2\r\n"), std::string::npos);
+}
+
 TEST_F(NFSeIniLayout, TaxReformBlockReadsBack) {
   TNFSe n;
   n.Servico.ItemServico.New().Descricao = "x";
