@@ -967,6 +967,12 @@ TEST_F(NFSeIniLayout, ServiceDescriptionsFromTheReferenceLists) {
   t.ParamsTab = "[0101]\nDescricao=Própria\n";
   EXPECT_EQ(t.ObterDescricaoServico("0101"), "Própria");
   EXPECT_EQ(t.ObterDescricaoServico("0102"), "");
+  // A writer looks descriptions up in the table its caller loaded: none
+  // before the load, the reference lists' after it.
+  TEscritorNivel w(n, P());
+  EXPECT_EQ(w.ObterDescricaoServico("01.01"), "");
+  w.CarregarParamsTab(true);
+  EXPECT_EQ(w.ObterDescricaoServico("01.01"), "Análise e desenvolvimento de sistemas.");
 }
 
 }  // namespace
