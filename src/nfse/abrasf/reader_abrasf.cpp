@@ -184,7 +184,7 @@ void TNFSeR_ABRASF::LerINIConstrucaoCivil(const Ini& ini) {
 
 void TNFSeR_ABRASF::LerINIItens(const Ini& ini) {
   char secao[16];
-  for (int i = 1; i <= 999; ++i) {
+  for (int i = 1;; ++i) {
     std::snprintf(secao, sizeof secao, "Itens%03d", i);
     if (!ini.SectionExists(secao)) break;
     auto& it = NFSe.Servico.ItemServico.New();

@@ -504,7 +504,7 @@ std::string Chave(const dfe::TMemIniFile& ini, std::string_view s, std::string_v
 void TNFSeR_ABRASFv2::LerINIItens(const Ini& ini) {
   if (!LerItensLista) return TNFSeR_ABRASF::LerINIItens(ini);
   const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
-  for (int i = 1; i <= 999; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("Itens", i, 3);
     const std::string descricao = Chave(ini, s, "Descricao", "FIM");
     if (descricao == "FIM") break;

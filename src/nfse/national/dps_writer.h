@@ -72,8 +72,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // with the DPS last), for the providers whose systems issue it; the
   // caller makes it the root or wraps it. Never raises.
   dfe::TFiscXmlNodePtr GerarXmlNFSe();
-  // The DPS element alone (the document root untouched).
-  dfe::TFiscXmlNodePtr GerarXmlDPS();
+  // The DPS element alone (the document root untouched); a derived writer
+  // may replace it, also inside the NFS-e document.
+  virtual dfe::TFiscXmlNodePtr GerarXmlDPS();
   // The technical-note level of the environment in use; raises on one the
   // layout does not know.
   void DefinirVersaoNT();

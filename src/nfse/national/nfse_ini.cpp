@@ -550,7 +550,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
     k::Ler(arq, "InformacoesComplementares", kInformacoesComplementares, ic);
     ic.xInfComp = DeUmaLinha(ic.xInfComp, marca);
   }
-  for (int i = 1; i <= 99; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = k::SecaoNumerada("gItemPed", i, 2);
     if (!arq.SectionExists(s)) break;
     k::Ler(arq, s, kItemPedido, n.Servico.infoCompl.gItemPed.New());
@@ -560,7 +560,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
     k::Ler(arq, "Valores", kValores, v);
     k::Ler(arq, "Valores", kAjusteComExt, v);
   }
-  for (int i = 1; i <= 999; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = k::SecaoNumerada("DocumentosDeducoes", i, 3);
     if (!arq.SectionExists(s)) break;
     auto& d = v.DocDeducao.New();
@@ -578,7 +578,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
       k::Ler(arq, f, kFornecedorFim, d.fornec);
     }
   }
-  for (int i = 1; LerIniDocAjusteBC() && i <= 999; ++i) {
+  for (int i = 1; LerIniDocAjusteBC(); ++i) {
     const std::string s = k::SecaoNumerada("docAjusteBC", i, 3);
     if (!arq.SectionExists(s)) break;
     auto& a = v.docAjusteBC.New();

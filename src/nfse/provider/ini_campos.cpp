@@ -221,10 +221,7 @@ void ApagarSecoesNumeradas(dfe::TMemIniFile& ini, std::string_view base, int lar
 
 std::string SecaoNumerada(std::string_view base, int n, int largura) {
   std::string d = std::to_string(n);
-  if (static_cast<int>(d.size()) < largura)
-    d.insert(0, static_cast<size_t>(largura) - d.size(), '0');
-  else
-    d.resize(static_cast<size_t>(largura));
+  if (static_cast<int>(d.size()) < largura) d.insert(0, static_cast<size_t>(largura) - d.size(), '0');
   return std::string(base) + d;
 }
 

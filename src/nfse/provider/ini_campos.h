@@ -373,8 +373,9 @@ void Ler(const dfe::TMemIniFile& arquivo, std::string_view secao, std::span<cons
   LerChaves(arquivo, secao, chaves, &grupo, ctx);
 }
 
-// "Base" followed by n left-padded with zeros to the width (a longer number
-// keeps its first digits).
+// "Base" followed by n left-padded with zeros to the width; a longer number
+// is written whole ("Itens1000" after "Itens999"), never cut into the name
+// of an earlier member's section.
 std::string SecaoNumerada(std::string_view base, int n, int largura);
 // Removes the numbered sections base + 1, base + 2, ... up to the first that
 // is missing.

@@ -69,7 +69,9 @@ std::string TNFSeWClass::GerarIni() {
 }
 
 std::string TNFSeWClass::GerarIniCom(TNFSeIniWriter& w) {
-  w.DefinirVersaoNT(VersaoNTDoAmbiente(FpAOwner, Ambiente));
+  // The writer keeps the level it gives the INI writer.
+  FpVersaoNT = VersaoNTDoAmbiente(FpAOwner, Ambiente);
+  w.DefinirVersaoNT(FpVersaoNT);
   w.IniParams = IniParams;
   w.GerarSecaoOpcional = Opcoes().GerarTodasSecoes;
   w.Documentar = Opcoes().Documentar;

@@ -172,26 +172,26 @@ bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
   if (secao("Servico", t::Servico(), &n))
     FpAOwner.ConfigGeral().ImprimirLocalPrestServ = !dfe::texto::TrimFisc(n.Servico.MunicipioPrestacaoServico).empty();
 
-  for (int i = 1; i <= 999; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("Deducoes", i, 3);
     const std::string v = texto(s, "ValorDeduzir", "FIM");
     if (v.empty() || v == "FIM") break;
     ini::LerChaves(ini, s, t::Deducao(), &n.Servico.Deducao.New(), &ctx);
   }
   // A numbered family read while its stop key has a value.
-  auto familia = [&](const char* base, int largura, int maximo, const char* parada, t::Tabela tabela, auto& lista) {
-    for (int i = 1; i <= maximo; ++i) {
+  auto familia = [&](const char* base, int largura, const char* parada, t::Tabela tabela, auto& lista) {
+    for (int i = 1;; ++i) {
       const std::string s = ini::SecaoNumerada(base, i, largura);
       if (parada ? texto(s, parada).empty() : !ini.SectionExists(s)) break;
       ini::LerChaves(ini, s, tabela, &lista.New(), &ctx);
     }
   };
-  familia("Impostos", 3, 999, "Valor", t::Imposto(), n.Servico.Imposto);
-  familia("Despesas", 3, 999, "vDesp", t::Despesa(), n.Despesa);
-  familia("Genericos", 1, 9, nullptr, t::Generico(), n.Genericos);
-  familia("Quartos", 3, 999, "CodigoInternoQuarto", t::Quarto(), n.Quartos);
+  familia("Impostos", 3, "Valor", t::Imposto(), n.Servico.Imposto);
+  familia("Despesas", 3, "vDesp", t::Despesa(), n.Despesa);
+  familia("Genericos", 1, nullptr, t::Generico(), n.Genericos);
+  familia("Quartos", 3, "CodigoInternoQuarto", t::Quarto(), n.Quartos);
 
-  for (int i = 1; i <= 999; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("Itens", i, 3);
     if (!ini.ValueExists(s, "Descricao")) break;
     auto& it = n.Servico.ItemServico.New();
@@ -218,7 +218,7 @@ bool TNFSeRClass::LerINIRps(const TMemIniFile& ini) {
     n.CondicaoPagamento.DataVencimento = DataOuHoje(texto("CondicaoPagamento", "DataVencimento"));
   }
   secao("OrgaoGerador", t::OrgaoGerador(), &n.OrgaoGerador);
-  for (int i = 1; i <= 99; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("Parcelas", i, 2);
     if (!ini.ValueExists(s, "Parcela")) break;
     auto& p = n.CondicaoPagamento.Parcelas.New();

@@ -213,7 +213,7 @@ void LerXMLpgto(const TFiscXmlNode* p, TpgtoCollectionItem& it) {
 
 // A missing section or key reads as "FIM", which ends the list.
 void LerINIgRefNFSe(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
-  for (int i = 1; i <= 99; ++i) {
+  for (int i = 1;; ++i) {
     const std::string ref = arq.ReadString(ini::SecaoNumerada("gRefNFSe", i, 2), "refNFSe", "FIM");
     if (ref == "FIM") break;
     ib.gRefNFSe.New().refNFSe = ref;
@@ -229,12 +229,12 @@ void LerINIgLocacao(const dfe::TMemIniFile& arq, TgLocacao& l) {
 }
 
 void LerINIgUnidImob(const dfe::TMemIniFile& arq, TDadosimovel& i) {
-  for (int u = 1; u <= 99; ++u) {
+  for (int u = 1;; ++u) {
     const std::string s = ini::SecaoNumerada("gUnidImob", u, 2);
     if (!arq.SectionExists(s)) break;
     auto& un = i.gUnidImob.New();
     ini::Ler(arq, s, t::UnidImob(), un);
-    for (int a = 1; a <= 999; ++a) {
+    for (int a = 1;; ++a) {
       const std::string sa = ini::SecaoNumerada(ini::SecaoNumerada("gAjusteBCLocImoveis", u, 2), a, 3);
       if (!arq.SectionExists(sa)) break;
       ini::Ler(arq, sa, t::AjusteLocImoveis(), un.gAjusteBCLocImoveis.New());
@@ -251,7 +251,7 @@ void LerINIImovel(const dfe::TMemIniFile& arq, TDadosimovel& i) {
 }
 
 void LerINIbensMoveis(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
-  for (int i = 1; i <= 999; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("bensMoveis", i, 3);
     if (!arq.SectionExists(s)) break;
     ini::Ler(arq, s, t::BensMoveis(), ib.bensMoveis.New());
@@ -260,18 +260,18 @@ void LerINIbensMoveis(const dfe::TMemIniFile& arq, TIBSCBSDPS& ib) {
 
 void LerINIcondominios(const dfe::TMemIniFile& arq, Tcondominios& c) {
   if (arq.SectionExists("condominios")) ini::Ler(arq, "condominios", t::Condominios(), c);
-  for (int i = 1; i <= 99; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("gCobranca", i, 2);
     if (!arq.SectionExists(s)) break;
     auto& cob = c.gCobranca.New();
     ini::Ler(arq, s, t::Cobranca(), cob);
-    for (int d = 1; d <= 99; ++d) {
+    for (int d = 1;; ++d) {
       const std::string sd = ini::SecaoNumerada(ini::SecaoNumerada("gDetCobranca", i, 2), d, 2);
       if (!arq.SectionExists(sd)) break;
       ini::Ler(arq, sd, t::DetCobranca(), cob.gDetCobranca.New());
     }
   }
-  for (int i = 1; i <= 99; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("gDesconto", i, 2);
     if (!arq.SectionExists(s)) break;
     ini::Ler(arq, s, t::Desconto(), c.gDesconto.New());
@@ -279,7 +279,7 @@ void LerINIcondominios(const dfe::TMemIniFile& arq, Tcondominios& c) {
 }
 
 void LerINIDocumentos(const dfe::TMemIniFile& arq, TgReeRepRes& gr) {
-  for (int i = 1; i <= 9999; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = ini::SecaoNumerada("Documentos", i, 4);
     const bool vazio = arq.ReadString(s, "chaveDFe", "").empty() && arq.ReadString(s, "nDocFiscal", "").empty() &&
                        arq.ReadString(s, "nDoc", "").empty() && arq.ReadString(s, "xNome", "").empty();

@@ -181,7 +181,9 @@ void TNFSeRClass::CarregarParamsTab(bool soUmaVez) {
 std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
   // The provider may ask for the program's own "TabServicos.txt" instead.
   if (FpAOwner.ConfigGeral().TabServicosExt) return DescricaoServicoTabExterna(dfe::texto::SomenteNumeros(codigo));
-  CarregarParamsTab(true);
+  // The writer's callers load the table first; one never loaded and never
+  // given has no description.
+  if (!FIniTabCarregada && ParamsTabW.empty()) return {};
   // The table is read again from its text at every lookup.
   FIniTab.SetText(ParamsTabW);
   return DescricaoServicoDaTabela(FIniTab, codigo);

@@ -413,7 +413,7 @@ bool TNFSeR_Agili::LerIni() {
     if (ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
   if (const std::string d = ini.ReadString("IdentificacaoRps", "DataEmissao", ""); !texto::TrimFisc(d).empty())
     NFSe.DataEmissao = IniDataHora(ini, "IdentificacaoRps", "DataEmissao");
-  for (int i = 1; i < 1000; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = k::SecaoNumerada("Itens", i, 3);
     if (!ini.SectionExists(s) || ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
     auto& item = NFSe.Servico.ItemServico.New();

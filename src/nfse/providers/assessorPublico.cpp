@@ -575,7 +575,7 @@ void TNFSeR_AssessorPublico::LerIniTomador(const dfe::TMemIniFile& ini) {
 // The items up to the first without a description ("FIM" ends them too).
 void TNFSeR_AssessorPublico::LerIniItens(const dfe::TMemIniFile& ini) {
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  for (int i = 1; i < 1000; ++i) {
+  for (int i = 1;; ++i) {
     const std::string s = k::SecaoNumerada("Itens", i, 3);
     if (ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
     auto& item = NFSe.Servico.ItemServico.New();

@@ -220,7 +220,7 @@ bool TBauhausLayout::LerIni(IFiscNFSeXProvider& p, bool aspec) {
     if (s.regra) s.regra(n, ini);
   }
   // Bauhaus's RPS: its service items, up to the first without a description.
-  for (int i = 1; !aspec && !nfse && i < 1000; ++i) {
+  for (int i = 1; !aspec && !nfse; ++i) {
     const std::string s = ini::SecaoNumerada("Itens", i, 3);
     if (ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
     auto& it = n.Servico.ItemServico.New();

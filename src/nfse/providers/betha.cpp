@@ -137,7 +137,7 @@ class TNFSeR_Betha : public TNFSeR_ABRASFv1 {
     c.Condicao = StrToCondicaoPagBetha(ok, ini.ReadString(s, "Condicao", "A_VISTA"));
   }
   void LerINIParcelas(const Ini& ini) override {
-    for (int i = 1; i <= 99; ++i) {
+    for (int i = 1;; ++i) {
       const std::string s = std::string("Parcelas") + (i < 10 ? "0" : "") + std::to_string(i);
       const std::string parcela = ini.ReadString(s, "Parcela", "FIM");
       if (parcela == "FIM") break;

@@ -32,6 +32,8 @@ class TNFSeW_CittaAPIPropria : public TNFSeW_PadraoNacional {
     // The vendor's NFS-e: no environment in its DPS.
     NrOcorrtpAmb = -1;
     GerarNSRps = false;
+    // The service table for the service's description.
+    CarregarParamsTab();
     ListaDeAlertas().Clear();
     DefinirVersaoNT();
     Document().Clear();

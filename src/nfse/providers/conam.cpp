@@ -723,7 +723,7 @@ void TNFSeR_Conam::LerIniPrestador(const dfe::TMemIniFile& ini) {
   LerSecaoIni(ini, "Prestador", kPrestador, kPrestadorNFSe);
 }
 void TNFSeR_Conam::LerIniEmails(const dfe::TMemIniFile& ini) {
-  for (int i = 1; i < 100; ++i) {
+  for (int i = 1;; ++i) {
     const std::string e = ini.ReadString("Email" + std::to_string(i), "emailCC", "FIM");
     if (e.empty() || e == "FIM") break;
     NFSe.email.New().emailCC = e;

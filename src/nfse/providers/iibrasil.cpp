@@ -111,7 +111,7 @@ class TNFSeR_iiBrasil204 final : public TNFSeR_ABRASFv2 {
 
  protected:
   void LerINIQuartos(const Ini& ini) override {
-    for (int i = 1; i <= 999; ++i) {
+    for (int i = 1;; ++i) {
       const std::string s = ini::SecaoNumerada("Quartos", i, 3);
       const std::string codigo = ini.ReadString(s, "CodigoInternoQuarto", "FIM");
       if (codigo.empty() || codigo == "FIM") break;

@@ -191,7 +191,7 @@ class TNFSeR_Publica : public TNFSeR_ABRASFv1 {
   // without Parcela; the due date today when absent, the condition by the
   // provider's codes.
   void LerINIParcelas(const Ini& ini) override {
-    for (int i = 1; i <= 99; ++i) {
+    for (int i = 1;; ++i) {
       const std::string s = std::string("Parcelas") + (i < 10 ? "0" : "") + std::to_string(i);
       const std::string parcela = ini.ReadString(s, "Parcela", "FIM");
       if (parcela == "FIM") break;

@@ -21,6 +21,8 @@ class Escritor : public TNFSeW_PadraoNacional {
   using TNFSeW_PadraoNacional::DefinirVersaoNT;
   // The document as its own root.
   std::string Documento() {
+    // The service table, as the document's writer loads it first.
+    CarregarParamsTab();
     ListaDeAlertas().Clear();
     DefinirVersaoNT();
     auto e = GerarXmlNFSe();

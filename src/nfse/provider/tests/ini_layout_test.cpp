@@ -609,13 +609,25 @@ TEST_F(NFSeIniLayout, ACodeThatStopsTheReadingLeavesTheKeysReadBeforeIt) {
   EXPECT_EQ(n.chNFSeRej, "");
 }
 
-TEST_F(NFSeIniLayout, NumberedSectionsBeyondTheirWidthNameAnEarlierOne) {
+// A member whose index has more digits than its family's width keeps its
+// own section: the 1,000th item follows the 999th and the 100th order item
+// the 99th, and reading the text back gives every item its own values.
+TEST_F(NFSeIniLayout, NumberedSectionsBeyondTheirWidthKeepTheirOwnIndex) {
   TNFSe n;
+  n.IdentificacaoRps.Numero = "7";
+  for (int i = 1; i <= 1000; ++i) n.Servico.ItemServico.New().Descricao = "Item " + std::to_string(i);
   for (int i = 1; i <= 100; ++i) n.Servico.infoCompl.gItemPed.New().xItemPed = "P" + std::to_string(i);
-  const std::string t = Gravar(n);
-  EXPECT_EQ(Secao(t, "gItemPed10"), "xItemPed=P100\r\n\r\n");
-  EXPECT_EQ(Secao(t, "gItemPed99"), "xItemPed=P99\r\n\r\n");
-  EXPECT_EQ(Secao(t, "gItemPed100"), "<absent>");
+  const std::string t = P().GerarIni(n);
+  EXPECT_EQ(Secao(t, "gItemPed10"), "xItemPed=P10\r\n\r\n");
+  EXPECT_EQ(Secao(t, "gItemPed100"), "xItemPed=P100\r\n\r\n");
+  EXPECT_EQ(Secao(t, "Itens100").rfind("Descricao=Item 100\r\n", 0), 0u);
+  EXPECT_EQ(Secao(t, "Itens1000").rfind("Descricao=Item 1000\r\n", 0), 0u);
+
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromIni(t));
+  const TNFSe& lida = c_->NotasFiscais().Items(0).NFSe();
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 1000);
+  EXPECT_EQ(lida.Servico.ItemServico[99].Descricao, "Item 100");
+  EXPECT_EQ(lida.Servico.ItemServico[999].Descricao, "Item 1000");
 }
 
 TEST_F(NFSeIniLayout, IssuedNoteOrderAndTheTechnicalNoteLevel) {
@@ -654,6 +666,25 @@ TEST_F(NFSeIniLayout, IssuedNoteOrderAndTheTechnicalNoteLevel) {
   EXPECT_NE(Secao(nt, "IdentificacaoRps").find("finNFSe=2\r\n"), std::string::npos);
   EXPECT_EQ(Secao(nt, "IBSCBSDPS").find("finNFSe"), std::string::npos);
   EXPECT_EQ(Ler(nt).IBSCBS.finNFSe, fnfsDebito);
+}
+
+// A layout writer keeps the technical-note level its INI form was written
+// for, as the INI writer got it: the level of the environment in use.
+class TEscritorNivel : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  TVersaoNTPadraoNacional Nivel() const { return FpVersaoNT; }
+};
+
+TEST_F(NFSeIniLayout, GerarIniKeepsTheEnvironmentsTechnicalNoteLevel) {
+  Componente("009.1.01");
+  TNFSe n;
+  n.IBSCBS.finNFSe = fnfsDebito;
+  TEscritorNivel w(n, P());
+  ASSERT_EQ(w.Nivel(), ntPNNenhuma);
+  const std::string t = w.GerarIni();
+  EXPECT_EQ(w.Nivel(), ntPN009v101);
+  EXPECT_NE(Secao(t, "IdentificacaoRps").find("finNFSe=2\r\n"), std::string::npos);
 }
 
 TEST_F(NFSeIniLayout, TaxReformBlockReadsBack) {
@@ -810,8 +841,10 @@ TEST_F(NFSeIniLayout, ReaderDefaultsFallbacksAndStops) {
   EXPECT_EQ(it.TipoLancamento, tlDevidoNoMunicPrestador);
   EXPECT_EQ(it.Operacao, toSemDeducao);
   EXPECT_FALSE(it.PrestadoEmViasPublicas);
-  ASSERT_EQ(r.Genericos.Count(), 9);
+  // A family reads on past its width's largest index: [Genericos10] is the 10th.
+  ASSERT_EQ(r.Genericos.Count(), 10);
   EXPECT_EQ(r.Genericos[8].Titulo, "9");
+  EXPECT_EQ(r.Genericos[9].Titulo, "10");
   // A present, empty stop key still adds an instalment; the gap at 02 ends it.
   ASSERT_EQ(r.CondicaoPagamento.Parcelas.Count(), 1);
   EXPECT_EQ(r.IdentificacaoRps.Numero, "");  // no [IdentificacaoRps]: untouched
@@ -934,6 +967,12 @@ TEST_F(NFSeIniLayout, ServiceDescriptionsFromTheReferenceLists) {
   t.ParamsTab = "[0101]\nDescricao=Própria\n";
   EXPECT_EQ(t.ObterDescricaoServico("0101"), "Própria");
   EXPECT_EQ(t.ObterDescricaoServico("0102"), "");
+  // A writer looks descriptions up in the table its caller loaded: none
+  // before the load, the reference lists' after it.
+  TEscritorNivel w(n, P());
+  EXPECT_EQ(w.ObterDescricaoServico("01.01"), "");
+  w.CarregarParamsTab(true);
+  EXPECT_EQ(w.ObterDescricaoServico("01.01"), "Análise e desenvolvimento de sistemas.");
 }
 
 }  // namespace

@@ -188,6 +188,9 @@ TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
   c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
   ASSERT_NE(c_->Provider(), nullptr);
   TEscritorBase w(n_, *c_->Provider());
+  // Nothing before the table is loaded, as the writers load it first.
+  EXPECT_EQ(w.ObterDescricaoServico("01.07"), "");
+  w.CarregarParamsTab(true);
   EXPECT_EQ(w.ObterDescricaoServico("01.07"), "Suporte técnico");
   EXPECT_EQ(w.ObterDescricaoServico("0199"), "");
   // A table the caller gives goes before the file, and a change to it counts

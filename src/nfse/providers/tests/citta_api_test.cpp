@@ -67,6 +67,8 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
     // as the DPS root does.
     EXPECT_EQ(x.find("<tpAmb>"), std::string::npos) << x;
     EXPECT_NE(x.find("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\""), std::string::npos) << x;
+    // The national service's description, from the service table.
+    EXPECT_NE(x.find("<xTribNac>Analise e desenvolvimento de sistemas.</xTribNac>"), std::string::npos) << x;
   }
   // The request's copy keeps the batch as it went, each NFS-e unpacked beside it.
   ExpectJsonRequestCopy(saida_ / "saved", "1-ger-nfse", envio["body"].get<std::string>(), documentos);

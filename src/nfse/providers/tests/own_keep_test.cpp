@@ -12,6 +12,7 @@
 #include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -354,6 +355,10 @@ TEST_P(NFSeKeep, EveryTextAndAmountOfTheDocumentIsRead) {
            {v.ValorIr, 15}, {v.ValorCsll, 10}, {v.ValorCofins, 30}, {v.ValorPis, 6.5}, {v.OutrasRetencoes, 1},
            {v.DescontoCondicionado, 2}, {v.DescontoIncondicionado, 3}})
     EXPECT_DOUBLE_EQ(lido, esperado);
+  // The national service code comes with its description from the service
+  // table, which this reader never loads on its own.
+  if (::quinvo::reference_data::Present("servicos-lc116.tsv"))
+    EXPECT_EQ(r.Servico.xItemListaServico.rfind("Lubrificação, limpeza, lustração", 0), 0u) << r.Servico.xItemListaServico;
 }
 
 // Each deduction of the document is read into a deduction of its own; the
