@@ -128,6 +128,13 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
                                "Permissoes"});
   CodEmpresaAtual = 1;
   UsuarioLogado.clear();
+  // The company as the main window's label shows it, blanks kept.
+  const std::string empresa_antes = TextoEmpresa;
+  TextoEmpresa = "1|QUINVO COMERCIO |QUINVO|";
+  struct Restaura {
+    const std::string& antes;
+    ~Restaura() { TextoEmpresa = antes; }
+  } restaura{empresa_antes};
   banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Nome, NumeroNFe, DataEmissao, Situacao, TipoNF) VALUES "
                 "(1, 1, 'ACME', '10', '2024-03-05', 'NF', 'S')");
   banco.Executa("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
@@ -157,6 +164,7 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   s.ExpectAllUsed();
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_NE(textos[0].find("ACME - NFe: 10"), std::string::npos) << textos[0];
+  EXPECT_NE(textos[0].find("Empresa: QUINVO COMERCIO  | QUINVO\n"), std::string::npos) << textos[0];
   const std::size_t totalizacao = textos[0].find("TOTALIZAÇÃO POR PRODUTOS");
   ASSERT_NE(totalizacao, std::string::npos);
   // The preview's texts one per line: code, bar, description, bar, quantity.
