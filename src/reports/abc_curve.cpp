@@ -35,25 +35,27 @@ std::string ClasseABC(double p) {
   return "";
 }
 
-CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas) {
+CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas, const AoAcumularABC& ao_acumular) {
   CurvaABC c;
   std::unordered_map<std::string, std::size_t> indice;
   double total = 0;
-  auto linha = [&](const std::string& codigo, auto&& nova) -> LinhaABC* {
+  // The row of `codigo`, appended by `nova` when absent; `soma` changes a
+  // row already there. Each addition or change is told to `ao_acumular`.
+  auto acumula = [&](const std::string& codigo, auto&& nova, auto&& soma) {
     const auto [it, criada] = indice.emplace(codigo, c.acumulada.size());
-    if (criada) {
-      c.acumulada.push_back(nova());
-      return nullptr;
-    }
-    return &c.acumulada[it->second];
+    if (criada) c.acumulada.push_back(nova());
+    else soma(c.acumulada[it->second]);
+    if (ao_acumular) ao_acumular(c.acumulada[it->second], criada);
   };
   auto soma_cliente = [&](const VendaABC& v) {
     const std::string codigo = std::to_string(v.NumeroCli);
-    if (LinhaABC* l = linha(codigo, [&] { return LinhaABC{codigo, v.Nome, 1.0, v.TotalGeral, v.TotalGeral, {}, {}, {}}; })) {
-      l->QtdeConsumida = *l->QtdeConsumida + 1;
-      l->CustoUnitario = *l->CustoUnitario + v.TotalGeral;
-      l->CustoTotal = *l->CustoUnitario;
-    }
+    acumula(
+        codigo, [&] { return LinhaABC{codigo, v.Nome, 1.0, v.TotalGeral, v.TotalGeral, {}, {}, {}}; },
+        [&](LinhaABC& l) {
+          l.QtdeConsumida = *l.QtdeConsumida + 1;
+          l.CustoUnitario = *l.CustoUnitario + v.TotalGeral;
+          l.CustoTotal = *l.CustoUnitario;
+        });
   };
   for (const VendaABC& v : vendas) {
     if (Ignorada(v.Situacao)) continue;
@@ -64,12 +66,13 @@ CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas) {
       if (v.Status != 1) continue;
       for (const ItemABC& i : v.itens) {
         const std::string codigo = i.CodGrupo + "-" + i.CodProduto;
-        if (LinhaABC* l = linha(codigo, [&] {
-              return LinhaABC{codigo, i.Descricao, i.Quantidade, i.ValorUnitItem, i.ValorTotalItem, {}, {}, {}};
-            })) {
-          l->QtdeConsumida = *l->QtdeConsumida + i.Quantidade;
-          l->CustoTotal += i.ValorTotalItem;
-        }
+        acumula(
+            codigo,
+            [&] { return LinhaABC{codigo, i.Descricao, i.Quantidade, i.ValorUnitItem, i.ValorTotalItem, {}, {}, {}}; },
+            [&](LinhaABC& l) {
+              l.QtdeConsumida = *l.QtdeConsumida + i.Quantidade;
+              l.CustoTotal += i.ValorTotalItem;
+            });
       }
     } else if (v.Status == 2) {
       for (std::size_t n = 0; n < v.itens.size(); ++n) soma_cliente(v);

@@ -2,6 +2,7 @@
 // The ABC curve: clients, products or services of the period ranked by
 // their share of the period's sales, with the accumulated share and the
 // class; its text export and its banded report.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +44,10 @@ struct CurvaABC {
   std::vector<LinhaABC> acumulada;  // CurvaABC: one row per entity, as met
   std::vector<LinhaABC> resultado;  // CurvaABC_1: ranked, then "TOTAL"
 };
-CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas);
+// Told of each row of the accumulation as it is added (`nova`) or changed,
+// so the screen can show the rows while they accumulate.
+using AoAcumularABC = std::function<void(const LinhaABC& linha, bool nova)>;
+CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas, const AoAcumularABC& ao_acumular = {});
 
 const char* PalavraCurva(TipoCurva tipo);  // "Clientes", "Produtos", "Servicos"
 // "C:\Quinvo\TXT\CurvaABC_01012024_31122024_Produtos.csv".

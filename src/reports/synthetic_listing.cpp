@@ -151,6 +151,10 @@ void ListagemSintetica(report::TRDprint& r, const CabecalhoSintetica& c, const s
   p.l = 5;
   Totais secao;
   for (const ProdutoSintetico& x : produtos) {
+    // Every counted item adds to the section; a product's line is printed
+    // only when its quantity is above zero.
+    secao.qtde += x.Quantidade;
+    secao.valor += x.Valor;
     if (x.Quantidade <= 0) continue;
     Comp(r, p.l, 1, Primeiros(x.CodProduto, 24));
     r.Imp(p.l, 19, "|");
@@ -160,8 +164,6 @@ void ListagemSintetica(report::TRDprint& r, const CabecalhoSintetica& c, const s
     r.Imp(p.l, 77, "|");
     CompD(r, p.l, 84, report::FormatMask("###,##0.00", x.Valor));
     p.Avanca();
-    secao.qtde += x.Quantidade;
-    secao.valor += x.Valor;
   }
   r.LinhaH(p.l, 1, 84);
   // The closing totals page like every other line.

@@ -64,18 +64,23 @@ std::vector<VendaABC> VendasCurvaABC(db::Connection& c, int cod_empresa, const D
   return out;
 }
 
-void GravaCurvaABC(db::Connection& local, const CurvaABC& curva) {
-  local.StartTransaction();
-  try {
-    sql::Executa(local, "DELETE FROM CurvaABC");
-    sql::Executa(local, "DELETE FROM CurvaABC_1");
-    Grava(local, "CurvaABC", curva.acumulada);
-    Grava(local, "CurvaABC_1", curva.resultado);
-    local.Commit();
-  } catch (...) {
-    local.Rollback();
-    throw;
+void AcumulaCurvaABC(db::Table& t, const LinhaABC& l, bool nova) {
+  if (nova) {
+    t.Append();
+    t.FieldByName("Codigo")->SetAsString(l.Codigo);
+    t.FieldByName("Referencia")->SetAsString(l.Referencia);
+  } else {
+    if (!t.Locate("Codigo", db::Value(l.Codigo))) return;
+    t.Edit();
   }
+  t.FieldByName("QtdeConsumida")->SetValue(Opcional(l.QtdeConsumida));
+  t.FieldByName("CustoUnitario")->SetValue(Opcional(l.CustoUnitario));
+  t.FieldByName("CustoTotal")->SetAsFloat(l.CustoTotal);
+  t.Post();
+}
+
+void GravaResultadoCurvaABC(db::Connection& local, const std::vector<LinhaABC>& resultado) {
+  Grava(local, "CurvaABC_1", resultado);
 }
 
 void LimpaCurvaABC(db::Connection& local) {

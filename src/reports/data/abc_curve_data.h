@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "reports/abc_curve.h"
 
 namespace quinvo::reports {
@@ -14,8 +15,11 @@ namespace quinvo::reports {
 // `passo` runs for each sale and each item read.
 std::vector<VendaABC> VendasCurvaABC(db::Connection& c, int cod_empresa, const Date& de, const Date& ate,
                                      bool com_itens, const std::function<void()>& passo = {});
-// Replaces both work tables, in one transaction.
-void GravaCurvaABC(db::Connection& local, const CurvaABC& curva);
+// Writes a row of the accumulation into the open CurvaABC table: appended
+// when new, else the row of its Codigo changed.
+void AcumulaCurvaABC(db::Table& curva_abc, const LinhaABC& l, bool nova);
+// Appends the ranking to CurvaABC_1 (the caller holds the transaction).
+void GravaResultadoCurvaABC(db::Connection& local, const std::vector<LinhaABC>& resultado);
 void LimpaCurvaABC(db::Connection& local);
 
 }  // namespace quinvo::reports

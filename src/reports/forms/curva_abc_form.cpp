@@ -28,6 +28,14 @@ constexpr const char* kVazia = "__/__/____";
 
 void Aviso(const std::string& t) { Dialogs().MessageBox(t, "Aviso", MB_OK | MB_ICONWARNING); }
 
+// The display formats of the work tables' figures.
+void FormataCampos(db::Table& t) {
+  for (const char* c : {"QtdeConsumida", "CustoUnitario", "CustoTotal"})
+    if (db::Field* f = t.FindField(c)) f->DisplayFormat = "#,###0.00";
+  for (const char* c : {"Percentual", "PercAcumulado"})
+    if (db::Field* f = t.FindField(c)) f->DisplayFormat = "#,###0.000";
+}
+
 TColor CorDaClasse(const std::string& c) {
   if (c == "A") return RGB(153, 180, 209);
   if (c == "B") return RGB(149, 174, 150);
@@ -183,19 +191,37 @@ void TCurvaABCForm1::Pesquisar() {
     Aviso("Não existem dados no período indicado para montar a Curva A B C");
     return;
   }
-  const CurvaABC curva = MontaCurvaABC(Tipo(), vendas);
-  GravaCurvaABC(*MD_SQLite->FDConnection1, curva);
+  db::Connection& local = *MD_SQLite->FDConnection1;
+  db::Table* acumulada = MD_SQLite->Tabela("CurvaABC");
+  db::Table* ranking = MD_SQLite->Tabela("CurvaABC_1");
+  // The grid shows the rows of CurvaABC as they accumulate, then the ranking.
+  local.StartTransaction();
+  CurvaABC curva;
+  try {
+    if (acumulada) {
+      acumulada->Open();
+      FormataCampos(*acumulada);
+      DataSource1->SetDataSet(acumulada);
+    }
+    curva = MontaCurvaABC(Tipo(), vendas, [acumulada](const LinhaABC& l, bool nova) {
+      if (acumulada) AcumulaCurvaABC(*acumulada, l, nova);
+      Application->ProcessMessages();
+    });
+    GravaResultadoCurvaABC(local, curva.resultado);
+    local.Commit();
+  } catch (...) {
+    local.Rollback();
+    Libera();
+    throw;
+  }
   resultado_ = curva.resultado;
   de_ = de;
   ate_ = ate;
-  if (db::Table* t = MD_SQLite->Tabela("CurvaABC_1")) {
-    t->Open();
-    for (const char* c : {"QtdeConsumida", "CustoUnitario", "CustoTotal"})
-      if (db::Field* f = t->FindField(c)) f->DisplayFormat = "#,###0.00";
-    for (const char* c : {"Percentual", "PercAcumulado"})
-      if (db::Field* f = t->FindField(c)) f->DisplayFormat = "#,###0.000";
-    DataSource1->SetDataSet(t);
-    t->First();
+  if (ranking) {
+    ranking->Open();
+    FormataCampos(*ranking);
+    DataSource1->SetDataSet(ranking);
+    ranking->First();
   }
 }
 

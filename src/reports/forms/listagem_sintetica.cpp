@@ -47,7 +47,8 @@ void ImprimeListagemSinteticaProdutos() {
     Application->ProcessMessages();
     db::Connection& c = *MD->ZConnection1;
     CabecalhoSintetica cab;
-    cab.empresa = text::Trim(ExtraiCampo(2, "|", TextoEmpresa)) + " | " + text::Trim(ExtraiCampo(3, "|", TextoEmpresa));
+    // The main window's company label, as it reads there.
+    cab.empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
     cab.de = periodo->MaskEdit1->Text();
     cab.ate = periodo->MaskEdit2->Text();
     cab.administrador = UsuarioLogado.empty() || UsuarioAdministrador(c, UsuarioLogado);

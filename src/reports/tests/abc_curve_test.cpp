@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,6 +179,39 @@ TEST_F(CurvaABCFormTest, AnEmptyPeriodIsToldWithoutAWaitWindow) {
   EXPECT_EQ(s.LastText(), "Não existem dados no período indicado para montar a Curva A B C");
   EXPECT_EQ(s.espera_aberta, std::vector<bool>{false});
   EXPECT_TRUE(f.Resultado().empty());
+}
+
+// While the sales are read the grid shows the rows of CurvaABC as they
+// accumulate, a client met again changing its row; then the ranking.
+TEST_F(CurvaABCFormTest, TheGridShowsTheRowsAsTheyAccumulate) {
+  Venda(8, 4, "2024-06-01", 1, "S", 30, "NF");
+  t::ScriptedDialogs s;
+  TCurvaABCForm1 f(nullptr);
+  f.Show();
+  f.RadioButton1->SetChecked(true);
+  f.MaskEdit1->SetText("01/01/2024");
+  f.MaskEdit2->SetText("31/12/2024");
+  std::vector<std::string> vistos;  // what the grid showed at each message pass
+  QTimer espia;
+  espia.setInterval(0);
+  QObject::connect(&espia, &QTimer::timeout, [&] {
+    auto* tb = dynamic_cast<db::Table*>(f.DataSource1->DataSet());
+    if (tb && tb->Active()) vistos.push_back(tb->TableName() + ":" + std::to_string(tb->RecordCount()));
+  });
+  espia.start();
+  f.BitBtn1->Click();
+  espia.stop();
+  for (const char* v : {"CurvaABC:1", "CurvaABC:2", "CurvaABC:3", "CurvaABC:4"})
+    EXPECT_NE(std::find(vistos.begin(), vistos.end(), v), vistos.end()) << v;
+  auto* fim = dynamic_cast<db::Table*>(f.DataSource1->DataSet());
+  ASSERT_NE(fim, nullptr);
+  EXPECT_EQ(fim->TableName(), "CurvaABC_1");
+  EXPECT_EQ(fim->RecordCount(), 5);
+  const auto cliente4 = vendas::sql::Consulta(*local_->FDConnection1,
+                                              "SELECT QtdeConsumida, CustoTotal FROM CurvaABC WHERE Codigo = '4'");
+  ASSERT_EQ(cliente4.size(), 1u);
+  EXPECT_DOUBLE_EQ(cliente4[0][0].ToDouble(), 2);
+  EXPECT_DOUBLE_EQ(cliente4[0][1].ToDouble(), 80);
 }
 
 TEST_F(CurvaABCFormTest, SearchPrintsAndExports) {

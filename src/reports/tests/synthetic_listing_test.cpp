@@ -106,11 +106,35 @@ TEST(ListagemSintetica, WideValuesKeepTheSeparatorsOnThePage) {
   EXPECT_EQ(DesenhoEm(r, 3, 5, 77), "|");
 }
 
+// A product whose counted items give no quantity (a value-complement item:
+// quantity 0, value 50,00) prints no line, but its value stays in the
+// closing totals of the product section.
+TEST(ListagemSintetica, ProductsWithoutQuantityStillAddToTheClosingTotals) {
+  CabecalhoSintetica c{"QUINVO | Q", "01/03/2024", "31/03/2024", true, ""};
+  report::TRDprint r;
+  ListagemSintetica(r, c, {}, {{"P1", "PARAFUSO", 3, 15}, {"P2", "COMPLEMENTO", 0, 50}});
+  ASSERT_EQ(r.PaginaAtual(), 4);
+  std::string produtos;
+  for (int l = 1; l <= 70; ++l) produtos += testing::Linha(r, 3, l) + "\n";
+  EXPECT_NE(produtos.find("PARAFUSO"), std::string::npos);
+  EXPECT_EQ(produtos.find("COMPLEMENTO"), std::string::npos);
+  // Line 5 the product, 6 the rule, 7 the totals.
+  EXPECT_EQ(testing::DesenhoAte(r, 3, 7, 76), "3,0000");
+  EXPECT_EQ(testing::DesenhoAte(r, 3, 7, 84), "65,00");
+}
+
 TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   tabledata::BancoTeste banco({"Vendas", "VendasItens", "VendasCodFiscalOP", "CadClientes", "CadProdutos",
                                "Permissoes"});
   CodEmpresaAtual = 1;
   UsuarioLogado.clear();
+  // The company as the main window's label shows it, blanks kept.
+  const std::string empresa_antes = TextoEmpresa;
+  TextoEmpresa = "1|QUINVO COMERCIO |QUINVO|";
+  struct Restaura {
+    const std::string& antes;
+    ~Restaura() { TextoEmpresa = antes; }
+  } restaura{empresa_antes};
   banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Nome, NumeroNFe, DataEmissao, Situacao, TipoNF) VALUES "
                 "(1, 1, 'ACME', '10', '2024-03-05', 'NF', 'S')");
   banco.Executa("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
@@ -140,6 +164,7 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   s.ExpectAllUsed();
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_NE(textos[0].find("ACME - NFe: 10"), std::string::npos) << textos[0];
+  EXPECT_NE(textos[0].find("Empresa: QUINVO COMERCIO  | QUINVO\n"), std::string::npos) << textos[0];
   const std::size_t totalizacao = textos[0].find("TOTALIZAÇÃO POR PRODUTOS");
   ASSERT_NE(totalizacao, std::string::npos);
   // The preview's texts one per line: code, bar, description, bar, quantity.

@@ -16,6 +16,7 @@ const core::ModuleRegistration kRegistro{"TMenuCancelarNFForm1",
                                          [](TComponent* o) { return new TMenuCancelarNFForm1(o); }};
 constexpr int kTitulo = 25;
 constexpr int kLarguraMenu = 190;
+constexpr int kFaixa = 5;
 }  // namespace
 
 TMenuCancelarNFForm1::TMenuCancelarNFForm1(TComponent* owner) : TForm(owner, "MenuCancelarNFForm1", "Menu Cancelar NF") {
@@ -27,6 +28,13 @@ TMenuCancelarNFForm1::TMenuCancelarNFForm1(TComponent* owner) : TForm(owner, "Me
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
+  // The strip along the bottom, under the menu and the hosted form; thinner
+  // than the hosting margin, so the hosted form keeps its whole height.
+  PanelBotton = new TPanel(this, "PanelBotton", this);
+  PanelBotton->SetAlign(alBottom);
+  PanelBotton->SetHeight(kFaixa);
+  PanelBotton->SetBevelOuter(bvNone);
+  PanelBotton->SetColor(TColor(16746292));
   const core::MenuPanels paineis = core::CriaPaineisMenu(this, this, kLarguraMenu);
   PanelMenu = paineis.PanelMenu;
   Panel2 = paineis.Panel2;

@@ -18,6 +18,7 @@ class TMenuCancelarNFForm1 : public ui::TForm {
   ui::TPanel* PanelMinimize;
   ui::TPanel* PanelMenu;
   ui::TPanel* Panel2;
+  ui::TPanel* PanelBotton;  // the strip along the bottom
   ui::TSpeedButton* SpeedButton1;  // Nota Fiscal Sefaz
   ui::TSpeedButton* SpeedButton2;  // Nota Fiscal da Prefeitura
 

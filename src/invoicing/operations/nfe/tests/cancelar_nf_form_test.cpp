@@ -351,6 +351,12 @@ TEST_F(CancelamentoNFe, TheMenuHostsOneCancellationAtATime) {
   ASSERT_NE(nfe, nullptr);
   EXPECT_EQ(nfe->Parent(), m.Panel2);
   EXPECT_EQ(m.ClientWidth(), m.PanelMenu->Width() + nfe->Width() + 10);
+  // The bottom strip runs under the menu and the hosted form, which it leaves whole.
+  EXPECT_EQ(m.PanelBotton->Top() + m.PanelBotton->Height(), m.ClientHeight());
+  EXPECT_EQ(m.PanelBotton->Width(), m.ClientWidth());
+  EXPECT_LE(m.Panel2->Top() + m.Panel2->Height(), m.PanelBotton->Top());
+  EXPECT_GE(nfe->Top(), 0);
+  EXPECT_LE(nfe->Top() + nfe->Height(), m.Panel2->Height());
   EXPECT_FALSE(m.SpeedButton1->Flat());
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&m, (telas / "MenuCancelarNFForm1.png").string()));
