@@ -236,6 +236,7 @@ void TCadTransportadorasForm1::CarregaDadosTransportadora() {
     for (TEdit* e : EditsEndereco) e->SetText("");
     ReabreContatos();
     TabComplemento->SetTabVisible(true);
+    FocaDepois(Edit1);
     return;
   }
   cod_atual_ = linhas_.Atual();
@@ -259,7 +260,9 @@ void TCadTransportadorasForm1::CarregaDadosTransportadora() {
   versao_carregada_ = versao.IsNull() ? 0 : versao.ToInt64();
   ReabreContatos();
   TabComplemento->SetTabVisible(true);
-  Edit1->SetFocus();
+  // Queued: the carrier menu shows the form inside itself before the menu is
+  // on screen, when no box can take the focus yet.
+  FocaDepois(Edit1);
 }
 
 void TCadTransportadorasForm1::ReabreContatos() {

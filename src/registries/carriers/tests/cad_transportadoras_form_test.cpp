@@ -142,6 +142,8 @@ TEST_F(CarrierFormTest, AfterTheLastCarrierGoesAContactFindsNoCarrier) {
   EXPECT_TRUE(f->Edit1->Text().empty());
   EXPECT_TRUE(f->EditN(10)->Text().empty());
   EXPECT_TRUE(f->Memo1->Text().empty());
+  ui::testing::Drain();
+  EXPECT_TRUE(f->Edit1->Focused());
   f->PageControl1->SetActivePage(f->TabComplemento);
   f->PageControl1->OnChange(f->PageControl1);
   ui::testing::Type(f->Edit21, "joao");
