@@ -206,6 +206,10 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
     PageControl1->SetActivePage(TabDadosCadastrais);
     CarregaDadosTransportadora();
   };
+  // The lookup's result goes with the registry.
+  OnClose = [](TObject*, TCloseAction&) {
+    if (MD) MD->ZQuery1->Close();
+  };
   Created();
 }
 
