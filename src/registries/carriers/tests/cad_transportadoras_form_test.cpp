@@ -256,6 +256,9 @@ TEST_F(CarrierFormTest, TheCepButtonFillsTheAddressOnlyFromTheDataPage) {
   ScriptedDialogs dialogs;
   auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
   f->Show();
+  // A picture button, no caption.
+  EXPECT_TRUE(f->SpeedButton10->HasGlyph());
+  EXPECT_TRUE(f->SpeedButton10->Caption().empty());
   ui::testing::Type(f->EditN(5), "01001000");
   // From the contacts page the button does nothing.
   f->PageControl1->SetActivePage(f->TabComplemento);
