@@ -149,7 +149,9 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SpeedButton5 = caixas.Botao("SpeedButton5", PanelBotton, "Localizar", 296, 6, 92);
   SpeedButton6 = caixas.Botao("SpeedButton6", PanelBotton, "Avançar", 392, 6, 92);
   SpeedButton7 = caixas.Botao("SpeedButton7", PanelBotton, "Voltar", 488, 6, 92);
-  SpeedButton10 = caixas.Botao("SpeedButton10", PanelBotton, "CEP", 584, 6, 42);
+  SpeedButton10 = new TSpeedButton(this, "SpeedButton10", PanelBotton);
+  SpeedButton10->SetBounds(584, 6, 42, 32);
+  core::FiguraDeBotao(SpeedButton10, "Consultar CEP");
   SpeedButton3 = caixas.Botao("SpeedButton3", PanelBotton, "Imprimir", 630, 6, 96);
   SpeedButton17 = caixas.Botao("SpeedButton17", PanelBotton, "Exp. p/ Excel", 730, 6, 106);
   SpeedButton17->OnClick = [this](TObject*) { ExportaExcel(); };
@@ -206,6 +208,10 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
     PageControl1->SetActivePage(TabDadosCadastrais);
     CarregaDadosTransportadora();
   };
+  // The lookup's result goes with the registry.
+  OnClose = [](TObject*, TCloseAction&) {
+    if (MD) MD->ZQuery1->Close();
+  };
   Created();
 }
 
@@ -236,6 +242,7 @@ void TCadTransportadorasForm1::CarregaDadosTransportadora() {
     for (TEdit* e : EditsEndereco) e->SetText("");
     ReabreContatos();
     TabComplemento->SetTabVisible(true);
+    FocaDepois(Edit1);
     return;
   }
   cod_atual_ = linhas_.Atual();
@@ -259,7 +266,9 @@ void TCadTransportadorasForm1::CarregaDadosTransportadora() {
   versao_carregada_ = versao.IsNull() ? 0 : versao.ToInt64();
   ReabreContatos();
   TabComplemento->SetTabVisible(true);
-  Edit1->SetFocus();
+  // Queued: the carrier menu shows the form inside itself before the menu is
+  // on screen, when no box can take the focus yet.
+  FocaDepois(Edit1);
 }
 
 void TCadTransportadorasForm1::ReabreContatos() {

@@ -62,7 +62,7 @@ class TCadTransportadorasForm1 : public ui::TForm {
   ui::TButton* SpeedButton5;   // "Localizar"
   ui::TButton* SpeedButton6;   // "Avançar"
   ui::TButton* SpeedButton7;   // "Voltar"
-  ui::TButton* SpeedButton10;  // the address from the CEP
+  ui::TSpeedButton* SpeedButton10;  // the picture button: the address from the CEP
   ui::TButton* SpeedButton3;   // "Imprimir"
   ui::TButton* SpeedButton17;  // "Exp. p/ Excel"
 

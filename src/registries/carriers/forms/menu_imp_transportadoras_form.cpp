@@ -139,8 +139,11 @@ void TCadTransportadorasMenuImpForm1::OK() {
     ShowMessage("É necessário preencher a ordem do filtro!");
     return;
   }
-  if (!(RadioButton1->Checked() || RadioButton2->Checked() || RadioButton3->Checked() || RadioButton4->Checked()))
+  // With no option chosen nothing is printed; the menu starts over all the same.
+  if (!(RadioButton1->Checked() || RadioButton2->Checked() || RadioButton3->Checked() || RadioButton4->Checked())) {
+    Limpa();
     return;
+  }
   report::PreviewOptions o;
   o.caption = "Relatório de Transportadoras";
   o.pdfFile = "RelatTransportadoras.pdf";

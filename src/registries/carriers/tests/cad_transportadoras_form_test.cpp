@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "core/data/md.h"
 #include "core/system/globals.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
+#include "registries/carriers/forms/localizar_transportadoras_form.h"
 #include "registries/testing/cep_mock.h"
 #include "registries/testing/registry_test.h"
 
@@ -142,6 +144,8 @@ TEST_F(CarrierFormTest, AfterTheLastCarrierGoesAContactFindsNoCarrier) {
   EXPECT_TRUE(f->Edit1->Text().empty());
   EXPECT_TRUE(f->EditN(10)->Text().empty());
   EXPECT_TRUE(f->Memo1->Text().empty());
+  ui::testing::Drain();
+  EXPECT_TRUE(f->Edit1->Focused());
   f->PageControl1->SetActivePage(f->TabComplemento);
   f->PageControl1->OnChange(f->PageControl1);
   ui::testing::Type(f->Edit21, "joao");
@@ -151,6 +155,34 @@ TEST_F(CarrierFormTest, AfterTheLastCarrierGoesAContactFindsNoCarrier) {
   EXPECT_EQ(Count("CadTransportadorasContatosExt"), 0);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
+}
+
+// "Localizar" stands on the carrier picked in the lookup; closing the lookup
+// without a search keeps the carrier shown; closing the registry closes the
+// lookup's result.
+TEST_F(CarrierFormTest, LocalizarShowsThePickedCarrierAndClosingTheRegistryClosesTheLookupResult) {
+  Grava("RAPIDO LTDA");
+  int lento = Grava("LENTO SA");
+  ScriptedDialogs dialogs;
+  auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
+  f->Show();
+  dialogs.Modal<TLocalizarTransportadorasForm1>(
+      [](TLocalizarTransportadorasForm1& d) { ui::testing::Click(d.PanelClose); });
+  Click(f->SpeedButton5);
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  EXPECT_EQ(f->Edit1->Text(), "RAPIDO LTDA");
+  dialogs.Modal<TLocalizarTransportadorasForm1>([](TLocalizarTransportadorasForm1& d) {
+    ui::testing::Type(d.Edit1, "lento");
+    Click(d.BitBtn2);
+  });
+  Click(f->SpeedButton5);
+  EXPECT_EQ(f->CodTransportadoraAtual(), lento);
+  EXPECT_EQ(f->Edit1->Text(), "LENTO SA");
+  ASSERT_TRUE(MD->ZQuery1->Active());
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  dialogs.ExpectAllUsed();
 }
 
 TEST_F(CarrierFormTest, TheB2BSettingShowsTheBoxAndItsPageAndTheBoxIsStored) {
@@ -224,6 +256,9 @@ TEST_F(CarrierFormTest, TheCepButtonFillsTheAddressOnlyFromTheDataPage) {
   ScriptedDialogs dialogs;
   auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
   f->Show();
+  // A picture button, no caption.
+  EXPECT_TRUE(f->SpeedButton10->HasGlyph());
+  EXPECT_TRUE(f->SpeedButton10->Caption().empty());
   ui::testing::Type(f->EditN(5), "01001000");
   // From the contacts page the button does nothing.
   f->PageControl1->SetActivePage(f->TabComplemento);

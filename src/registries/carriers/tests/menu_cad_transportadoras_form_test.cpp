@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -102,6 +103,22 @@ TEST_F(CarrierHostTest, OpensOnTheRegistryAndEachButtonEmbedsItsForm) {
   EXPECT_EQ(CadTransportadorasForm1, nullptr);
   delete m;
   EXPECT_EQ(MenuCadTransportadorasForm1, nullptr);
+}
+
+// The menu shows the registry inside itself before the menu is on screen: a
+// stored carrier is shown and the name box takes the focus once it is.
+TEST_F(CarrierHostTest, OpensOnTheFirstStoredCarrierWithTheFocusOnItsName) {
+  Exec("INSERT INTO CadTransportadora (Nome) VALUES ('RAPIDO LTDA')");
+  ScriptedDialogs dialogs;
+  std::unique_ptr<ui::TForm> m(core::FabricaDoModulo("TMenuCadTransportadorasForm1")(nullptr));
+  m->Show();
+  auto* cad = dynamic_cast<TCadTransportadorasForm1*>(dynamic_cast<TMenuCadTransportadorasForm1&>(*m).Embutido());
+  ASSERT_NE(cad, nullptr);
+  EXPECT_EQ(cad->Edit1->Text(), "RAPIDO LTDA");
+  ui::testing::Drain();
+  EXPECT_TRUE(cad->Edit1->Focused());
+  ui::testing::CloseForm(m.get());
+  ui::testing::Drain();
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ TEST_F(CarrierPrintTest, ChoosesCarriersInTheOrderOfItsOwnList) {
   // The focus on the option group, nothing chosen yet.
   EXPECT_TRUE(m->GroupBox1->Focused() || m->RadioButton1->Focused());
   EXPECT_FALSE(m->RadioButton1->Checked());
+  // An order with no option prints nothing and starts the menu over.
+  Pick(m->ComboBox1, "CEP");
+  Click(m->SpeedButton1);
+  EXPECT_TRUE(m->ComboBox1->Text().empty());
   Click(m->RadioButton1);
   Click(m->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher a ordem do filtro!"));
