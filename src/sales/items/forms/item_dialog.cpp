@@ -94,7 +94,7 @@ TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std
   BitBtn1 = new TBitBtn(this, "BitBtn1", Panel2);
   BitBtn1->SetBounds(largura - 100, 8, 88, 28);
   BitBtn1->SetCaption("OK");
-  BitBtn1->SetDefault(true);
+  // No default button: Enter in a box confirms nothing; OK is pressed.
   BitBtn1->OnClick = [this](TObject*) { Confirma(); };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (PodeFechar && !PodeFechar()) pode = false;
