@@ -44,15 +44,23 @@ void EscapeSemEfeito(TObject*, WORD& key, TShiftState) {
   if (key == VK_ESCAPE) key = 0;
 }
 
-void RodaListaFocada(ui::TForm& form, std::initializer_list<ui::TComboBox*> listas) {
-  form.OnMouseWheel = [l = std::vector<ui::TComboBox*>(listas)](TObject*, TShiftState, int delta, int, int,
-                                                                 bool& handled) {
-    for (ui::TComboBox* c : l) {
-      if (!c->Focused()) continue;
-      const int i = c->ItemIndex() + (delta < 0 ? 1 : -1);
-      if (i >= 0 && i < c->Items().Count()) c->UserSelect(i);
-      handled = true;
-      return;
+bool RodaListaFocada(std::initializer_list<ui::TComboBox*> listas, int passo) {
+  for (ui::TComboBox* c : listas) {
+    if (!c->Focused()) continue;
+    const int i = c->ItemIndex() + passo;
+    if (i >= 0 && i < c->Items().Count()) c->UserSelect(i);
+    return true;
+  }
+  return false;
+}
+
+void LigaRodaDoMouse(ui::TForm& form, std::function<void(bool&)> desce, std::function<void(bool&)> sobe) {
+  form.OnMouseWheel = [desce = std::move(desce), sobe = std::move(sobe)](TObject*, TShiftState, int delta, int, int,
+                                                                          bool& handled) {
+    if (delta < 0) {
+      desce(handled);
+    } else {
+      sobe(handled);
     }
   };
 }
