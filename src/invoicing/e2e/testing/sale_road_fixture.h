@@ -71,6 +71,12 @@ class EstradaDaVenda : public nfe::test::SefazBase {
     if (IsSkipped()) return;
     paths::SetRoot(raiz_.Path());
     std::filesystem::create_directories(raiz_.Path() / "TMP");
+    // The NF-e schemas where the installation keeps them: the page's
+    // configuration of the fiscal module takes them from the company's
+    // layout version ("4.0-V400").
+    const std::filesystem::path v400 = paths::Resolve("C:\\Quinvo\\Schemas\\V400");
+    std::filesystem::create_directories(v400.parent_path());
+    std::filesystem::create_directory_symlink(Schemas(), v400);
     // The send form judges the internet by a loopback address.
     setenv("QUINVO_CFG_VERIFICARINTERNETEM", sefaz_->Url("/status").c_str(), 1);
     // The mail server first: a process started while the database is open
@@ -193,14 +199,13 @@ class EstradaDaVenda : public nfe::test::SefazBase {
   }
 
   // The NF-e issue page in the wizard `dono`, its CONCLUIR the wizard's
-  // button, sending through the fiscal data module's component.
+  // button: as the program makes it, the fiscal data module's component
+  // configured from the company's settings at each build and the internet
+  // judged by the module.
   static invoicing::TVendasWebServiceNFeForm1* PaginaDeEmissao(ui::TForm& dono) {
     auto* concluir = new ui::TSpeedButton(&dono, "SpeedButton5", &dono);
     auto* pagina = new invoicing::TVendasWebServiceNFeForm1(&dono);
     pagina->assistente.Concluir = concluir;
-    pagina->componente = MD_Comum->FiscNFe1;
-    pagina->Configurar = [] { MD_Comum->FiscNFe1->NotasFiscais().Clear(); };
-    pagina->VerificarInternet = [] { return true; };
     return pagina;
   }
 

@@ -280,9 +280,7 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
   // No sales customization saved: the fixture loaded its strings from the
   // table without its row.
-  // The schema set where the program keeps it (the start-up download's place).
-  fs::create_directories(raiz_.Path() / "Schemas");
-  fs::create_directory_symlink(Schemas(), raiz_.Path() / "Schemas" / "V400");
+  // The schema set where the program keeps it: the fixture's root holds it.
   ASSERT_TRUE(TextoEmpresa.empty());
   ASSERT_FALSE(fs::exists(paths::Sub("Certificados")));
   EmpresaPeloFormulario(s);

@@ -212,8 +212,6 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
   SpeedButton3->SetBounds(312, 100, 140, 34);
   SpeedButton3->SetCaption("Enviar p/ SEFAZ");
-  SpeedButton2->SetHint("Mostra o DANFE do XML gerado (antes, clique em \"Gerar XML\").");
-  SpeedButton3->SetHint("Envia à SEFAZ o XML gerado (antes, clique em \"Gerar XML\").");
   SpeedButtonConsultar = new TSpeedButton(this, "SpeedButtonConsultar", GroupBox5);
   SpeedButtonConsultar->SetBounds(460, 100, 150, 34);
   SpeedButtonConsultar->SetCaption("Consultar");

@@ -609,11 +609,8 @@ TEST_F(PaginaSefaz, AfterAFailedBuildTheActionsSayToGenerateFirst) {
             "O XML da NF-e ainda não foi gerado.\r\rClique em \"Gerar XML\" e corrija o que a mensagem dele indicar; "
             "depois envie a NF-e à SEFAZ.");
   EXPECT_EQ(Pedidos().size(), pedidos);
-  // Closed, the two buttons tell by their hints what they wait for.
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
   EXPECT_EQ(p.Estado(), "1001");
-  EXPECT_NE(p.f->SpeedButton2->Hint().find("Gerar XML"), std::string::npos);
-  EXPECT_NE(p.f->SpeedButton3->Hint().find("Gerar XML"), std::string::npos);
 }
 
 // A document its schemas refuse: the validator's error, with what it found

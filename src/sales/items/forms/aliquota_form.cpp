@@ -21,6 +21,8 @@ TAliquotaForm1::TAliquotaForm1(TComponent* owner)
   Edit2 = Caixa("Edit2", 204, 36, 160);
   Edit1->OnKeyPress = SeparadorDecimal;
   Edit2->OnKeyPress = SeparadorDecimal;
+  // The rate prompt is confirmed by Enter.
+  BitBtn1->SetDefault(true);
   PodeFechar = [this] {
     if (Edit1->Text().empty() || Edit2->Text().empty()) {
       ShowMessage(kAliquotasFreteVazias);

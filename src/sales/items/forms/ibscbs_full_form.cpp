@@ -120,7 +120,7 @@ TEdit* NovaCaixa(TComponent* o, std::vector<TEdit*>& edits, TWinControl* pai, co
   auto* e = new TEdit(o, "Edit" + std::to_string(c.edit), pai);
   e->SetBounds(x, y + 18, w, 24);
   if (!SemFiltro(c.edit)) {
-    e->OnKeyPress = FiltroValorNumericoComEnter;
+    e->OnKeyPress = [f = static_cast<TVendasCSTIBSCBSISForm1*>(o)](TObject* s, wchar_t& k) { f->Edit1KeyPress(s, k); };
     e->OnKeyDown = EscapeComoCaractere;
   } else {
     e->OnKeyDown = EscapeSemEfeito;
@@ -243,7 +243,7 @@ void TVendasCSTIBSCBSISForm1::CriaCabecalhoIBSCBS() {
   Edit_vlBCIBSCBS = new TEdit(this, "Edit_vlBCIBSCBS", TabSheet_IBSCBS);
   Edit_vlBCIBSCBS->SetBounds(658, 22, 120, 24);
   Edit_vlBCIBSCBS->SetReadOnly(true);
-  Edit_vlBCIBSCBS->OnKeyPress = FiltroValorNumericoComEnter;
+  Edit_vlBCIBSCBS->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit1KeyPress(s, k); };
   Edit_vlBCIBSCBS->OnKeyDown = EscapeComoCaractere;
   SpeedButton_LimparCSTIBSCBS = NovoBotao(this, TabSheet_IBSCBS, "SpeedButton_LimparCSTIBSCBS", "Limpar", 786, 22);
   PageControl2 = new TPageControl(this, "PageControl2", TabSheet_IBSCBS);
@@ -285,8 +285,8 @@ void TVendasCSTIBSCBSISForm1::CriaEtapasIBSCBS() {
   NovasCaixas(this, Edit, g5, kTribReg, 2, 206, 198);
   // The regular codes take digits only: the value boxes' warning for any
   // other character, which then does not go in.
-  for (int e : {29, 30}) Edit[e]->OnKeyPress = [](TObject* s, wchar_t& k) {
-      FiltroValorNumericoComEnter(s, k);
+  for (int e : {29, 30}) Edit[e]->OnKeyPress = [this](TObject* s, wchar_t& k) {
+      Edit1KeyPress(s, k);
       if (k >= L' ' && (k < L'0' || k > L'9')) k = 0;
     };
   SpeedButton_CalcTribReg = NovoBotao(this, g5, "SpeedButton_CalcTribReg", "Calcular", 220, 284);
@@ -503,13 +503,39 @@ void TVendasCSTIBSCBSISForm1::LigaConfirmacao() {
     return false;
   };
   BitBtn_OK->OnClick = [this](TObject*) { BitBtn_OKClick(); };
-  RodaListaFocada(*this, {DBLookupComboBox_CSTIS, DBLookupComboBox_CSTcClassTribIS, DBLookupComboBox_CTSIBSCBS,
-                          DBLookupComboBox_CSTcClassTrib, DBLookupComboBox_CSTcClassTribCredPres, ComboBox3});
-  AoMostrar = [this] {
-    Carrega();
-    if (DBLookupComboBox_CTSIBSCBS->CanFocus()) DBLookupComboBox_CTSIBSCBS->SetFocus();
-    NavegarEtapa(0);
-  };
+  LigaRodaDoMouse(*this, [this](bool& h) { FormMouseWheelDown(h); }, [this](bool& h) { FormMouseWheelUp(h); });
+  AoMostrar = [this] { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+}
+
+void TVendasCSTIBSCBSISForm1::FormShow() {
+  Carrega();
+  if (DBLookupComboBox_CTSIBSCBS->CanFocus()) DBLookupComboBox_CTSIBSCBS->SetFocus();
+  NavegarEtapa(0);
+}
+
+// The lists go with the dialog; a new showing reads them again.
+void TVendasCSTIBSCBSISForm1::FormClose() {
+  csts_.clear();
+  classes_.clear();
+  creditos_.clear();
+}
+
+void TVendasCSTIBSCBSISForm1::Edit1KeyPress(TObject* sender, wchar_t& key) { FiltroValorNumericoComEnter(sender, key); }
+
+// The wheel moves the focused list as the arrow keys do.
+bool TVendasCSTIBSCBSISForm1::RodaLista(int passo) {
+  return RodaListaFocada({DBLookupComboBox_CSTIS, DBLookupComboBox_CSTcClassTribIS, DBLookupComboBox_CTSIBSCBS,
+                          DBLookupComboBox_CSTcClassTrib, DBLookupComboBox_CSTcClassTribCredPres, ComboBox3},
+                         passo);
+}
+
+void TVendasCSTIBSCBSISForm1::FormMouseWheelDown(bool& handled) {
+  if (RodaLista(1)) handled = true;
+}
+
+void TVendasCSTIBSCBSISForm1::FormMouseWheelUp(bool& handled) {
+  if (RodaLista(-1)) handled = true;
 }
 
 void TVendasCSTIBSCBSISForm1::BitBtn_OKClick() {
@@ -554,10 +580,6 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
   for (const auto& c : csts_) DBLookupComboBox_CTSIBSCBS->Items().Add(c.texto);
   DBLookupComboBox_CSTcClassTribCredPres->Items().Clear();
   for (const auto& c : creditos_) DBLookupComboBox_CSTcClassTribCredPres->Items().Add(c.texto);
-  auto escolhe = [](TComboBox* combo, const auto& lista, int id) {
-    for (size_t i = 0; i < lista.size(); ++i)
-      if (lista[i].ID == id) combo->SetItemIndex(static_cast<int>(i));
-  };
   auto numero = [this](const CamposRT& linha, const char* coluna) {
     const db::Value* v = Coluna(linha, coluna);
     // A NULL column is shown as the mask's zero, like any stored number.
@@ -578,22 +600,16 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
   }
   const CamposRT ibscbs = LeGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
   if (ibscbs.empty()) {
-    if (banco_) {
-      if (auto p = LePadraoIBSCBSNCM(*banco_, item_.NCM)) {
-        escolhe(DBLookupComboBox_CTSIBSCBS, csts_, p->IDTabIBSCBS);
-        CarregaClassificacoes();
-        escolhe(DBLookupComboBox_CSTcClassTrib, classes_, p->IDTabcClassTrib);
-        Edit[8]->SetText(N::FromDouble(p->AliquotaIBSUF).Format(2));
-        Edit[15]->SetText(N::FromDouble(p->AliquotaIBSMun).Format(2));
-        Edit[22]->SetText(N::FromDouble(p->AliquotaCBS).Format(2));
-      }
-    }
+    if (banco_)
+      MostraPadraoIBSCBSNCM(*banco_, item_.NCM,
+                            {DBLookupComboBox_CTSIBSCBS, csts_, DBLookupComboBox_CSTcClassTrib, classes_,
+                             [this] { CarregaClassificacoes(); }, Edit[8], Edit[15], Edit[22]});
   } else {
     if (const db::Value* id = Coluna(ibscbs, "ID_CST"); id && !id->IsNull())
-      escolhe(DBLookupComboBox_CTSIBSCBS, csts_, static_cast<int>(id->ToDouble()));
+      EscolhePorID(DBLookupComboBox_CTSIBSCBS, csts_, static_cast<int>(id->ToDouble()));
     CarregaClassificacoes();
     if (const db::Value* id = Coluna(ibscbs, "ID_cClassTrib"); id && !id->IsNull())
-      escolhe(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
+      EscolhePorID(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
     Edit_vlBCIBSCBS->SetText(numero(ibscbs, "gIBSCBS_vBC"));  // the stored base, NULL as zero
     preenche(ibscbs, kIBSUF, 7);
     preenche(ibscbs, kIBSMun, 7);
@@ -606,13 +622,13 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
   if (oper.empty()) {
     if (banco_) {
       if (auto p = LePadraoCredPresNCM(*banco_, item_.NCM)) {
-        escolhe(DBLookupComboBox_CSTcClassTribCredPres, creditos_, p->IDTabCredPres);
+        EscolhePorID(DBLookupComboBox_CSTcClassTribCredPres, creditos_, p->IDTabCredPres);
         Edit[37]->SetText(N::FromDouble(p->PerCredPresIBS).Normalized().ToString());
         Edit[40]->SetText(N::FromDouble(p->PerCredPresCBS).Normalized().ToString());
       }
     }
   } else if (const db::Value* id = Coluna(oper, "IDCredPres"); id && !id->IsNull()) {
-    escolhe(DBLookupComboBox_CSTcClassTribCredPres, creditos_, static_cast<int>(id->ToDouble()));
+    EscolhePorID(DBLookupComboBox_CSTcClassTribCredPres, creditos_, static_cast<int>(id->ToDouble()));
   }
   if (auto l = LeGrupoRT(work_, GrupoRTDe("VendasItensCredPresIBS"), Chave()); !l.empty()) preenche(l, kCredIBS, 3);
   if (auto l = LeGrupoRT(work_, GrupoRTDe("VendasItensCredPresCBS"), Chave()); !l.empty()) preenche(l, kCredCBS, 3);

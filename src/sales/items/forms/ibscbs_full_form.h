@@ -43,6 +43,12 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   void SpeedButton_CalcCBSClick();
   void SpeedButton_CalcTribRegClick();
   void BitBtn_OKClick();
+  void FormShow();
+  void FormClose();
+  // The key filter of the value boxes.
+  void Edit1KeyPress(TObject* sender, wchar_t& key);
+  void FormMouseWheelDown(bool& handled);
+  void FormMouseWheelUp(bool& handled);
 
   ui::TPageControl *PageControl1, *PageControl2;
   ui::TTabSheet *TabSheet_IS, *TabSheet_IBSCBS;
@@ -76,6 +82,7 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   void LigaLimpezas();
   void LigaLimpezasGerais();
   void LigaConfirmacao();
+  bool RodaLista(int passo);
   void Carrega();
   void CarregaClassificacoes();
   bool CodigosEscolhidos() const;

@@ -137,63 +137,101 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   };
   BitBtn_OK->OnClick = [this](TObject*) { BitBtn_OKClick(); };
 
-  RodaListaFocada(*this, {DBLookupComboBox_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib});
-  AoMostrar = [this] {
-    Edit_vlBCIBSCBS->SetText(Mascara(item_.ValorTotalItem));
-    const AliquotasPadraoRT padrao = AliquotasPadrao(hoje_);
-    Edit_aliqIBSUF->SetText(padrao.ibs_uf);
-    Edit_aliqIBSMun->SetText(padrao.ibs_mun);
-    Edit_aliqCBS->SetText(padrao.cbs);
-    if (banco_) csts_ = LeListaCSTIBSCBS(*banco_);
-    DBLookupComboBox_CTSIBSCBS->Items().Clear();
-    for (const auto& c : csts_) DBLookupComboBox_CTSIBSCBS->Items().Add(c.texto);
-    auto escolhe = [](TComboBox* combo, const auto& lista, int id) {
-      for (size_t i = 0; i < lista.size(); ++i)
-        if (lista[i].ID == id) combo->SetItemIndex(static_cast<int>(i));
-    };
-    const CamposRT linha = LeGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
-    if (linha.empty()) {
-      if (banco_) {
-        if (auto p = LePadraoIBSCBSNCM(*banco_, item_.NCM)) {
-          escolhe(DBLookupComboBox_CTSIBSCBS, csts_, p->IDTabIBSCBS);
-          CarregaClassificacoes();
-          escolhe(DBLookupComboBox_CSTcClassTrib, classes_, p->IDTabcClassTrib);
-          Edit_aliqIBSUF->SetText(N::FromDouble(p->AliquotaIBSUF).Format(2));
-          Edit_aliqIBSMun->SetText(N::FromDouble(p->AliquotaIBSMun).Format(2));
-          Edit_aliqCBS->SetText(N::FromDouble(p->AliquotaCBS).Format(2));
-        }
-      }
-    } else {
-      auto valor = [&](const char* coluna) -> const db::Value* {
-        for (const auto& [c, v] : linha)
-          if (c == coluna) return &v;
-        return nullptr;
-      };
-      auto numero = [&](const char* coluna) {
-        const db::Value* v = valor(coluna);
-        return Mascara(v && !v->IsNull() ? v->ToDouble() : 0.0);  // NULL: the mask's zero
-      };
-      if (const db::Value* id = valor("ID_CST"); id && !id->IsNull()) {
-        escolhe(DBLookupComboBox_CTSIBSCBS, csts_, static_cast<int>(id->ToDouble()));
-      }
-      CarregaClassificacoes();
-      if (const db::Value* id = valor("ID_cClassTrib"); id && !id->IsNull()) {
-        escolhe(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
-      }
-      Edit_vlBCIBSCBS->SetText(numero("gIBSCBS_vBC"));  // the stored base, NULL as zero
-      Edit_aliqIBSUF->SetText(numero("gIBSUF_pIBSUF"));
-      Edit_vlIBSUF->SetText(numero("gIBSUF_vIBSUF"));
-      Edit_aliqIBSMun->SetText(numero("gIBSMun_pIBSMun"));
-      Edit_vlIBSMun->SetText(numero("gIBSMun_vIBSMun"));
-      Edit_aliqCBS->SetText(numero("gCBS_pCBS"));
-      Edit_vlCBS->SetText(numero("gCBS_vCBS"));
-      if (const db::Value* a = valor("cAtivSN"); a && !a->IsNull() && !text::Trim(a->ToText()).empty()) {
-        SelecionaCodigo(ComboBox_cAtivSN, ListaAtividadesSN(), a->ToText());
-      }
-    }
-    DBLookupComboBox_CTSIBSCBS->SetFocus();
-  };
+  LigaRodaDoMouse(*this, [this](bool& h) { FormMouseWheelDown(h); }, [this](bool& h) { FormMouseWheelUp(h); });
+  AoMostrar = [this] { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
   Created();
+}
+
+namespace {
+
+template <class Lista>
+void EscolheLinha(TComboBox* combo, const Lista& lista, int id) {
+  for (size_t i = 0; i < lista.size(); ++i)
+    if (lista[i].ID == id) combo->SetItemIndex(static_cast<int>(i));
+}
+
+}  // namespace
+
+void EscolhePorID(TComboBox* combo, const std::vector<OpcaoCSTIBSCBS>& lista, int id) {
+  EscolheLinha(combo, lista, id);
+}
+void EscolhePorID(TComboBox* combo, const std::vector<OpcaoClassTrib>& lista, int id) {
+  EscolheLinha(combo, lista, id);
+}
+void EscolhePorID(TComboBox* combo, const std::vector<OpcaoCredPres>& lista, int id) {
+  EscolheLinha(combo, lista, id);
+}
+
+void MostraPadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm, const CaixasPadraoNCM& c) {
+  const auto p = LePadraoIBSCBSNCM(banco, ncm);
+  if (!p) return;
+  EscolhePorID(c.cst, c.csts, p->IDTabIBSCBS);
+  c.carrega_classes();
+  EscolhePorID(c.classificacao, c.classes, p->IDTabcClassTrib);
+  c.ibs_uf->SetText(N::FromDouble(p->AliquotaIBSUF).Format(2));
+  c.ibs_mun->SetText(N::FromDouble(p->AliquotaIBSMun).Format(2));
+  c.cbs->SetText(N::FromDouble(p->AliquotaCBS).Format(2));
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::FormShow() {
+  Edit_vlBCIBSCBS->SetText(Mascara(item_.ValorTotalItem));
+  const AliquotasPadraoRT padrao = AliquotasPadrao(hoje_);
+  Edit_aliqIBSUF->SetText(padrao.ibs_uf);
+  Edit_aliqIBSMun->SetText(padrao.ibs_mun);
+  Edit_aliqCBS->SetText(padrao.cbs);
+  if (banco_) csts_ = LeListaCSTIBSCBS(*banco_);
+  DBLookupComboBox_CTSIBSCBS->Items().Clear();
+  for (const auto& c : csts_) DBLookupComboBox_CTSIBSCBS->Items().Add(c.texto);
+  const CamposRT linha = LeGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
+  if (linha.empty()) {
+    if (banco_)
+      MostraPadraoIBSCBSNCM(*banco_, item_.NCM,
+                            {DBLookupComboBox_CTSIBSCBS, csts_, DBLookupComboBox_CSTcClassTrib, classes_,
+                             [this] { CarregaClassificacoes(); }, Edit_aliqIBSUF, Edit_aliqIBSMun, Edit_aliqCBS});
+  } else {
+    auto valor = [&](const char* coluna) -> const db::Value* {
+      for (const auto& [c, v] : linha)
+        if (c == coluna) return &v;
+      return nullptr;
+    };
+    auto numero = [&](const char* coluna) {
+      const db::Value* v = valor(coluna);
+      return Mascara(v && !v->IsNull() ? v->ToDouble() : 0.0);  // NULL: the mask's zero
+    };
+    if (const db::Value* id = valor("ID_CST"); id && !id->IsNull()) {
+      EscolhePorID(DBLookupComboBox_CTSIBSCBS, csts_, static_cast<int>(id->ToDouble()));
+    }
+    CarregaClassificacoes();
+    if (const db::Value* id = valor("ID_cClassTrib"); id && !id->IsNull()) {
+      EscolhePorID(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
+    }
+    Edit_vlBCIBSCBS->SetText(numero("gIBSCBS_vBC"));  // the stored base, NULL as zero
+    Edit_aliqIBSUF->SetText(numero("gIBSUF_pIBSUF"));
+    Edit_vlIBSUF->SetText(numero("gIBSUF_vIBSUF"));
+    Edit_aliqIBSMun->SetText(numero("gIBSMun_pIBSMun"));
+    Edit_vlIBSMun->SetText(numero("gIBSMun_vIBSMun"));
+    Edit_aliqCBS->SetText(numero("gCBS_pCBS"));
+    Edit_vlCBS->SetText(numero("gCBS_vCBS"));
+    if (const db::Value* a = valor("cAtivSN"); a && !a->IsNull() && !text::Trim(a->ToText()).empty()) {
+      SelecionaCodigo(ComboBox_cAtivSN, ListaAtividadesSN(), a->ToText());
+    }
+  }
+  DBLookupComboBox_CTSIBSCBS->SetFocus();
+}
+
+// The lists go with the dialog; a new showing reads them again.
+void TVendasCSTIBSCBSISResumidoForm1::FormClose() {
+  csts_.clear();
+  classes_.clear();
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::FormMouseWheelDown(bool& handled) {
+  if (RodaListaFocada({DBLookupComboBox_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib}, 1)) handled = true;
+}
+
+void TVendasCSTIBSCBSISResumidoForm1::FormMouseWheelUp(bool& handled) {
+  if (RodaListaFocada({DBLookupComboBox_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib}, -1)) handled = true;
 }
 
 TVendasCSTIBSCBSISResumidoForm1::~TVendasCSTIBSCBSISResumidoForm1() = default;

@@ -48,6 +48,10 @@ class TVendasCSTIBSCBSISResumidoForm1 : public TDialogoVenda {
   void SpeedButton_LimparGrupoCBSClick();
   void SpeedButton_LimparCSTIBSCBSClick();
   void BitBtn_OKClick();
+  void FormShow();
+  void FormClose();
+  void FormMouseWheelDown(bool& handled);
+  void FormMouseWheelUp(bool& handled);
 
  private:
   enum class Tributo { kIBSUF, kIBSMun, kCBS };
@@ -73,6 +77,24 @@ inline TVendasCSTIBSCBSISResumidoForm1* VendasCSTIBSCBSISResumidoForm1 = nullptr
 inline constexpr const char* kCodigosIBSCBSOk =
     "É necessário preencher os campos:\r\rCST IBS/CBS\r\rCST cClassTrib IBS/CBS";
 inline constexpr const char* kCodigosIBSCBSCalculo = "É necessário preencher:\r\rCST IBS/CBS\r\rCST cClassTrib IBS/CBS";
+
+// The rows of `lista` whose ID is `id` chosen in `combo` (the list the combo shows).
+void EscolhePorID(ui::TComboBox* combo, const std::vector<OpcaoCSTIBSCBS>& lista, int id);
+void EscolhePorID(ui::TComboBox* combo, const std::vector<OpcaoClassTrib>& lista, int id);
+void EscolhePorID(ui::TComboBox* combo, const std::vector<OpcaoCredPres>& lista, int id);
+
+// What an IBS/CBS dialog shows of the item's NCM defaults: the CST and the
+// classification chosen (the classification list loaded between the two) and
+// the three rates with two decimals. Nothing when the NCM has no default.
+struct CaixasPadraoNCM {
+  ui::TComboBox* cst;
+  const std::vector<OpcaoCSTIBSCBS>& csts;
+  ui::TComboBox* classificacao;
+  const std::vector<OpcaoClassTrib>& classes;
+  std::function<void()> carrega_classes;
+  ui::TEdit *ibs_uf, *ibs_mun, *cbs;
+};
+void MostraPadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm, const CaixasPadraoNCM& c);
 
 // The frame of both IBS/CBS commands: no item refuses; otherwise the items
 // recalculated, the current item found again by its keys and shown by

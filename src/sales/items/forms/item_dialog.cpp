@@ -44,15 +44,23 @@ void EscapeSemEfeito(TObject*, WORD& key, TShiftState) {
   if (key == VK_ESCAPE) key = 0;
 }
 
-void RodaListaFocada(ui::TForm& form, std::initializer_list<ui::TComboBox*> listas) {
-  form.OnMouseWheel = [l = std::vector<ui::TComboBox*>(listas)](TObject*, TShiftState, int delta, int, int,
-                                                                 bool& handled) {
-    for (ui::TComboBox* c : l) {
-      if (!c->Focused()) continue;
-      const int i = c->ItemIndex() + (delta < 0 ? 1 : -1);
-      if (i >= 0 && i < c->Items().Count()) c->UserSelect(i);
-      handled = true;
-      return;
+bool RodaListaFocada(std::initializer_list<ui::TComboBox*> listas, int passo) {
+  for (ui::TComboBox* c : listas) {
+    if (!c->Focused()) continue;
+    const int i = c->ItemIndex() + passo;
+    if (i >= 0 && i < c->Items().Count()) c->UserSelect(i);
+    return true;
+  }
+  return false;
+}
+
+void LigaRodaDoMouse(ui::TForm& form, std::function<void(bool&)> desce, std::function<void(bool&)> sobe) {
+  form.OnMouseWheel = [desce = std::move(desce), sobe = std::move(sobe)](TObject*, TShiftState, int delta, int, int,
+                                                                          bool& handled) {
+    if (delta < 0) {
+      desce(handled);
+    } else {
+      sobe(handled);
     }
   };
 }
@@ -94,7 +102,7 @@ TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std
   BitBtn1 = new TBitBtn(this, "BitBtn1", Panel2);
   BitBtn1->SetBounds(largura - 100, 8, 88, 28);
   BitBtn1->SetCaption("OK");
-  BitBtn1->SetDefault(true);
+  // No default button: Enter in a box confirms nothing; OK is pressed.
   BitBtn1->OnClick = [this](TObject*) { Confirma(); };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (PodeFechar && !PodeFechar()) pode = false;

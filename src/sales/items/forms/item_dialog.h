@@ -35,9 +35,12 @@ void EscapeComoCaractere(TObject*, ui::WORD& key, ui::TShiftState shift);
 void EscapeSemEfeito(TObject*, ui::WORD& key, ui::TShiftState shift);
 inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 
-// While one of `listas` has the focus, the wheel turned anywhere on `form`
-// moves its choice one entry, as the arrow keys do (down: the next one).
-void RodaListaFocada(ui::TForm& form, std::initializer_list<ui::TComboBox*> listas);
+// The one of `listas` that has the focus moves its choice `passo` entries, as
+// the arrow keys do (1: the next one); false when none has the focus.
+bool RodaListaFocada(std::initializer_list<ui::TComboBox*> listas, int passo);
+// The wheel turned on `form`: `desce` for a step towards the user, `sobe`
+// for one away; each tells whether it took the event.
+void LigaRodaDoMouse(ui::TForm& form, std::function<void(bool&)> desce, std::function<void(bool&)> sobe);
 
 class TDialogoVenda : public ui::TForm {
  public:

@@ -236,6 +236,12 @@ TEST_F(IBSCBSCompletoTest, CreditsAndTheZFMMonthAreWrittenAndReadBack) {
     f.MaskEdit1->SetText("2026-03");
     Pick(f.ComboBox3, 1);
     f.Edit[51]->SetText("10");
+    // OK is no default button: Enter in the month box (no value filter)
+    // writes nothing and leaves the dialog open.
+    ui::testing::Type(f.MaskEdit1, "\r");
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    EXPECT_TRUE(Linha("VendasItensIBSCBS", "*").empty());
     EXPECT_TRUE(ui::testing::Grab(&f, quinvo::sales::testing::Tela("VendasCSTIBSCBSISForm1")));
     Click(f.BitBtn_OK);
   });

@@ -102,7 +102,7 @@ class IBSCBSResumidoTest : public ::testing::Test {
 TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
   item_.NCM = "8471.60.52";
   Abre(
-      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+      [this](TVendasCSTIBSCBSISResumidoForm1& f) {
         EXPECT_FALSE(f.Panel_CodigoAtividadeSN->Visible());
         EXPECT_EQ(f.Find<ui::TBitBtn>("BitBtn_OK"), f.BitBtn_OK);  // the OK button by its name
         EXPECT_FALSE(f.BitBtn_OK->Enabled());
@@ -116,6 +116,12 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
         EXPECT_EQ(f.Edit_vlCBS->Text(), "9");
         Click(f.SpeedButton_CalcIBSMun);
         EXPECT_TRUE(f.BitBtn_OK->Enabled());
+        // OK is no default button: Enter in a rate box writes nothing and
+        // leaves the dialog open.
+        ui::testing::Type(f.Edit_aliqCBS, "\r");
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_TRUE(Linha("CST").empty());
         EXPECT_EQ(f.Edit_vlIBSUF->Text(), "1");
         EXPECT_EQ(f.Edit_vlIBSMun->Text(), "0");
         EXPECT_TRUE(ui::testing::Grab(&f, quinvo::sales::testing::Tela("VendasCSTIBSCBSISResumidoForm1")));

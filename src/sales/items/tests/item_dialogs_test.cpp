@@ -77,11 +77,14 @@ TEST(AliquotaFormTest, OffersTheClientsRate) {
   s.Modal<TAliquotaForm1>([](TAliquotaForm1& f) {
     EXPECT_EQ(f.Edit1->Text(), "12");
     EXPECT_EQ(f.Edit2->Text(), "");
-    ui::testing::Type(f.Edit2, "5");
-    ui::testing::Click(f.BitBtn1);
+    // OK is the prompt's default button: Enter confirms it.
+    ui::testing::Type(f.Edit2, "5\r");
+    EXPECT_NE(f.ModalResult(), mrNone);  // closed
   });
   DialogPrompter p;
-  EXPECT_EQ(p.AskRates("12").icms, "12");
+  const Prompter::Aliquotas a = p.AskRates("12");
+  EXPECT_EQ(a.icms, "12");
+  EXPECT_EQ(a.ipi, "5");
   EXPECT_EQ(AliquotaForm1, nullptr);  // freed once the rates are read
 }
 
