@@ -426,7 +426,6 @@ TNotaFiscal* TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TN
   res.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
   res.NumeroRps = numRps;
   res.SerieRps = Texto(rps, "Serie");
-  res.ChaveDFe = Texto(inf, "ChaveAcesso");
   r.NumeroNota = numero;
   if (forma == TLeituraCompNfse::Lote)
     FAOwner.WebService().ConsultaLoteRps.CodigoVerificacao = res.CodigoVerificacao;
@@ -435,6 +434,7 @@ TNotaFiscal* TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TN
   // The send keeps the summary to the numbers, the key and the file; the
   // queries also give the emission date as the answer writes it and the link.
   const bool envio = forma == TLeituraCompNfse::Envio;
+  if (envio) res.ChaveDFe = Texto(inf, "ChaveAcesso");
   if (!envio) {
     res.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
     r.NumeroRps = res.NumeroRps;
@@ -558,17 +558,19 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           // The reading stops at an NFS-e without its declaration or with an
           // RPS group that does not identify it.
           const TFiscXmlNode* inf = Filho(Filho(c, "Nfse"), "InfNfse");
+          if (!inf) break;
+          // The answer's own values (the note's key may be one its reader
+          // made up), taken before the declaration is looked for.
+          e.ChaveNotaNacional = Texto(inf, "ChaveAcesso");
+          e.NumeroNota = Texto(inf, "Numero");
+          e.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+          e.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
           const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
           if (!dec) dec = Filho(inf, "Rps");
           const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
           if (!infDec) break;
           if (const TFiscXmlNode* rps = Filho(infDec, "Rps"); rps && !Filho(rps, "IdentificacaoRps")) break;
-          // The answer's own values (the note's key may be one its reader made up).
-          e.ChaveNotaNacional = Texto(inf, "ChaveAcesso");
-          e.Data = LerDataAs(inf, "DataEmissao", FpFormatoDataEmissao);
           LerCompNfse(c, e, TLeituraCompNfse::Envio);
-          e.NumeroNota = Texto(inf, "Numero");
-          e.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
         }
         return;
       }

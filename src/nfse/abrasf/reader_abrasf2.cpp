@@ -40,31 +40,31 @@ void TNFSeR_ABRASFv2::LimparNota() {
 bool TNFSeR_ABRASFv2::LerXml() {
   IniciarLeitura();
   CarregarParamsTab();
+  Arquivo = NormatizarXml(Arquivo);
+  // An NFS-e when the text closes an InfNfse or an IdentificacaoNfse, else an RPS.
+  tpXML = DefinirTipoXml(Arquivo) ? txmlNFSe : txmlRPS;
   No raiz = CarregarRaiz();
-  const std::string nome = raiz->LocalName();
-  // A note read is the document alone: nothing of what it held before stays
-  // (a document this layout cannot read leaves the note untouched).
-  if (nome == "Rps") {
-    LimparNota();
-    NFSe.tpXML = tpXML = txmlRPS;
-    NFSe.Servico.Valores.IssRetido = stNenhum;
-    LerDeclaracao(Filho(raiz, "InfDeclaracaoPrestacaoServico"));
-    return true;
-  }
-  tpXML = txmlNFSe;
-  return LerXmlNfse(nome == "Nfse" || nome == "CompNfse" ? raiz : Descendente(raiz, "CompNfse"));
+  // The note is the document alone: nothing of what it held before stays.
+  LimparNota();
+  NFSe.tpXML = tpXML;
+  return tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
 }
 
 bool TNFSeR_ABRASFv2::LerXmlNfse(No no) {
-  return LerNfseEGrupos(no, no && no->LocalName() == "Nfse" ? no : Filho(no, "Nfse"));
+  // The root's Nfse (a CompNfse root), or the root itself (an Nfse root).
+  const TFiscXmlNode* nfse = Filho(no, "Nfse");
+  return LerNfseEGrupos(no, nfse ? nfse : no);
+}
+
+bool TNFSeR_ABRASFv2::LerXmlRps(No no) {
+  NFSe.Servico.Valores.IssRetido = stNenhum;
+  const TFiscXmlNode* inf = Filho(no, "InfDeclaracaoPrestacaoServico");
+  LerDeclaracao(inf ? inf : no);
+  return true;
 }
 
 bool TNFSeR_ABRASFv2::LerNfseEGrupos(No base, No nfse) {
-  const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
-  if (!inf) return false;
-  LimparNota();
-  NFSe.tpXML = txmlNFSe;
-  LerInfNfse(inf);
+  if (const TFiscXmlNode* inf = Filho(nfse, "InfNfse")) LerInfNfse(inf);
   // The groups beside the note: those of its CompNfse, or of the root.
   if (const TFiscXmlNode* canc = Filho(base, "NfseCancelamento")) LerConfirmacao(canc);
   if (const TFiscXmlNode* sub = Filho(base, "NfseSubstituicao")) {
@@ -398,8 +398,23 @@ void TNFSeR_ABRASFv2::LerTomador(const TFiscXmlNode* t) {
   if (!t) return;
   auto& tom = NFSe.Tomador;
   auto& en = tom.Endereco;
+  // The address at home, then the one abroad, of a node (the group or its identification).
   auto endereco = [&](const TFiscXmlNode* n) {
     if (const TFiscXmlNode* e = Filho(n, "Endereco")) LerEndereco(e, en);
+    const TFiscXmlNode* e = Filho(n, "EnderecoExterior");
+    if (!e) return;
+    const std::string pais = Texto(e, "CodigoPais");
+    if (GruposNacionais) {
+      en.CodigoPais = pais.empty() ? 0 : ISONumericoToCodigoPais(static_cast<int>(NumeroDoTexto(pais)));
+      en.Endereco = Texto(e, "EnderecoCompletoExterior");
+      en.CEP = Texto(e, "cEndPost");
+      en.xMunicipio = Texto(e, "xCidade");
+      en.UF = Texto(e, "xEstProvReg");
+    } else {
+      if (const std::string x = Texto(e, "EnderecoCompletoExterior"); !x.empty()) en.Endereco = x;
+      en.CodigoPais = static_cast<int>(NumeroDoTexto(pais));
+      if (en.CodigoPais > 0 && en.CodigoPais != 1058) en.UF = "EX";
+    }
   };
   tom.RazaoSocial = texto::Substituir(Texto(t, "RazaoSocial"), "&amp;", "&");
   tom.IdentificacaoTomador.Nif = Texto(t, "NifTomador");
@@ -417,20 +432,6 @@ void TNFSeR_ABRASFv2::LerTomador(const TFiscXmlNode* t) {
     LerContato(id, tom.Contato);
   }
   endereco(t);
-  if (const TFiscXmlNode* e = Filho(t, "EnderecoExterior")) {
-    const std::string pais = Texto(e, "CodigoPais");
-    if (GruposNacionais) {
-      en.CodigoPais = pais.empty() ? 0 : ISONumericoToCodigoPais(static_cast<int>(NumeroDoTexto(pais)));
-      en.Endereco = Texto(e, "EnderecoCompletoExterior");
-      en.CEP = Texto(e, "cEndPost");
-      en.xMunicipio = Texto(e, "xCidade");
-      en.UF = Texto(e, "xEstProvReg");
-    } else {
-      if (const std::string x = Texto(e, "EnderecoCompletoExterior"); !x.empty()) en.Endereco = x;
-      en.CodigoPais = static_cast<int>(NumeroDoTexto(pais));
-      if (en.CodigoPais > 0 && en.CodigoPais != 1058) en.UF = "EX";
-    }
-  }
   LerContato(t, tom.Contato);
 }
 
@@ -482,10 +483,12 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
   NFSe.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(d, "OptanteSimplesNacional"));
   NFSe.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(d, "IncentivoFiscal"));
   NFSe.DataPagamento = LerData(d, "DataPagamento");
-  // The "&lt;br&gt;" mark reaches us decoded by the parser, or as written when escaped twice.
+  // The "&lt;br&gt;" mark (decoded by the parser, or as written when escaped
+  // twice) becomes the line-break text, and then the line breaks come back.
   auto livre = [&](std::string& campo, const char* tag) {
     if (campo.empty())
-      campo = ComQuebras(texto::Substituir(texto::Substituir(Texto(d, tag), "&lt;br&gt;", "\r\n"), "<br>", "\r\n"));
+      campo = ComQuebras(texto::Substituir(texto::Substituir(Texto(d, tag), "&lt;br&gt;", FpQuebradeLinha), "<br>",
+                                           FpQuebradeLinha));
   };
   livre(NFSe.InformacoesComplementares, "InformacoesComplementares");
   livre(NFSe.OutrasInformacoes, "OutrasInformacoes");

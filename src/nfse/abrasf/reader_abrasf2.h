@@ -35,6 +35,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   // The note of a CompNfse (or of an Nfse root): its Nfse read, then the
   // cancellation, substitution and key groups of the node and the link.
   virtual bool LerXmlNfse(No no);
+  // An RPS: the root's declaration, or the root itself.
+  bool LerXmlRps(No no);
   bool LerNfseEGrupos(No base, No nfse);
   void LerInfNfse(No inf);
   void LerDeclaracao(No dec);

@@ -366,8 +366,23 @@ bool TNFSeW_ABRASFv2::GerarXml() {
       NrOcorrValorIss = NFSe.Tomador.TomadorSubstitutoTributario == snNao ? 1 : -1;
   }
   NrOcorrCodigoMunicInterm = VersaoNFSe == ve203 || VersaoNFSe == ve204 ? 1 : -1;
-  IniciarRps(*this, GerarNSRps ? FpAOwner.ConfigMsgDados().XmlRps.xmlns : std::string())->AppendChild(GerarInfDeclaracaoPrestacaoServico());
+  const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns;
+  TFiscXmlNode* raiz = IniciarRps(*this, GerarNSRps ? ns : std::string());
+  // A namespace asked for and not configured is the XML layer's refusal.
+  if (GerarNSRps && ns.empty()) raiz->SetNamespace(ns, PrefixoPadrao());
+  raiz->AppendChild(GerarInfDeclaracaoPrestacaoServico());
   return true;
+}
+
+// A free text as the layout writes it: the web-service line-break mark the
+// text carries becomes the provider's, and so does a line break typed in it
+// (left to the field writer it would go out as the web-service mark, which
+// the provider's reader does not turn back into a line break).
+std::string TNFSeW_ABRASFv2::TextoComQuebras(const std::string& texto) {
+  const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
+  const std::string& marca = Opcoes().QuebraLinha();
+  const std::string t = marca.empty() ? texto : texto::Substituir(texto, marca, quebra);
+  return TrocarQuebrasDeLinha(t, quebra);
 }
 
 // A list of services keeps in its INI form, per item, the description (its
@@ -541,10 +556,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
             texto::NumeroCurto(c.second));
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes,
-          TrocarQuebrasDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
+          TextoComQuebras(NFSe.OutrasInformacoes), "Outras Informações");
   if (NrOcorrInformacoesComplemetares >= 0)
     Campo(n, tcStr, "#9", "InformacoesComplementares", 0, 2000, NrOcorrInformacoesComplemetares,
-          TrocarQuebrasDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
+          TextoComQuebras(NFSe.InformacoesComplementares));
   if (NrOcorrTipoNota >= 0) Campo(n, tcInt, "#9", "TipoNota", 1, 3, NrOcorrTipoNota, static_cast<long long>(NFSe.TipoNota));
   if (NrOcorrSiglaUF >= 0) Campo(n, tcStr, "#9", "SiglaUF", 2, 2, NrOcorrSiglaUF, NFSe.SiglaUF);
   if (NrOcorrIdCidade >= 0) {
@@ -762,7 +777,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
     Campo(n, tcStr, "#31", "CodigoTributacaoNacional", 1, 20, NrOcorrCodTribNacional, s.CodigoTributacaoNacional,
           "Código de tributação nacional");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
-  const std::string discriminacao = TrocarQuebrasDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
+  const std::string discriminacao = TextoComQuebras(s.Discriminacao);
   // The layout with the PIS/COFINS codes in its service group numbers the
   // description and the municipality one further.
   if (NrOcorrDiscriminacao_1 >= 0)
@@ -789,7 +804,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (LayoutGovDigital201) NrOcorrTpImunidade = s.ExigibilidadeISS == exiImunidade ? 0 : -1;
   if (NrOcorrOutrasInformacoes_2 >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes_2,
-          TrocarQuebrasDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
+          TextoComQuebras(NFSe.OutrasInformacoes), "Outras Informações");
   if (NrOcorrTpImunidade >= 0)
     Campo(n, tcStr, "#40", "TpImunidade", 1, 1, NrOcorrTpImunidade, tpImunidadeToStr(s.Valores.tribMun.tpImunidade));
   if (NrOcorrIdentifNaoExigibilidade >= 0)

@@ -220,6 +220,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   virtual dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   long long ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v);
+  // A free text with its line breaks as the provider's line-break text.
+  std::string TextoComQuebras(const std::string& texto);
   dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducaoCollectionItem& d);
   // The groups of the GovDigital 2.01 declaration (null when empty).
   dfe::TFiscXmlNodePtr GerarImovelGovDigital();

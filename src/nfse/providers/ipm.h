@@ -318,7 +318,6 @@ class TNFSeW_IPM204 : public TNFSeW_ABRASFv2 {
 class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
  public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  bool LerXml() override;
   // Every "&amp;#13;" a line break, the text trimmed.
   std::string NormatizarXml(const std::string& xml) override;
 

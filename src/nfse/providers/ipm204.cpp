@@ -125,11 +125,6 @@ std::string TNFSeR_IPM204::NormatizarXml(const std::string& xml) {
   return texto::TrimFisc(texto::Substituir(xml, "&amp;#13;", "\r\n"));
 }
 
-bool TNFSeR_IPM204::LerXml() {
-  if (!Arquivo.empty()) Arquivo = NormatizarXml(Arquivo);
-  return TNFSeR_ABRASFv2::LerXml();
-}
-
 // IPM's CompNfse holds its Nfse inside "item".
 bool TNFSeR_IPM204::LerXmlNfse(No no) {
   const TFiscXmlNode* item = Filho(no, "item");

@@ -682,8 +682,11 @@ TEST_F(NFSeABRASF2, SynchronousAnswerStopsAtAnNFSeWithoutItsDeclaration) {
   c_->Emitir("9", meLoteSincrono, false);
   const auto& e = c_->WebService().Emite;
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
-  EXPECT_EQ(e.NumeroNota, "900");
+  // The second NFS-e's own number is taken before its missing declaration
+  // stops the reading; it is neither summarised nor filed.
+  EXPECT_EQ(e.NumeroNota, "901");
   EXPECT_EQ(e.Resumos().Count(), 1);
+  EXPECT_EQ(e.Resumos()[0].NumeroNota, "900");
   EXPECT_EQ(c_->NotasFiscais().Count(), 1);
 }
 
@@ -1095,6 +1098,82 @@ TEST_F(NFSeABRASF2, AfterGenerationTheDocumentsIdentifierIsTheRps) {
   c_->Provider()->GerarXml(n, xml, alertas);
   EXPECT_NE(xml.find("<InfDeclaracaoPrestacaoServico Id=\"Dec_15A\">"), std::string::npos) << xml;
   EXPECT_EQ(n.InfID.ID, "Rps_15A");
+}
+
+// What a file holds decides how it is read: an NFS-e when it closes an
+// InfNfse, else an RPS (its declaration under the root, or the root itself);
+// the note is emptied first, also when the file gives nothing to read.
+TEST_F(NFSeABRASF2, AFileIsReadAsWhatItHoldsIntoAnEmptiedNote) {
+  const std::string decl =
+      "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>31</Numero><Serie>B</Serie><Tipo>1</Tipo>"
+      "</IdentificacaoRps><DataEmissao>2026-04-01</DataEmissao><Status>1</Status></Rps><Servico><Valores>"
+      "<ValorServicos>50.00</ValorServicos></Valores><Discriminacao>Limpeza</Discriminacao></Servico>"
+      "</InfDeclaracaoPrestacaoServico>";
+  struct {
+    const char* nome;
+    std::string xml;
+    TtpXML tipo;
+    const char* rps;
+    const char* numero;
+  } casos[] = {
+      {"RPS under its root", "<Rps>" + decl + "</Rps>", txmlRPS, "31", ""},
+      {"declaration as the root", decl, txmlRPS, "31", ""},
+      {"CompNfse", CompNfse("900", "15"), txmlNFSe, "15", "900"},
+      {"Nfse as the root", CompNfse("900", "15").substr(10, CompNfse("900", "15").size() - 21), txmlNFSe, "15", "900"},
+      // A whole answer is not searched for its notes: nothing of its root to read.
+      {"answer", "<ConsultarNfseRpsResposta><ListaNfse>" + CompNfse("900", "15") + "</ListaNfse></ConsultarNfseRpsResposta>",
+       txmlNFSe, nullptr, ""},
+  };
+  for (const auto& caso : casos) {
+    c_->NotasFiscais().Clear();
+    TNotaFiscal& nota = c_->NotasFiscais().New();
+    PreencherRps(nota.NFSe(), "77");
+    nota.NFSe().Numero = "555";
+    nota.NFSe().CodigoVerificacao = "OLD";
+    ASSERT_TRUE(nota.LerXML(caso.xml)) << caso.nome;
+    const TNFSe& n = nota.NFSe();
+    EXPECT_EQ(n.tpXML, caso.tipo) << caso.nome;
+    if (caso.rps) EXPECT_EQ(n.IdentificacaoRps.Numero, caso.rps) << caso.nome;
+    EXPECT_EQ(n.Numero, caso.numero) << caso.nome;
+    EXPECT_NE(n.CodigoVerificacao, "OLD") << caso.nome;
+    if (caso.tipo == txmlRPS) {
+      EXPECT_EQ(nota.XmlRps, caso.xml) << caso.nome;
+      EXPECT_EQ(n.Servico.Discriminacao, "Limpeza") << caso.nome;
+      EXPECT_EQ(n.DataEmissaoRps, dfe::EncodeDateTime(2026, 4, 1)) << caso.nome;
+    }
+  }
+}
+
+// A taker whose identification holds the foreign address is abroad.
+TEST_F(NFSeABRASF2, ATakersIdentificationMayHoldItsAddressAbroad) {
+  std::string x = CompNfse("900", "15");
+  x.replace(x.find("</InfDeclaracaoPrestacaoServico>"), 0,
+            "<Tomador><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+            "<EnderecoExterior><CodigoPais>249</CodigoPais><EnderecoCompletoExterior>5th Avenue 10, New York"
+            "</EnderecoCompletoExterior></EnderecoExterior></IdentificacaoTomador>"
+            "<RazaoSocial>John Doe</RazaoSocial></Tomador>");
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromString(x));
+  const TEndereco& e = c_->NotasFiscais().Items(0).NFSe().Tomador.Endereco;
+  EXPECT_EQ(e.CodigoPais, 249);
+  EXPECT_EQ(e.UF, "EX");
+  EXPECT_EQ(e.Endereco, "5th Avenue 10, New York");
+}
+
+// The free texts go out with the provider's line-break text for the
+// web-service line-break mark they carry and for a line break typed in
+// them, and a note read back has its line breaks again.
+TEST_F(NFSeABRASF2, FreeTextsCarryTheProvidersLineBreakText) {
+  c_->Configuracoes().WebServices().QuebradeLinha = "|";
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "15");
+  n.Servico.Discriminacao = "Manutencao|Troca de pecas\r\nRevisao";
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<Discriminacao>Manutencao;Troca de pecas;Revisao</Discriminacao>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find('|'), std::string::npos) << xml;
+  TNotaFiscal& lida = c_->NotasFiscais().New();
+  ASSERT_TRUE(lida.LerXML(xml));
+  EXPECT_EQ(lida.NFSe().Servico.Discriminacao, "Manutencao\r\nTroca de pecas\r\nRevisao");
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     const std::string servicos = std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") + k.provedor +
                                  "\nVersao=" + k.versao + "\n" + (url.empty() ? "" : "HomRecepcionar=" + url + "\n") +
                                  "HomNameSpace=" + kNsWs + "\nHomXMLNameSpace=" + kNsXml + "\nHomSoapAction=" + kAcao +
-                                 "\n" + (k.params ? std::string("Params=") + k.params + "\n" : std::string()) + extra +
+                                 // The production XML namespace the vendors that always use it find in their entries.
+                                 "\n" + (extra.find("ProXMLNameSpace=") == std::string::npos ? std::string("ProXMLNameSpace=") + kNsXml + "\n" : std::string()) +
+                                 (k.params ? std::string("Params=") + k.params + "\n" : std::string()) + extra +
                                  "[" + k.provedor + "]\nVersao=" + k.versao + "\n";
     auto c = NovoComponente(servicos, saida_ / "docs", mock_->Ca());
     c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
