@@ -173,7 +173,9 @@ void DesenharNomeEEndereco(const Leiaute& t, BandPainter& b, double x0, double m
   if (!d.Site.empty()) texto += "\r\n" + d.Site;
   if (!d.Email.empty()) texto += "\r\n" + d.Email;
   int tam = d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7;
-  b.Memo(R(x0 + mx, std::max(38.0, 12 + hn / U(1) + 2), mw, 105 - 38 - 15), t.Fonte(tam), texto, Align::Center);
+  // Regular, bold with Negrito, as the value labels.
+  b.Memo(R(x0 + mx, std::max(38.0, 12 + hn / U(1) + 2), mw, 105 - 38 - 15), t.Fonte(tam, d.Fonte().Negrito), texto,
+         Align::Center);
 }
 
 void CamposLogoEEmitente(const Ptr& p, Campos& out, double x0) {

@@ -100,7 +100,8 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
                          " - " + dfe::FiscValidador::FormatarFone(a.fone) + " " + d.Site + " " + d.Email;
   const double lw = d.TamanhoLogoWidth, lh = d.TamanhoLogoHeight;
   Font fNome = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteRazaoSocial), true);
-  Font fEnd = t.Fonte(d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7);
+  // The address memo keeps its design bold; only its size is set.
+  Font fEnd = t.Fonte(d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7, true);
   std::string nome = Aparar(emi.xNome);
   double logoX, logoY, nomeX, nomeY, nomeW, endX, endY, endW;
   Align aEnd = Align::Left;
@@ -171,7 +172,8 @@ void Emissor(const Retrato& t, Campos& f) {
   if (!d.Site.empty()) texto += "\r\n" + d.Site;
   if (!d.Email.empty()) texto += "\r\n" + d.Email;
   int tam = d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7;
-  f.push_back(Memo(endX, endY, endW, endH, t.Fonte(tam), texto, t.logo && !d.LogoemCima ? Align::Left : Align::Center));
+  // The address memo keeps its design bold; only its size is set.
+  f.push_back(Memo(endX, endY, endW, endH, t.Fonte(tam, true), texto, t.logo && !d.LogoemCima ? Align::Left : Align::Center));
 }
 
 std::string Folha(const BandCtx& c) {
@@ -182,7 +184,8 @@ std::string Folha(const BandCtx& c) {
 void QuadroDanfe(const Retrato& t, Campos& f) {
   if (t.pre) {
     f.push_back(Caixa(261, 0, 97, 117));
-    f.push_back(Texto(261, 3, 96, 16, t.Untagged(11, true), "DANFE", Align::Center));
+    // The box's sizes are the design's character heights (x 0.75 in points).
+    f.push_back(Texto(261, 3, 96, 16, t.Untagged(13 * 0.75, true), "DANFE", Align::Center));
     f.push_back(Texto(261, 18, 96, 9, t.Fonte(5.5, true), "DOCUMENTO AUXILIAR", Align::Center));
     f.push_back(Texto(261, 26, 96, 9, t.Fonte(5.5, true), "DA NOTA FISCAL", Align::Center));
     f.push_back(Texto(267, 48, 60, 10, t.Untagged(6.5), "0 - ENTRADA"));
@@ -190,13 +193,14 @@ void QuadroDanfe(const Retrato& t, Campos& f) {
     f.push_back(Moldura(328, 47, 20, 19, 0.25));
   }
   f.push_back(Texto(261, 34, 96, 9, t.Fonte(5.5, true), "ELETRÔNICA", Align::Center));
-  f.push_back(Texto(328, 47, 20, 19, t.Untagged(10, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
+  f.push_back(Texto(328, 47, 20, 19, t.Untagged(11 * 0.75, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                     VAlign::Middle));
-  // Courier prints the number three sizes smaller and one unit lower.
+  // The number as large as "DANFE"; Courier prints it three sizes smaller and one unit lower.
   const bool courier = t.d.Fonte().Nome == nfCourierNew;
-  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(courier ? 5 : 8, true), t.E.numero, Align::Center));
-  f.push_back(Texto(261, 84, 96, 12, t.Untagged(8), t.E.serie, Align::Center));
-  f.push_back(Valor(261, 97, 96, 12, t.Untagged(8), Folha, Align::Center));
+  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(13 * 0.75 - (courier ? 3 : 0), true), t.E.numero,
+                    Align::Center));
+  f.push_back(Texto(261, 84, 96, 12, t.Untagged(9 * 0.75), t.E.serie, Align::Center));
+  f.push_back(Valor(261, 97, 96, 12, t.Untagged(9 * 0.75), Folha, Align::Center));
 }
 
 // The access key box: status, barcode, the key and the portal (or the

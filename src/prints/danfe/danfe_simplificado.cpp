@@ -247,7 +247,9 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
 
   // Items: two lines each (the label variant prints none).
   const double cod = d.LarguraCodProd;
-  const double xDesc = 34 + cod + 2, wDesc = std::max(40.0, W - xDesc - 2);
+  // The description cell is 166 wide, 2 after the code cell; a wide code
+  // never pushes it past the roll's printable width.
+  const double xDesc = 34 + cod + 2, wDesc = std::max(40.0, std::min(166.0, W - xDesc));
   const bool simples = n.Emit.CRT == nfe::TCRT::crtSimplesNacional || n.Emit.CRT == nfe::TCRT::crtMEI;
   if (!etiqueta) {
     r.Add(BandKind::Title, "rlb05a_Cab_Itens", U(32), [=](BandPainter& b, BandCtx&) {

@@ -10,6 +10,7 @@
 
 #include "nfe/events/event_nfe.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/report/text_engine.h"
 #include "prints/danfe/danfe_eventos.h"
 #include "prints/danfe/danfe_paisagem.h"
 #include "prints/danfe/danfe_retrato.h"
@@ -521,6 +522,37 @@ TEST(SimplificadoPDF, ChaveComLetraViraDuasBarrasDe22) {
   report::Document um = g.Gerar();
   EXPECT_EQ(Barras(um.pages.at(0)), std::vector<std::string>{kChaveTeste});
   EXPECT_NEAR(doc.pages[0].height - um.pages[0].height, px96(38), 1e-6);
+}
+
+// The simplified DANFE's description cell: 166 wide, 2 after the code cell;
+// a code wide enough to push it past the roll's printable width ends it at
+// the band's edge (the printer would cut the description there).
+TEST(Simplificado, LarguraDaDescricaoDoItem) {
+  struct Caso {
+    int codigo;
+    bool corta;  // 34 + code + 2 + 166 beyond the band
+  } casos[] = {{54, false}, {20, false}, {140, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    Ambiente a;
+    a.danfe->LarguraCodProd = c.codigo;
+    nfe::TNFe n = NotaSolta();
+    const report::Page p = TfrlDANFeRLSimplificado(*a.danfe, n, true).Gerar().pages.at(0);
+    const double esquerda = a.danfe->MargemEsquerda();
+    const double borda = p.width - a.danfe->MargemDireita();
+    for (const char* texto : {"Descrição do Produto", "Parafuso sextavado"}) {
+      SCOPED_TRACE(texto);
+      const auto* t = Texto(p, texto);
+      ASSERT_TRUE(t);
+      EXPECT_NEAR(t->rect.x, esquerda + px96(34 + c.codigo + 2), 1e-6);
+      if (c.corta) {
+        EXPECT_LT(t->rect.w, px96(166));
+        EXPECT_LE(t->rect.x + t->rect.w, borda + 1e-6);
+      } else {
+        EXPECT_NEAR(t->rect.w, px96(166), 1e-6);
+      }
+    }
+  }
 }
 
 TEST(Simplificado, EtiquetaSemItensTributosNemCobranca) {
@@ -1078,6 +1110,98 @@ TEST(Leiautes, TamanhosDasFontesDosAjustes) {
     ASSERT_TRUE(inf);
     EXPECT_EQ(inf->font.family, "Courier New");
   }
+}
+
+// The portrait DANFE box prints at the design's character heights: the number
+// as large as "DANFE" and larger than the series and the sheet counter.
+TEST(Retrato, QuadroDanfeNosTamanhosDoDesenho) {
+  Ambiente a;
+  a.danfe->Fonte().Nome = nfArial;
+  nfe::TNFe n = NotaSolta();
+  n.Ide.serie = 1;
+  n.Ide.tpNF = dfe::tnSaida;
+  const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+  // A text inside the DANFE box (261 to 357): the whole text, or its start when it ends in a blank.
+  auto noQuadro = [&](const std::string& texto) -> const report::TextOp* {
+    const double x0 = a.danfe->MargemEsquerda() + px96(261), x1 = a.danfe->MargemEsquerda() + px96(357);
+    const bool inicio = texto.back() == ' ';
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && (inicio ? t->lines[0].rfind(texto, 0) == 0 : t->lines[0] == texto) &&
+            t->rect.x >= x0 - 1e-6 &&
+            t->rect.x + t->rect.w <= x1 + 1e-6)
+          return t;
+    return nullptr;
+  };
+  struct Caso {
+    const char* texto;
+    double altura;  // character height of the design
+    bool negrito;
+  } casos[] = {{"DANFE", 13, true}, {"Nº ", 13, true}, {"SÉRIE 001", 9, false}, {"fl. 1/1", 9, false},
+               {"1", 11, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const auto* t = noQuadro(c.texto);
+    ASSERT_TRUE(t);
+    EXPECT_DOUBLE_EQ(t->font.points, c.altura * 0.75);
+    EXPECT_EQ(t->font.bold, c.negrito);
+    EXPECT_LE(report::TextEngine::Width(t->lines[0], t->font), t->rect.w);  // within the box
+  }
+}
+
+// The issuer's address: bold in the portrait whatever Negrito (only its size
+// is set), regular in the landscape unless Negrito.
+TEST(Leiautes, EstiloDoEnderecoDoEmitente) {
+  struct Caso {
+    bool paisagem;
+    int logoLargura;  // a fixed logo size (portrait)
+    bool negrito;
+    bool esperado;
+  } casos[] = {{false, 0, false, true}, {false, 60, false, true}, {false, 0, true, true},
+               {true, 0, false, false}, {true, 0, true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.paisagem) + "/" + std::to_string(c.logoLargura) + "/" + std::to_string(c.negrito));
+    Ambiente a;
+    a.danfe->Fonte().Negrito = c.negrito;
+    a.danfe->Fonte().TamanhoFonteEndereco = 8;
+    a.danfe->TamanhoLogoWidth = c.logoLargura;
+    a.danfe->TamanhoLogoHeight = c.logoLargura / 2;
+    nfe::TNFe n = NotaSolta();
+    std::unique_ptr<TfrlDANFeRL> f;
+    if (c.paisagem) f = std::make_unique<TfrlDANFeRLPaisagem>(*a.danfe, n, true);
+    else f = std::make_unique<TfrlDANFeRLRetrato>(*a.danfe, n, true);
+    const report::Page p = f->Gerar().pages.at(0);
+    const auto* endereco = Texto(p, "Rua das Flores");
+    ASSERT_TRUE(endereco);
+    EXPECT_EQ(endereco->font.bold, c.esperado);
+    EXPECT_DOUBLE_EQ(endereco->font.points, 8);
+  }
+}
+
+// Landscape: an issuer name that takes more than its 26 units pushes the
+// address down instead of printing over it (a name memo that grows with its
+// text would otherwise overlap the address placed at 38).
+TEST(Paisagem, NomeLongoDoEmitenteNaoCobreOEndereco) {
+  Ambiente a;
+  a.danfe->Fonte().TamanhoFonteRazaoSocial = 14;
+  nfe::TNFe n = NotaSolta();
+  n.Emit.xFant.clear();
+  n.Emit.xNome = "Comercio Atacadista de Pecas e Ferragens Exemplo do Brasil Ltda";
+  const report::Page p = TfrlDANFeRLPaisagem(*a.danfe, n, true).Gerar().pages.at(0);
+  const auto* nome = Texto(p, "Comercio Atacadista");
+  const auto* endereco = Texto(p, "Rua das Flores");
+  ASSERT_TRUE(nome && endereco);
+  ASSERT_GT(nome->lines.size() * nome->lineHeight, px96(26));  // the name outgrows its design height
+  EXPECT_GE(endereco->rect.y, nome->rect.y + nome->lines.size() * nome->lineHeight - 1e-6);
+  // A name that fits leaves the address at 38, right under the name memo.
+  nfe::TNFe curta = NotaSolta();
+  curta.Emit.xFant.clear();
+  a.danfe->Fonte().TamanhoFonteRazaoSocial = 8;
+  const report::Page q = TfrlDANFeRLPaisagem(*a.danfe, curta, true).Gerar().pages.at(0);
+  const auto* nomeCurto = Texto(q, curta.Emit.xNome);
+  const auto* endCurto = Texto(q, "Rua das Flores");
+  ASSERT_TRUE(nomeCurto && endCurto);
+  EXPECT_NEAR(endCurto->rect.y - nomeCurto->rect.y, px96(38 - 12), 1e-6);
 }
 
 // A DANFE without a protocol row (never sent) keeps the divider of the
