@@ -5,7 +5,6 @@
 #include "core/data/md.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
-#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 
@@ -31,10 +30,10 @@ void ProporProximoCodigo(ui::TEdit* edit) {
   db::Query& lista = *MD->ZQyCadProdutos;
   if (!lista.Active() || lista.IsEmpty() || Configuracao("AutoPreencheCodProduto") != "Sim") return;
   lista.Last();
-  const std::string codigo = lista.FieldByName("CodProduto")->AsString();
-  const std::string digitos = ApenasNumeros(codigo);
-  if (digitos.empty()) throw ConversionError(convert::InvalidValueMessage(codigo, convert::Expected::Integer));
-  edit->SetText(std::to_string(convert::ParseInteger(digitos, "CodProduto") + 1));
+  // A last code without digits leaves nothing to read: the converter's own
+  // error on the empty digit text reaches the error box.
+  const std::string digitos = ApenasNumeros(lista.FieldByName("CodProduto")->AsString());
+  edit->SetText(std::to_string(convert::ParseInteger(digitos) + 1));
 }
 
 }  // namespace quinvo::products

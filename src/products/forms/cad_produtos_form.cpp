@@ -92,8 +92,18 @@ TCadProdutosForm1::TCadProdutosForm1(TComponent* owner) : TForm(owner, "CadProdu
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
-  // Embedded in the product menu, the list shows no title bar of its own.
-  PanelBlue->SetVisible(owner == nullptr || dynamic_cast<TMenuCadProdutosForm1*>(owner) == nullptr);
+  PanelSpace = new TPanel(this, "PanelSpace", PanelBlue);
+  PanelSpace->SetAlign(alRight);
+  PanelSpace->SetWidth(25);
+  PanelSpace->SetBevelOuter(bvNone);
+  PanelSpace->SetColor(kAzul);
+  // From the right: "X", the blank panel, then "-".
+  PanelMinimize->SetParent(nullptr);
+  PanelMinimize->SetParent(PanelBlue);
+  // Embedded in the product menu, the list keeps its title but not its own
+  // "X", blank and "-" panels: the menu's title bar closes and minimises.
+  const bool embutida = owner != nullptr && dynamic_cast<TMenuCadProdutosForm1*>(owner) != nullptr;
+  for (TPanel* p : {PanelClose, PanelSpace, PanelMinimize}) p->SetVisible(!embutida);
 
   PanelStatusBar = new TPanel(this, "PanelStatusBar");
   PanelStatusBar->SetAlign(alBottom);

@@ -14,7 +14,7 @@ class TCadProdutosForm1 : public ui::TForm {
   explicit TCadProdutosForm1(TComponent* owner);
   ~TCadProdutosForm1() override;
 
-  ui::TPanel *PanelBlue, *PanelClose, *PanelMinimize, *PanelStatusBar;
+  ui::TPanel *PanelBlue, *PanelClose, *PanelMinimize, *PanelSpace, *PanelStatusBar;
   ui::TEdit *Edit1, *Edit2;
   ui::TComboBox* ComboBox1;
   ui::TDataSource* DataSource1;

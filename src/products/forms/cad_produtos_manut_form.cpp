@@ -311,6 +311,7 @@ void TCadProdutosManutForm1::CriaValores(Caixas& c) {
   GroupBox6 = c.Grupo(TabSheet1, "GroupBox6", "Limite de desconto", 446, 322, 434, 64);
   Edit20 = new TEdit(this, "Edit20", GroupBox6);
   Edit20->SetBounds(8, 24, 80, 24);
+  Edit20->SetCharCase(ecUpperCase);
   RadioButton3 = new TRadioButton(this, "RadioButton3", GroupBox6);
   RadioButton3->SetBounds(96, 16, 220, 20);
   RadioButton3->SetCaption("Desconto apenas em Reais");
@@ -335,12 +336,10 @@ void TCadProdutosManutForm1::CriaRodapeDados(Caixas& c) {
   CheckBox2->SetCaption("Dar Baixa do Estoque");
   Bevel4 = new TBevel(this, "Bevel4", t);
   Bevel4->SetBounds(346, 404, 192, 34);
-  GroupBox12 = c.Grupo(TabSheet1, "GroupBox12", "Associar Produto ao Cód. Especial", 546, 392, 334, 56);
-  ComboBox7 = new TComboBox(this, "ComboBox7", GroupBox12);
-  ComboBox7->SetBounds(8, 22, 220, 24);
-  ComboBox7->SetCharCase(ecUpperCase);
+  GroupBox12 = c.Grupo(TabSheet1, "GroupBox12", "Associar Produto ao Cód. Especial", 546, 392, 334, 64);
+  ComboBox7 = c.Combo(GroupBox12, "ComboBox7", "Código Especial", 8, 18, 220);
   SpeedButton11 = new TSpeedButton(this, "SpeedButton11", GroupBox12);
-  SpeedButton11->SetBounds(236, 22, 90, 24);
+  SpeedButton11->SetBounds(236, 34, 90, 24);
   SpeedButton11->SetCaption("Limpar");
   // "Exige Conversão" sits on a hidden panel: the product loaded sets it.
   Panel14 = new TPanel(this, "Panel14", t);

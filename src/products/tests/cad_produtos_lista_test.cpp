@@ -71,9 +71,30 @@ class Lista : public md_testing::BancoDoModulo {
       testing::Click(m.BitBtn1);
     });
   }
+  // A form registered for one test: the registration it replaced (the
+  // program's own, or none) comes back when the test ends.
+  class RegistroDoTeste {
+   public:
+    RegistroDoTeste(std::string classe, core::FabricaModulo fabrica)
+        : classe_(std::move(classe)), anterior_(core::FabricaDoModulo(classe_)) {
+      core::RegistraModulo(classe_, std::move(fabrica));
+    }
+    RegistroDoTeste(const RegistroDoTeste&) = delete;
+    RegistroDoTeste& operator=(const RegistroDoTeste&) = delete;
+    ~RegistroDoTeste() {
+      if (anterior_)
+        core::RegistraModulo(classe_, anterior_);
+      else
+        core::RemoveRegistroModulo(classe_);
+    }
+
+   private:
+    std::string classe_;
+    core::FabricaModulo anterior_;
+  };
   // The group lookup of the product groups, as the program registers it.
-  static void RegistraBuscaDeGrupos() {
-    core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) { return new TLocalizarGruposForm1(o); });
+  static RegistroDoTeste BuscaDeGrupos() {
+    return {"TLocalizarGruposForm1", [](TComponent* o) { return new TLocalizarGruposForm1(o); }};
   }
   static std::string Saida() { return quinvo::test_output::Folder("screens").string() + "/"; }
 };
@@ -151,7 +172,7 @@ TEST_F(Lista, CodesWithALeadingBlankAreTypedLookedUpAndEditedAsStored) {
   Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES (' G3', ' D4', 'PARAFUSO')");
   Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES (' G3', 'D5', 'PORCA')");
   ScriptedDialogs s;
-  RegistraBuscaDeGrupos();
+  const RegistroDoTeste busca = BuscaDeGrupos();
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();
   testing::FocusTo(f->Edit1);
@@ -190,7 +211,6 @@ TEST_F(Lista, CodesWithALeadingBlankAreTypedLookedUpAndEditedAsStored) {
   ASSERT_TRUE(testing::Click(CadProdutosManutForm1->PanelClose));
   testing::Drain();
   s.ExpectAllUsed();
-  core::RemoveRegistroModulo("TLocalizarGruposForm1");
 }
 
 // A code typed over the code box without leaving it is no group yet: the
@@ -343,7 +363,12 @@ TEST_F(Lista, TheMenuEmbedsTheListAndReplacesTheProductPlaceholder) {
   m->Show();
   ASSERT_NE(CadProdutosForm1, nullptr);
   EXPECT_EQ(CadProdutosForm1->Parent(), m->Panel2);
-  EXPECT_FALSE(CadProdutosForm1->PanelBlue->Visible());  // no title bar of its own inside the menu
+  // Inside the menu the list keeps its title but not its own "X", blank and
+  // "-" panels; on its own it shows them, "-" to the left of the blank and
+  // the blank to the left of "X".
+  EXPECT_TRUE(CadProdutosForm1->PanelBlue->Visible());
+  for (TPanel* p : {CadProdutosForm1->PanelClose, CadProdutosForm1->PanelSpace, CadProdutosForm1->PanelMinimize})
+    EXPECT_FALSE(p->Visible()) << p->Name();
   EXPECT_FALSE(m->SpeedButton1->Flat());
   EXPECT_TRUE(m->SpeedButton2->Flat());
   EXPECT_EQ(CadProdutosForm1->Edit1->Text(), "G1");
@@ -355,6 +380,12 @@ TEST_F(Lista, TheMenuEmbedsTheListAndReplacesTheProductPlaceholder) {
   EXPECT_EQ(CadProdutosForm1->Edit1->Text(), "G1");
   m.reset();
   EXPECT_EQ(CadProdutosForm1, nullptr);
+  std::unique_ptr<TCadProdutosForm1> so(new TCadProdutosForm1(nullptr));
+  so->Show();
+  for (TPanel* p : {so->PanelBlue, so->PanelClose, so->PanelSpace, so->PanelMinimize})
+    EXPECT_TRUE(p->Visible()) << p->Name();
+  EXPECT_GT(so->PanelClose->Left(), so->PanelSpace->Left());
+  EXPECT_GT(so->PanelSpace->Left(), so->PanelMinimize->Left());
 }
 
 // Inside the product menu the edit form takes the list's place in the menu's
@@ -406,8 +437,8 @@ TEST_F(Lista, TheMenuButtonsFollowTheLoggedUsersRightsWithOrWithoutUsageRows) {
   Executa("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('h-ana', 'Cadastro de Produtos')");
   Executa("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('h-bia', 'Cadastro de Produtos')");
   Executa("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('h-bia', 'Ajuste de Estoque')");
-  core::RegistraModulo("TCadProdutosAjusteEstForm1", [](TComponent* o) { return new TForm(o, "Ajuste", "Ajuste"); });
-  core::RegistraModulo("TCadProdutosImportarForm1", [](TComponent* o) { return new TForm(o, "Imp", "Imp"); });
+  const RegistroDoTeste ajuste("TCadProdutosAjusteEstForm1", [](TComponent* o) { return new TForm(o, "Ajuste", "Ajuste"); });
+  const RegistroDoTeste importar("TCadProdutosImportarForm1", [](TComponent* o) { return new TForm(o, "Imp", "Imp"); });
   struct Caso {
     const char *usuario, *senha;
     bool lista, importar, ajuste;
@@ -425,14 +456,12 @@ TEST_F(Lista, TheMenuButtonsFollowTheLoggedUsersRightsWithOrWithoutUsageRows) {
     EXPECT_EQ(m->SpeedButton2->Enabled(), c.importar);
     EXPECT_EQ(m->SpeedButton3->Enabled(), c.ajuste);
   }
-  core::RemoveRegistroModulo("TCadProdutosAjusteEstForm1");
-  core::RemoveRegistroModulo("TCadProdutosImportarForm1");
   SenhaUsuarioLogado.clear();
 }
 
 TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   ScriptedDialogs s;
-  RegistraBuscaDeGrupos();
+  const RegistroDoTeste busca = BuscaDeGrupos();
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();
   // The list opened from a sale's items page: the group search leaves the
@@ -482,7 +511,6 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   testing::Click(f->SpeedButton9);
   EXPECT_EQ(f->Edit1->Text(), "G1");
   s.ExpectAllUsed();
-  core::RemoveRegistroModulo("TLocalizarGruposForm1");
 }
 
 // A product found in any group whose group the cursor no longer holds (a
@@ -490,7 +518,7 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
 // still shows the cursor's group and its products.
 TEST_F(Lista, AProductOfAGroupOutsideANarrowedCursorStillRefillsTheList) {
   ScriptedDialogs s;
-  RegistraBuscaDeGrupos();
+  const RegistroDoTeste busca = BuscaDeGrupos();
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();
   s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
@@ -521,7 +549,6 @@ TEST_F(Lista, AProductOfAGroupOutsideANarrowedCursorStillRefillsTheList) {
   EXPECT_EQ(Codigos(), (std::vector<std::string>{"A1", "B2"}));
   EXPECT_FALSE(MD->ZQuery3->Active());
   s.ExpectAllUsed();
-  core::RemoveRegistroModulo("TLocalizarGruposForm1");
 }
 
 // "Novo Grupo" adds the group to the group cursor where it stands: at its end,

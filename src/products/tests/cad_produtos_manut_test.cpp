@@ -23,6 +23,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -432,6 +433,49 @@ TEST_F(Produtos, ACorrectionStoresTheTypedValuesAndNullsForTheEmptyOnes) {
   auto log = Le("SELECT Operacao FROM TabOpSistemaProd");
   ASSERT_EQ(log->RecordCount(), 1);
   EXPECT_EQ(log->Fields(0)->AsString().rfind("BitBtn1Click - Alteração do registro - Operação em: ", 0), 0u);
+}
+
+// New mode proposes the number after the digits of the list's last code; a
+// last code without digits gives the converter's error on the empty digits.
+TEST_F(Produtos, NewModeProposesTheNextCodeFromTheLastCodesDigits) {
+  Executa("UPDATE Customizacao SET AutoPreencheCodProduto = 'Sim'");
+  const std::string sem_digitos = convert::InvalidValueMessage("", convert::Expected::Integer);
+  struct Caso {
+    const char* ultimo;
+    std::string proposto, erro;
+  } casos[] = {{"PRD0099", "100", ""}, {"PRDX", "", sem_digitos}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ultimo);
+    ScriptedDialogs s;
+    Executa("DELETE FROM CadProdutos");
+    Produto(c.ultimo);
+    AbreListaProdutos();
+    TCadProdutosManutForm1* f = Abre();
+    ASSERT_TRUE(f->RadioButton1->Checked());
+    testing::Click(f->RadioButton2);
+    if (!c.erro.empty())
+      EXPECT_EQ(s.LastText().rfind(c.erro, 0), 0u) << s.LastText();
+    else
+      EXPECT_EQ(f->Edit1->Text(), c.proposto);
+    delete CadProdutosManutForm1;
+  }
+}
+
+// The special code box carries its caption inside its group, over the box,
+// clear of the box and of its "Limpar" button.
+TEST_F(Produtos, TheSpecialCodeBoxIsCaptionedInsideItsGroup) {
+  ScriptedDialogs s;
+  Produto("A1");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  const TLabel* rotulo = nullptr;
+  for (int i = 0; i < f->GroupBox12->ControlCount(); ++i)
+    if (auto* l = dynamic_cast<const TLabel*>(f->GroupBox12->Controls(i)); l && l->Caption() == "Código Especial")
+      rotulo = l;
+  ASSERT_NE(rotulo, nullptr);
+  EXPECT_EQ(rotulo->Left(), f->ComboBox7->Left());
+  EXPECT_LT(rotulo->Top(), f->ComboBox7->Top());
+  EXPECT_EQ(testing::CrowdedChildren(f->GroupBox12), std::vector<std::string>{});
 }
 
 // Another station stores the product shown after the list was read: this
