@@ -194,10 +194,12 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   Edit1->OnChange = [this](TObject*) {
     if (linhas_.Vazio()) SpeedButton2->SetEnabled(!Edit1->Text().empty());
   };
+  // F3 through the form's key preview, so that it also works while the
+  // registry sits inside the carrier menu.
   SetKeyPreview(true);
-  OnShortCut = [this](WORD key, TShiftState, bool& handled) {
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key != VK_F3) return;
-    handled = true;
+    key = 0;
     ConsultaCNPJ();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

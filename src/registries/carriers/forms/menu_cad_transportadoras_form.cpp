@@ -82,8 +82,13 @@ TMenuCadTransportadorasForm1::TMenuCadTransportadorasForm1(TComponent* owner)
 TMenuCadTransportadorasForm1::~TMenuCadTransportadorasForm1() { FechaForm(); }
 
 void TMenuCadTransportadorasForm1::FechaForm() {
-  delete embutido_;
+  if (!embutido_) return;
+  // Closed before it goes, so that its own closing runs (the registry
+  // closes the lookup's result).
+  TForm* f = embutido_;
   embutido_ = nullptr;
+  f->Close();
+  delete f;
 }
 
 void TMenuCadTransportadorasForm1::Embute(int botao) {

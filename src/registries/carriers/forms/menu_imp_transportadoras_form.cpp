@@ -139,11 +139,8 @@ void TCadTransportadorasMenuImpForm1::OK() {
     ShowMessage("É necessário preencher a ordem do filtro!");
     return;
   }
-  // With no option chosen nothing is printed; the menu starts over all the same.
-  if (!(RadioButton1->Checked() || RadioButton2->Checked() || RadioButton3->Checked() || RadioButton4->Checked())) {
-    Limpa();
-    return;
-  }
+  // With no option chosen no carrier is read: the preview shows an empty
+  // report and the menu starts over as after any print.
   report::PreviewOptions o;
   o.caption = "Relatório de Transportadoras";
   o.pdfFile = "RelatTransportadoras.pdf";

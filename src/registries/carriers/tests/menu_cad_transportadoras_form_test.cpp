@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "core/forms/module_registry.h"
+#include "core/data/md.h"
 #include "core/forms/theme.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/office/spreadsheet.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
 #include "registries/carriers/forms/cad_transportadoras_importar_form.h"
+#include "registries/carriers/forms/localizar_transportadoras_form.h"
 #include "registries/carriers/forms/menu_cad_transportadoras_form.h"
 #include "registries/testing/registry_test.h"
 
@@ -119,6 +121,43 @@ TEST_F(CarrierHostTest, OpensOnTheFirstStoredCarrierWithTheFocusOnItsName) {
   EXPECT_TRUE(cad->Edit1->Focused());
   ui::testing::CloseForm(m.get());
   ui::testing::Drain();
+}
+
+// Inside the menu the registry answers F3 on its boxes, and closing the menu
+// (or replacing the registry by the import) closes the registry first, which
+// closes the lookup's result.
+TEST_F(CarrierHostTest, TheEmbeddedRegistryTakesF3AndIsClosedWithTheMenu) {
+  Exec("INSERT INTO CadTransportadora (Nome) VALUES ('RAPIDO LTDA')");
+  ScriptedDialogs dialogs;
+  std::unique_ptr<ui::TForm> m(core::FabricaDoModulo("TMenuCadTransportadorasForm1")(nullptr));
+  auto& menu = dynamic_cast<TMenuCadTransportadorasForm1&>(*m);
+  m->Show();
+  ui::testing::Drain();
+  auto* cad = dynamic_cast<TCadTransportadorasForm1*>(menu.Embutido());
+  ASSERT_NE(cad, nullptr);
+  ASSERT_TRUE(cad->Edit1->Focused());
+  ui::testing::Key(m.get(), ui::VK_F3);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher o campo de CNPJ!"));
+
+  const auto localiza = [&](TCadTransportadorasForm1* f) {
+    dialogs.Modal<TLocalizarTransportadorasForm1>([](TLocalizarTransportadorasForm1& d) {
+      ui::testing::Type(d.Edit1, "RAPIDO");
+      Click(d.BitBtn2);
+    });
+    Click(f->SpeedButton5);
+    ASSERT_TRUE(MD->ZQuery1->Active());
+  };
+  localiza(cad);
+  Click(menu.SpeedButton2);  // the import takes the registry's place
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  Click(menu.SpeedButton1);
+  cad = dynamic_cast<TCadTransportadorasForm1*>(menu.Embutido());
+  ASSERT_NE(cad, nullptr);
+  localiza(cad);
+  ui::testing::CloseForm(m.get());
+  ui::testing::Drain();
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  dialogs.ExpectAllUsed();
 }
 
 }  // namespace

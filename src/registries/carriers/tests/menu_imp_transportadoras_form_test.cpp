@@ -45,9 +45,22 @@ TEST_F(CarrierPrintTest, ChoosesCarriersInTheOrderOfItsOwnList) {
   // The focus on the option group, nothing chosen yet.
   EXPECT_TRUE(m->GroupBox1->Focused() || m->RadioButton1->Focused());
   EXPECT_FALSE(m->RadioButton1->Checked());
-  // An order with no option prints nothing and starts the menu over.
+  // An order with no option previews a report without carriers and starts
+  // the menu over.
   Pick(m->ComboBox1, "CEP");
+  std::string vazio = (Output() / "RelatTransportadorasVazio.pdf").string();
+  bool previsto = false;
+  dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
+    previsto = true;
+    report::WritePdfFile(p.Doc(), vazio);
+    p.SetModalResult(ui::mrCancel);
+  });
   Click(m->SpeedButton1);
+  ASSERT_TRUE(previsto);
+  {
+    const std::string t = report::testing::PdfText(vazio);
+    for (const char* nome : {"ZETA LTDA", "ALFA", "BETA"}) EXPECT_EQ(t.find(nome), std::string::npos) << nome;
+  }
   EXPECT_TRUE(m->ComboBox1->Text().empty());
   Click(m->RadioButton1);
   Click(m->SpeedButton1);
