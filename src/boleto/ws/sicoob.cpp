@@ -565,12 +565,13 @@ void EstadoPelaSituacao(TFiscBoletoTituloRet& t, const std::string& situacao) {
     if (u == e.situacao) t.CodigoEstadoTituloCobranca = e.codigo;
 }
 
-void MultaEJuros(TFiscBoletoTituloRet& t, const json& r) {
+// Version 3 rounds the fine's rate to four decimals; version 2 takes it as read.
+void MultaEJuros(TFiscBoletoTituloRet& t, const json& r, bool v2) {
   switch (Inteiro(r, "tipoMulta")) {
     case 1:
     case 2:
       t.CodigoMulta = Inteiro(r, "tipoMulta") == 1 ? TFiscCodigoMulta::cmValorFixo : TFiscCodigoMulta::cmPercentual;
-      t.PercentualMulta = std::round(Numero(r, "valorMulta") * 10000.0) / 10000.0;
+      t.PercentualMulta = v2 ? Numero(r, "valorMulta") : std::round(Numero(r, "valorMulta") * 10000.0) / 10000.0;
       t.MultaValorFixo = Inteiro(r, "tipoMulta") == 1;
       t.DataMulta = LerDataSicoob(Texto(r, "dataMulta"));
       break;
@@ -621,7 +622,7 @@ void LerDetalhe(TFiscBoletoRetornoWS& w, const json& r, TFiscTitulo* titulo, boo
   t.EspecieDoc = Texto(r, v2 ? "especieDocumento" : "codigoEspecieDocumento");
   t.Contrato = Texto(r, v2 ? "numeroContrato" : "numeroCliente");
   if (id.NossoNum.empty() && titulo && !v2) id.NossoNum = titulo->NossoNumero;
-  MultaEJuros(t, r);
+  MultaEJuros(t, r, v2);
   if (!v2) {
     t.ValorAbatimento = Moeda(r, "valorAbatimento");
     t.ValorDesconto = Moeda(r, "valorPrimeiroDesconto");

@@ -539,5 +539,20 @@ TEST_F(SicoobV2Test, AnswersOfTheSecondVersion) {
   }
 }
 
+// The second version's detailed query takes the fine's rate as the bank sent
+// it (the third version rounds it to four decimals).
+TEST_F(SicoobV2Test, TheFinesRateOfTheDetailedQueryIsTakenAsRead) {
+  Titulo();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{"GET " + Base() + "/boletos",
+          {{"status", 200},
+           {"body", json::parse(R"({"resultado":{"tipoMulta":2,"valorMulta":2.123456,"dataMulta":"2026-02-11"}})")}}}});
+  ws_.Enviar(b_);
+  const auto& t = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
+  EXPECT_DOUBLE_EQ(t.PercentualMulta, 2.123456);
+  EXPECT_EQ(t.ValorMulta, 21235);
+  EXPECT_EQ(t.CodigoMulta, TFiscCodigoMulta::cmPercentual);
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

@@ -217,8 +217,11 @@ Fatura LerFatura(db::Connection& c, int cod, const LinhaDuplicata& l, bool servi
 // Marks the printed receivable as issued. Both print modes look it up by its
 // sale too: the installment number alone ("1234A") is shared by a goods and a
 // service invoice of the same number, and only the printed one may change.
+// Only the first matching receivable is marked.
 void Marcar(db::Connection& c, int cod, const LinhaDuplicata& l, bool servico, const Date& hoje) {
-  Executa(c, "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+  Executa(c,
+          "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ? "
+          "ROWS 1",
           {servico ? "DESE" : "DE", hoje, l.NumeroVenda, cod, l.NumeroFat});
 }
 

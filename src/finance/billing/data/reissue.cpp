@@ -26,12 +26,13 @@ std::vector<Registro> Remessas(db::Connection& c, int cod, const Date& hoje) {
 
 }  // namespace
 
-std::vector<std::string> ListaRemessas(db::Connection& c, int cod, const Date& hoje) {
-  std::vector<std::string> out;
+ListaDeRemessas ListaRemessas(db::Connection& c, int cod, const Date& hoje) {
+  ListaDeRemessas out;
   for (const Registro& r : Remessas(c, cod, hoje)) {
-    out.push_back("REMESSA N°: " + std::to_string(r.Int("NUMREMESSA")) + " | Nº FAT: " + r.Text("NUMEROFAT") +
-                  " | DATA EMISSÃO: " + convert::FormatDate(r.Data("EMISSAO")));
-    out.emplace_back();
+    out.linhas.push_back("REMESSA N°: " + std::to_string(r.Int("NUMREMESSA")) + " | Nº FAT: " + r.Text("NUMEROFAT") +
+                         " | DATA EMISSÃO: " + convert::FormatDate(r.Data("EMISSAO")));
+    out.linhas.emplace_back();
+    out.numeros.push_back(r.Int("NUMREMESSA"));
   }
   return out;
 }
@@ -41,7 +42,7 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
   const auto n = convert::TryParseInteger(text::Trim(p.NumeroRemessa));
   bool existe = false;
   if (n)
-    for (const Registro& r : Remessas(c, p.CodEmpresa, p.Hoje)) existe = existe || r.Int("NUMREMESSA") == *n;
+    for (int listada : p.Listadas) existe = existe || listada == *n;
   if (!existe) throw AvisoCobranca("Não existe nenhuma remessa igual ao número digitado!");
   if (const std::string falta = CampoExigidoQueFalta(conta); !falta.empty()) throw AvisoCobranca(falta);
   const int numero = static_cast<int>(*n);
@@ -66,6 +67,7 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
   const auto linhas = Registros(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumRemessa = ? ORDER BY NumRemessa",
                                 {p.CodEmpresa, numero});
   for (const Registro& f : linhas) {
+    if (p.EntreLinhas) p.EntreLinhas();
     const auto cliente = LerPagador(c, f.Int("NUMEROCLI")).value_or(Pagador{});
     TFiscTitulo& t = boleto.CriarTituloNaLista();
     const Date venc = f.Data("VENCIMENTOFAT");

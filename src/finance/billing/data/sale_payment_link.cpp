@@ -26,7 +26,7 @@ LinkGerado GerarLinkVenda(db::Connection& c, int cod_empresa, const VendaLink& v
   l.url = j["url"].get<std::string>();
   Transacao tr(c);
   Executa(c, "INSERT INTO VendasURLPagto (NumeroVenda, URL, IDURL, Enviado, Pago) VALUES (?, ?, ?, 'N', 'N')",
-          {v.NumeroVenda, l.url.substr(0, 500), l.id.substr(0, 200)});
+          {v.NumeroVenda, l.url, l.id});
   tr.Commit();
   l.mensagem = MensagemLink(v.Nome, v.Situacao, v.NumeroVenda, l.url);
   return l;

@@ -153,7 +153,8 @@ ResultadoRelatorio RelatorioDeBoletos(db::Connection& c, int cod_empresa, Relato
 }
 
 ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, const std::string& de,
-                                         const std::string& ate, const std::string& nome_empresa, report::TRDprint& rd) {
+                                         const std::string& ate, const std::string& nome_empresa, report::TRDprint& rd,
+                                         const std::function<void()>& cada) {
   ResultadoRelatorio r;
   const Date d1 = convert::ParseDate(de, "Data início");
   const Date d2 = convert::ParseDate(ate, "Data fim");
@@ -189,6 +190,7 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
   rd.LinhaH(5, 1, 84);
   int linha = 6;
   for (const Registro& f : rows) {
+    if (cada) cada();
     const std::string estado = Estado(f.Text("COBRANCA"), true);
     if (estado.empty()) continue;
     const std::string cliente = !f.Text("FANTASIACLI").empty() ? f.Text("FANTASIACLI") : f.Text("NOMECLI");
@@ -200,7 +202,7 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
     rd.ImpF(linha, 55, venc.Valid() ? convert::FormatDate(venc) : "", Comp17);
     rd.ImpVal(linha, 78, "###,##0.00", f.Double("VALORFAT"), Comp17);
     rd.ImpF(linha, 79, estado, Comp17);
-    for (int col : {31, 43, 54, 65, 78}) rd.Imp(linha, col, "|");
+    for (int col : {31, 43, 54, 65, 78}) rd.ImpF(linha, col, "|", Comp17);
     ++linha;
     if (linha > 70) {
       rd.Novapagina();

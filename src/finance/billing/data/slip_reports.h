@@ -2,6 +2,7 @@
 // The text-mode reports of billing over the company's receivables of a
 // period: "Posição dos Boletos" and "Listagem de Boletos Emitidos" (by
 // issue date) and the duplicates' due-date report, each kept as a text file.
+#include <functional>
 #include <string>
 
 #include "platform/base/datetime.h"
@@ -25,8 +26,11 @@ ResultadoRelatorio RelatorioDeBoletos(db::Connection& c, int cod_empresa, Relato
                                       const std::string& ate, const std::string& nome_empresa, report::TRDprint& rd);
 
 // The due-date report of the duplicates: "C:\Quinvo\TXT\RelatDuplicatas_...TXT".
+// `cada`, when given, is called after each row read (the screen lets its
+// windows repaint there).
 ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, const std::string& de,
-                                         const std::string& ate, const std::string& nome_empresa, report::TRDprint& rd);
+                                         const std::string& ate, const std::string& nome_empresa, report::TRDprint& rd,
+                                         const std::function<void()>& cada = {});
 
 // The company caption without "Empresa padrão ".
 std::string NomeSemPadrao(const std::string& nome);

@@ -92,6 +92,7 @@ TCobBoletoReemissaoCNABForm1::TCobBoletoReemissaoCNABForm1(TComponent* owner)
 
 void TCobBoletoReemissaoCNABForm1::FormShow() {
   Memo1->Clear();
+  listadas_.clear();
   Edit1->Clear();
   Label15->SetCaption("");
   Edit2->SetText("0");
@@ -105,7 +106,13 @@ void TCobBoletoReemissaoCNABForm1::FormShow() {
   Contas->Open();
   DBLookupComboBox1->ReloadList();
   DBLookupComboBox1->SetKeyValue(db::Value());
-  for (const std::string& l : ListaRemessas(*MD->ZConnection1, CodEmpresaAtual, Date::Today())) Memo1->Lines().Add(l);
+  const ListaDeRemessas lista = ListaRemessas(*MD->ZConnection1, CodEmpresaAtual, Date::Today());
+  listadas_ = lista.numeros;
+  // Each row's line and the empty line after it; the window repaints between rows.
+  for (size_t i = 0; i < lista.linhas.size(); ++i) {
+    Memo1->Lines().Add(lista.linhas[i]);
+    if (i % 2 == 1 && ui::Application) ui::Application->ProcessMessages();
+  }
 }
 
 void TCobBoletoReemissaoCNABForm1::BitBtn1Click() {
@@ -132,6 +139,10 @@ void TCobBoletoReemissaoCNABForm1::BitBtn1Click() {
   p.CamposEmpresa = TextoEmpresa;
   p.ImprimirComPreview = true;
   p.Hoje = Date::Today();
+  p.Listadas = listadas_;
+  p.EntreLinhas = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   try {
     CriaMD_Comum(nullptr);
     Reemitir(*MD->ZConnection1, *conta, p, *MD_Comum->FiscBoleto1, MD_Comum->FiscBoletoFCFR1.get());
@@ -210,8 +221,9 @@ void RelatorioDuplicatasF3(TForm*, TLabel* total) {
   // shows and closes the wait window itself, before its preview.
   const ResultadoRelatorio r =
       RelatorioDeDuplicatas(*MD->ZConnection1, CodEmpresaAtual, periodo->first, periodo->second,
-                            RotuloEmpresa(),
-                            *MD_Comum->RDprint1);
+                            RotuloEmpresa(), *MD_Comum->RDprint1, [] {
+                              if (ui::Application) ui::Application->ProcessMessages();
+                            });
   if (!r.Mensagem.empty()) {
     ShowMessage(r.Mensagem);
     return;

@@ -2,6 +2,8 @@
 // "Reemissão de Boletos": the remittances of the last 90 days and, for the
 // number typed and the account chosen, their slips, PDFs and remittance
 // file made again.
+#include <vector>
+
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
@@ -22,6 +24,9 @@ class TCobBoletoReemissaoCNABForm1 : public ui::TForm {
   ui::TBitBtn* BitBtn1;
   db::Query* Contas;
   db::DataSource* DataSource1;
+
+ private:
+  std::vector<int> listadas_;  // the remittance numbers of the list shown
 };
 
 // The F3 reports of the batch form and of the duplicates form: the report

@@ -157,6 +157,7 @@ void TCobDuplicataForm1::BitBtn1Click() {
     t->FieldByName("UmaVia")->SetAsString(l.UmaVia);
     t->FieldByName("Imprimir")->SetAsString(l.Imprimir);
     t->Post();
+    if (ui::Application) ui::Application->ProcessMessages();
   };
   try {
     core::TEsperaScope espera;
@@ -219,10 +220,12 @@ void TCobDuplicataForm1::FormKeyDown(WORD& key) {
   if (key == VK_F2 && t && t->Active() && !t->IsEmpty()) {
     t->First();
     while (!t->Eof()) {
+      if (ui::Application) ui::Application->ProcessMessages();
       const LinhaDuplicata l = LinhaDaTabela(*t);
       if (l.Imprimir == "S") {
         auto st = Executa(*MD->ZConnection1,
-                          "UPDATE CtrlFaturamento SET Cobranca = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+                          "UPDATE CtrlFaturamento SET Cobranca = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ? "
+                          "ROWS 1",
                           {servico() ? "BSE" : "B", l.NumeroVenda, CodEmpresaAtual, l.NumeroFat});
         if (st->RowsAffected() > 0) {
           t->Delete();

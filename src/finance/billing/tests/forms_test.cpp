@@ -425,7 +425,15 @@ TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
   lista->Edit();
   lista->FieldByName("Imprimir")->SetAsString("N");
   lista->Post();
+  // The first installment stored twice (nothing keys an installment): F2 moves only
+  // the first matching receivable.
+  Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, Cobranca, NumeroFat, VencimentoFat, ValorFat) "
+       "SELECT NumeroVenda, NumeroCli, CodEmpresa, Cobranca, NumeroFat, VencimentoFat, ValorFat FROM CtrlFaturamento "
+       "WHERE NumeroFat = '1234A'");
   t::Key(&f, ui::VK_F2);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '1234A' AND Cobranca = 'B'"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '1234A' AND Cobranca = 'D'"), 1);
+  Exec("DELETE FROM CtrlFaturamento WHERE NumeroFat = '1234A' AND Cobranca = 'D'");
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "B");
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "D");
   ASSERT_EQ(f.Linhas().size(), 1u);

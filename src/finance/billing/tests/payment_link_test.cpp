@@ -131,6 +131,16 @@ TEST_F(LinkTest, AnAnswerWithoutUrlOrAnErrorRecordsNothing) {
   EXPECT_THROW(GerarLinkVenda(Conn(), 1, Venda()), AvisoCobranca);
 }
 
+// A link address longer than the record's column is the database's refusal:
+// nothing recorded, never a cut address stored while the whole one is sent.
+TEST_F(LinkTest, ALinkTooLongForTheRecordIsRefusedAndNothingRecorded) {
+  Gateway();
+  const std::string longa = "https://pay/" + std::string(600, 'x');
+  mock.Cenario({{"POST /core/v5/paymentlinks", {{"status", 201}, {"body", {{"id", "pl_2"}, {"url", longa}}}}}});
+  EXPECT_THROW(GerarLinkVenda(Conn(), 1, Venda()), std::exception);
+  EXPECT_EQ(Count("VendasURLPagto"), 0);
+}
+
 // The payment status is asked at the gateway's production API address (the
 // installation's setting), not at the environment's address of the links.
 TEST_F(LinkTest, ThePaymentStatusIsAskedAtTheGatewaysApiAddress) {

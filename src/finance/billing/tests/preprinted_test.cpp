@@ -100,7 +100,14 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
     EXPECT_EQ(d.pages.size(), 1u);
     EXPECT_TRUE(fs::exists(pdf));
   };
+  // The receivable stored twice (nothing keys an installment): only the first is marked.
+  Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, Cobranca, NumeroFat, VencimentoFat, ValorFat) "
+       "SELECT NumeroVenda, NumeroCli, CodEmpresa, Cobranca, NumeroFat, VencimentoFat, ValorFat FROM CtrlFaturamento "
+       "WHERE NumeroFat = '1234A'");
   const auto pdfs = ImprimirDuplicatasA4(Conn(), linhas, p);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '1234A' AND Cobranca = 'DE'"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '1234A' AND Cobranca = 'D'"), 1);
+  Exec("DELETE FROM CtrlFaturamento WHERE NumeroFat = '1234A' AND Cobranca = 'D'");
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_EQ(previas, 1);
   EXPECT_EQ(fs::path(pdfs[0]), Saida() / "Duplicata_1234A.pdf");

@@ -49,6 +49,7 @@ class ReemissaoTest : public testing::CobrancaTest {
     p.NumBancoCaixa = "756";
     p.CamposEmpresa = Empresa();
     p.Hoje = Date{2025, 3, 14};
+    p.Listadas = ListaRemessas(Conn(), 1, p.Hoje).numeros;  // as the form keeps them at its showing
     return p;
   }
   boleto::TFiscBoleto boleto;
@@ -60,9 +61,17 @@ TEST_F(ReemissaoTest, GroupedRemittanceKeepsTheTypedNameAndNumbersThePDFs) {
   fs::remove_all(Saida("reissue") / "88888");
   const int id = Emitida("88888", "Sim", Date{2025, 3, 1});
   const auto lista = ListaRemessas(Conn(), 1, Date{2025, 3, 14});
-  ASSERT_EQ(lista.size(), 4u);  // the two unpaid installments, each with an empty line
-  EXPECT_EQ(lista[0], "REMESSA N°: 57 | Nº FAT: 1001B | DATA EMISSÃO: 01/03/2025");
-  const auto r = Reemitir(Conn(), *ContaPorId(Conn(), id), Pedido("057"), boleto, &fc);
+  ASSERT_EQ(lista.linhas.size(), 4u);  // the two unpaid installments, each with an empty line
+  EXPECT_EQ(lista.linhas[0], "REMESSA N°: 57 | Nº FAT: 1001B | DATA EMISSÃO: 01/03/2025");
+  EXPECT_EQ(lista.numeros, (std::vector<int>{57, 57}));
+  // The number is looked up in the list shown: a remittance paid by another
+  // station after the list was shown is still reissued.
+  PedidoReemissao p = Pedido("057");
+  Exec("UPDATE CtrlFaturamento SET Pago = 'S'");
+  int entre = 0;
+  p.EntreLinhas = [&] { ++entre; };
+  const auto r = Reemitir(Conn(), *ContaPorId(Conn(), id), p, boleto, &fc);
+  EXPECT_EQ(entre, 3);  // once per receivable
   ASSERT_EQ(r.Remessas.size(), 1u);
   EXPECT_EQ(fs::path(r.Remessas[0]).filename(), "057.txt");
   EXPECT_EQ(Linhas(Ler(r.Remessas[0])).size(), 2u + 4 * 3 + 2);  // every installment (P, Q, R, S), paid ones too
@@ -139,8 +148,24 @@ TEST_F(ReemissaoTest, DuplicateDueDateReport) {
   rd.Impressora = report::TModeloImpressora::Epson;
   rd.UsaGerenciadorImpr = false;
   rd.OpcoesPreview.Remalina = true;
-  const auto r = RelatorioDeDuplicatas(Conn(), 1, "01/04/2025", "30/04/2025", "EMPRESA", rd);
+  int lidas = 0;
+  const auto r = RelatorioDeDuplicatas(Conn(), 1, "01/04/2025", "30/04/2025", "EMPRESA", rd, [&] { ++lidas; });
   EXPECT_EQ(r.Linhas, 2);
+  EXPECT_EQ(lidas, 3);  // between every row read, the slip's too
+  // The headings' bars in the normal font, the detail lines' in condensed 17 cpi.
+  int barras_cabecalho = 0, barras_detalhe = 0;
+  for (const auto& item : rd.Paginas()[0].itens) {
+    if (item.texto != "|") continue;
+    if (item.linha == 4) {
+      ++barras_cabecalho;
+      EXPECT_FALSE(item.fonte.comp17) << item.coluna;
+    } else if (item.linha >= 6) {
+      ++barras_detalhe;
+      EXPECT_TRUE(item.fonte.comp17) << item.linha << "," << item.coluna;
+    }
+  }
+  EXPECT_EQ(barras_cabecalho, 5);
+  EXPECT_EQ(barras_detalhe, 2 * 5);
   EXPECT_EQ(rd.Impressora, report::TModeloImpressora::Grafico);
   EXPECT_TRUE(rd.UsaGerenciadorImpr);
   EXPECT_FALSE(rd.OpcoesPreview.Remalina);
