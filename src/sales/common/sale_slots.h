@@ -186,6 +186,10 @@ struct SlotsVenda {
   // tabs "NF Sefaz", "NF Prefeitura" and "Recibo" as given ("NFSe Nacional"
   // keeps its own visibility).
   std::function<void(bool sefaz, bool prefeitura, bool recibo)> MostrarContadoresNF;
+  // The wizard's "Tabelas CST, IBS, CBS e Créd. Pres." over the window given
+  // (the invoicing hub, else the wizard): refused while the sale has items,
+  // whichever page is up.
+  std::function<void(ui::TForm* sobre)> AbrirTabelasReforma;
 
   // ---- filled by the item entry
   // Creates the wizard's items page.

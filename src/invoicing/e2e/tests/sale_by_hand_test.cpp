@@ -6,6 +6,9 @@
 // and the wizard: test-output/e2e_road/.
 #include "invoicing/e2e/tests/main_road_fixture.h"
 
+#include "core/forms/overlay.h"
+#include "sales/items/forms/tabelas_reforma_form.h"
+
 #include <QApplication>
 
 #include <chrono>
@@ -44,6 +47,34 @@ TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
   EXPECT_EQ(itens->Edit1->Text(), "1");
   EXPECT_EQ(sales::entry::Vendas1Form1->Panel3->Caption().rfind("N° Venda 410 | ", 0), 0u);
   s.ExpectAllUsed();
+}
+
+// The reference tables of the tax reform open from the wizard's Manutenção
+// on the client page of a new sale (no items page yet), under the hub's
+// translucent overlay.
+TEST_F(CaminhoPrincipal, TheTaxReformTablesOpenFromTheClientPage) {
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  EmpresaClienteEProduto();
+  if (HasFatalFailure()) return;
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_TRUE(ui::testing::Fire(hub->Timer1));
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->Pagina("TVendasLancProdutosForm1"), nullptr);
+  bool aberta = false;
+  s.Modal<sales::TVendasTabelasCSTIBSCBSCredPresForm1>([&](sales::TVendasTabelasCSTIBSCBSCredPresForm1& f) {
+    aberta = true;
+    EXPECT_NE(core::Transparencia1Form1, nullptr);
+    EXPECT_EQ(core::TransparenciaForm1, nullptr);
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);
+    f.Close();
+  });
+  ASSERT_TRUE(Click(w->ItemMenu("abelasCSTIBSCBSeCrdPres1")));
+  s.ExpectAllUsed();
+  EXPECT_TRUE(aberta);
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
 }
 
 // EXCLUIR PRODUTO on a complement of ICMS and IPI: its line goes and the

@@ -220,7 +220,7 @@ void TVendas1Form1::CriaMenu() {
   })->SetVisible(core::ModuloRegistrado("TBaixarPacoteNFeForm1"));
   item(manutencao, "ConexoRemota1", "Conexão Remota", [] { support::AbrirConexaoRemota(); });
   item(manutencao, vendas::kComandoTabelasReforma.nome, vendas::kComandoTabelasReforma.legenda,
-       [this] { ComandoDoItem(vendas::kComandoTabelasReforma.nome); });
+       [this] { vendas::Chama(vendas::Slots().AbrirTabelasReforma, Cobertura(this)); });
 
   PanelToolBar = new TPanel(this, "PanelToolBar", this);
   PanelToolBar->SetAlign(alTop);

@@ -5,6 +5,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
@@ -13,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "sales/common/sale_slots.h"
 #include "sales/items/data/query_rows.h"
 #include "support/tax_tables.h"
 
@@ -390,7 +392,7 @@ void AbrirTabelasCSTIBSCBSCredPres(db::Dataset* itens, ui::TForm* sobre) {
       f.ShowModal();
     };
     if (sobre) {
-      core::ComTransparencia(sobre, corpo);
+      core::ComTransparencia1(sobre, corpo);
     } else {
       corpo();
     }
@@ -398,5 +400,15 @@ void AbrirTabelasCSTIBSCBSCredPres(db::Dataset* itens, ui::TForm* sobre) {
     throw Exception(std::string("Falha no módulo Tabelas CST, IBS, CBS e Créd. Pres.\r\r") + e.what());
   }
 }
+
+namespace {
+// The wizard's menu command, on any of its pages: the item work table decides.
+const bool kTabelasReforma = [] {
+  vendas::Slots().AbrirTabelasReforma = [](ui::TForm* sobre) {
+    AbrirTabelasCSTIBSCBSCredPres(MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr, sobre);
+  };
+  return true;
+}();
+}  // namespace
 
 }  // namespace quinvo::sales

@@ -118,7 +118,6 @@ TVendasLancProdutosForm1::~TVendasLancProdutosForm1() {
 void TVendasLancProdutosForm1::CriaMenu() {
   MenuFerramentas = new TMainMenu(this, "MenuFerramentas");
   Ferramentas1 = new TMenuItem(this, "Ferramentas1", MenuFerramentas->Items(), "Ferramentas");
-  Manutencao1 = new TMenuItem(this, "Manutencao1", MenuFerramentas->Items(), "Manutenção");
   auto itens = [this] { return DataSource1->DataSet(); };
   auto work = [] { return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr; };
   auto banco = [] { return MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr; };
@@ -187,16 +186,11 @@ void TVendasLancProdutosForm1::CriaMenu() {
     auto* m = new TMenuItem(this, c.nome, Ferramentas1, c.legenda);
     m->OnClick = [f = comandos.at(c.nome)](TObject*) { f(); };
   }
-  auto* tabelas = new TMenuItem(this, vendas::kComandoTabelasReforma.nome, Manutencao1,
-                                vendas::kComandoTabelasReforma.legenda);
-  tabelas->OnClick = [this, itens](TObject*) {
-    AbrirTabelasCSTIBSCBSCredPres(itens(), SobreAssistente());
-  };
 }
 
 
 TMenuItem* TVendasLancProdutosForm1::Comando(std::string_view nome) const {
-  for (TMenuItem* raiz : {Ferramentas1, Manutencao1})
+  for (TMenuItem* raiz : {Ferramentas1})
     for (int i = 0; i < raiz->Count(); ++i)
       if (raiz->Items(i)->Name() == nome) return raiz->Items(i);
   return nullptr;

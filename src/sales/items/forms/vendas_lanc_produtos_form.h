@@ -89,7 +89,7 @@ public:
   // ---- the per-item commands ("Ferramentas") and the reference tables
   // ("Manutenção"); the wizard's menu shows them and runs these items
   ui::TMainMenu* MenuFerramentas;
-  ui::TMenuItem *Ferramentas1, *Manutencao1;
+  ui::TMenuItem *Ferramentas1;
   // A command of the menus by its component name ("DividirItem1").
   ui::TMenuItem* Comando(std::string_view nome) const;
   // ---- grid and reminder

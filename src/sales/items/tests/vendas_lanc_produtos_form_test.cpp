@@ -1585,8 +1585,10 @@ TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   Click(f.Comando("EditarIncluirCSTIPI1"));
   s.ExpectAllUsed();
   EXPECT_FALSE(vendas::LerItensTMP(*md_->FDConnection1)[0].CSTIPI_NFe.empty());
-  // The reference tables stay closed while the sale has items.
-  Click(f.Comando("abelasCSTIBSCBSeCrdPres1"));
+  // The reference tables stay closed while the sale has items (the wizard's
+  // command, as the items module registers it).
+  ASSERT_TRUE(vendas::Slots().AbrirTabelasReforma);
+  vendas::Slots().AbrirTabelasReforma(nullptr);
   EXPECT_TRUE(s.Shown(kTabelasComItens));
   EXPECT_EQ(f.Ferramentas1->Count(), 21);
   // The per-item fiscal commands keep the menu's order among the others.
