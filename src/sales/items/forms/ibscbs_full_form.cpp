@@ -25,7 +25,7 @@ using N = DecimalNumber;
 namespace {
 
 N Valor(const std::string& t) {
-  auto v = N::TryParse(text::Trim(t));
+  auto v = N::TryParse(TextoNumericoRT(t));
   return v ? *v : N();
 }
 bool AcimaDeZero(const std::string& t) { return ValorArmazenadoRT(t).has_value(); }
@@ -408,7 +408,7 @@ void TVendasCSTIBSCBSISForm1::LigaCalculos() {
 }
 
 void TVendasCSTIBSCBSISForm1::Edit23Change() {
-  const std::string t = text::Trim(Edit[23]->Text());
+  const std::string t = TextoNumericoRT(Edit[23]->Text());
   if (t.empty()) return;
   const auto p = N::TryParse(t);
   if (!p) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
@@ -791,7 +791,7 @@ void TVendasCSTIBSCBSISForm1::Grava() {
   if (compra) {
     // Every field of the group must read as a number (the groups above stay written).
     for (const Campo& c : kCompraGov) {
-      const std::string t = text::Trim(Edit[c.edit]->Text());
+      const std::string t = TextoNumericoRT(Edit[c.edit]->Text());
       if (!N::TryParse(t)) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
     }
     CamposRT v;

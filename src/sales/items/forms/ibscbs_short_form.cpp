@@ -19,7 +19,7 @@ using N = DecimalNumber;
 namespace {
 
 N Valor(const std::string& t) {
-  auto v = N::TryParse(text::Trim(t));
+  auto v = N::TryParse(TextoNumericoRT(t));
   return v ? *v : N();
 }
 
