@@ -1,5 +1,7 @@
 #include "sales/taxes/tax_reform.h"
 
+#include "platform/base/text.h"
+
 namespace quinvo::sales {
 namespace {
 
@@ -49,8 +51,14 @@ std::optional<DecimalNumber> AliquotaEfetivaGrupo(const DecimalNumber& aliquota,
   return aliquota * (DecimalNumber(1) - DecimalNumber::Divide(reducao, kCem));
 }
 
+std::string TextoNumericoRT(std::string_view text) {
+  std::string r = text::Trim(text);
+  if (r.size() > 1 && r.back() == ',' && r[r.size() - 2] >= '0' && r[r.size() - 2] <= '9') r.pop_back();
+  return r;
+}
+
 std::optional<DecimalNumber> ValorArmazenadoRT(std::string_view text) {
-  auto v = DecimalNumber::TryParse(text);
+  auto v = DecimalNumber::TryParse(TextoNumericoRT(text));
   if (!v || *v <= DecimalNumber()) return std::nullopt;
   return v;
 }

@@ -34,6 +34,11 @@ TValoresTributoRT CalculaValorCBS(const DecimalNumber& BaseCalculo, const Decima
 // unrounded, only when the reduction is above zero (else the column is NULL).
 std::optional<DecimalNumber> AliquotaEfetivaGrupo(const DecimalNumber& aliquota, const DecimalNumber& reducao);
 
+// A dialog box's text as the number it reads as: trimmed, and a decimal
+// separator typed last after a digit ("2," on the way to "2,5") dropped, so
+// it reads as the whole number before it.
+std::string TextoNumericoRT(std::string_view text);
+
 // A numeric field of a group is stored only when its text reads as a number
 // above zero; anything else is stored as NULL.
 std::optional<DecimalNumber> ValorArmazenadoRT(std::string_view text);

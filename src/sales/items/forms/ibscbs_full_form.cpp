@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
+#include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "platform/ui/application.h"
 #include "platform/base/exception.h"
@@ -25,7 +27,7 @@ using N = DecimalNumber;
 namespace {
 
 N Valor(const std::string& t) {
-  auto v = N::TryParse(text::Trim(t));
+  auto v = N::TryParse(TextoNumericoRT(t));
   return v ? *v : N();
 }
 bool AcimaDeZero(const std::string& t) { return ValorArmazenadoRT(t).has_value(); }
@@ -200,8 +202,6 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
       banco_(banco),
       hoje_(std::move(hoje)) {
   SetGlobal(VendasCSTIBSCBSISForm1);
-  const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
-  casas_ = n < 2 ? 1 : n;
   Edit.assign(52, nullptr);
   CriaEtapaIS();
   CriaCabecalhoIBSCBS();
@@ -213,7 +213,21 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
   LigaCalculos();
   LigaLimpezas();
   LigaConfirmacao();
+  OnCreate = [this](TObject*) { FormCreate(); };
   Created();
+}
+
+// The theme, the value mask (field 24 of the customization, one zero below
+// two decimals), the IBS/CBS tab with the IS tab hidden, and OK disabled.
+void TVendasCSTIBSCBSISForm1::FormCreate() {
+  core::AplicaTemaFormulario(this);
+  const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
+  casas_ = n < 2 ? 1 : n;
+  PageControl1->SetActivePage(TabSheet_IBSCBS);
+  TabSheet_IS->SetTabVisible(false);
+  TabSheet_IBSCBS->SetTabVisible(true);
+  PageControl2->SetActivePage(TabSheet_IBS);
+  BitBtn_OK->SetEnabled(false);
 }
 
 // Step 0: the selective tax.
@@ -350,10 +364,6 @@ void TVendasCSTIBSCBSISForm1::CriaNavegacao() {
   SpeedButton_Avancar->SetCaption("AVANÇAR");
   BitBtn_OK = BitBtn1;  // the frame's OK button, under this dialog's own name
   BitBtn_OK->SetName("BitBtn_OK");
-  BitBtn_OK->SetEnabled(false);
-  PageControl1->SetActivePage(TabSheet_IBSCBS);
-  TabSheet_IS->SetTabVisible(false);
-  PageControl2->SetActivePage(TabSheet_IBS);
   SpeedButton_Avancar->OnClick = [this](TObject*) { SpeedButton_AvancarClick(); };
   SpeedButton_Voltar->OnClick = [this](TObject*) { SpeedButton_VoltarClick(); };
 }
@@ -378,24 +388,24 @@ void TVendasCSTIBSCBSISForm1::DBLookupComboBox_CTSIBSCBSClick() {
 
 void TVendasCSTIBSCBSISForm1::DBLookupComboBox_CSTcClassTribClick() {
   const int i = DBLookupComboBox_CSTcClassTrib->ItemIndex();
-  if (i < 0 || i >= static_cast<int>(classes_.size())) return;
-  Edit[12]->SetText(classes_[i].pRedIBS);
-  Edit[19]->SetText(classes_[i].pRedIBS);
-  Edit[26]->SetText(classes_[i].pRedCBS);
+  if (i < 0 || i >= static_cast<int>(ZQuery_CSTcClassTrib.size())) return;
+  Edit[12]->SetText(ZQuery_CSTcClassTrib[i].pRedIBS);
+  Edit[19]->SetText(ZQuery_CSTcClassTrib[i].pRedIBS);
+  Edit[26]->SetText(ZQuery_CSTcClassTrib[i].pRedCBS);
   for (int e : {14, 21, 28, 36}) Edit[e]->SetText("");
 }
 
 void TVendasCSTIBSCBSISForm1::DBLookupComboBox_CSTcClassTribCredPresClick() {
   const int i = DBLookupComboBox_CSTcClassTribCredPres->ItemIndex();
-  if (i < 0 || i >= static_cast<int>(creditos_.size())) return;
+  if (i < 0 || i >= static_cast<int>(ZQuery_CSTCredPres.size())) return;
   auto limpo = [](const std::string& s) {
     std::string r;
     for (char c : s)
       if ((c >= '0' && c <= '9') || c == ',' || c == '-') r += c;
     return r;
   };
-  Edit[37]->SetText(limpo(creditos_[i].AliquotaIBS));
-  Edit[40]->SetText(limpo(creditos_[i].AliquotaCBS));
+  Edit[37]->SetText(limpo(ZQuery_CSTCredPres[i].AliquotaIBS));
+  Edit[40]->SetText(limpo(ZQuery_CSTCredPres[i].AliquotaCBS));
 }
 
 // The deferral of the CBS and the "Calcular" buttons.
@@ -408,7 +418,7 @@ void TVendasCSTIBSCBSISForm1::LigaCalculos() {
 }
 
 void TVendasCSTIBSCBSISForm1::Edit23Change() {
-  const std::string t = text::Trim(Edit[23]->Text());
+  const std::string t = TextoNumericoRT(Edit[23]->Text());
   if (t.empty()) return;
   const auto p = N::TryParse(t);
   if (!p) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
@@ -433,64 +443,105 @@ void TVendasCSTIBSCBSISForm1::SpeedButton_CalcTribRegClick() {
 // ZFM credit, and the clear-all buttons of the IBS/CBS and of the presumed
 // credit.
 void TVendasCSTIBSCBSISForm1::LigaLimpezas() {
-  for (const Limpeza& l : kLimpezas)
-    (this->*l.botao)->OnClick = [this, &l](TObject*) {
-      std::vector<const char*> colunas;
-      for (const Campo& x : l.colunas) colunas.push_back(x.coluna);
-      Limpa(l.pergunta, l.tabela, colunas, l.de, l.ate, l.apaga_linha);
-    };
-  SpeedButton_LimparCSTIS->OnClick = [this](TObject*) {
-    ApagaGrupoRT(work_, GrupoRTDe("VendasItensIS"), Chave());
-    if (banco_)
-      ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
-    for (int e = 1; e <= 6; ++e) Edit[e]->SetText("");
-    DBLookupComboBox_CSTIS->SetItemIndex(-1);
-    DBLookupComboBox_CSTcClassTribIS->SetItemIndex(-1);
-    TabSheet_IS->SetTabVisible(false);
+  const std::pair<TSpeedButton* Form::*, void (Form::*)()> botoes[] = {
+      {&Form::SpeedButton_LimparCSTIS, &Form::SpeedButton_LimparCSTISClick},
+      {&Form::SpeedButton_LimparIS, &Form::SpeedButton_LimparISClick},
+      {&Form::SpeedButton_LimparCSTIBSCBS, &Form::SpeedButton_LimparCSTIBSCBSClick},
+      {&Form::SpeedButton_LimparIBSUF, &Form::SpeedButton_LimparIBSUFClick},
+      {&Form::SpeedButton_LimparIBSMun, &Form::SpeedButton_LimparIBSMunClick},
+      {&Form::SpeedButton_LimparGrupoCBS, &Form::SpeedButton_LimparGrupoCBSClick},
+      {&Form::SpeedButton_LimparGrupoTribReg, &Form::SpeedButton_LimparGrupoTribRegClick},
+      {&Form::SpeedButton_LimparCredPres, &Form::SpeedButton_LimparCredPresClick},
+      {&Form::SpeedButton_LimparCredPresIBS, &Form::SpeedButton_LimparCredPresIBSClick},
+      {&Form::SpeedButton_LimparCredPresCBS, &Form::SpeedButton_LimparCredPresCBSClick},
+      {&Form::SpeedButton1, &Form::SpeedButton1Click},
+      {&Form::SpeedButton_LimparTransfCredito, &Form::SpeedButton_LimparTransfCreditoClick},
+      {&Form::SpeedButton_LimparIBSZFM, &Form::SpeedButton_LimparIBSZFMClick},
   };
-  SpeedButton_LimparIBSZFM->OnClick = [this](TObject*) {
-    if (!Confirmacao("Confirma a limpeza do IBS para fornecimentos a partir da ZFM?")) return;
-    const GrupoRT& g = GrupoRTDe("VendasItensCredPresIBSZFM");
-    if (!LeGrupoRT(work_, g, Chave()).empty())
-      GravaGrupoRT(work_, nullptr, g, Chave(),
-                   {{"competApur", db::Value()}, {"tpCredPresIBSZFM", db::Value()}, {"vCredPresIBSZFM", db::Value()}});
-    MaskEdit1->SetText("");
-    ComboBox3->SetText("");
-    Edit[51]->SetText("");
-    ComboBox3->SetFocus();
-  };
-  LigaLimpezasGerais();
+  for (const auto& [botao, clique] : botoes) {
+    void (Form::*handler)() = clique;
+    (this->*botao)->OnClick = [this, handler](TObject*) { (this->*handler)(); };
+  }
+}
+
+void TVendasCSTIBSCBSISForm1::LimpaGrupo(TSpeedButton* Form::*botao) {
+  for (const Limpeza& l : kLimpezas) {
+    if (l.botao != botao) continue;
+    std::vector<const char*> colunas;
+    for (const Campo& x : l.colunas) colunas.push_back(x.coluna);
+    Limpa(l.pergunta, l.tabela, colunas, l.de, l.ate, l.apaga_linha);
+  }
+}
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparISClick() { LimpaGrupo(&Form::SpeedButton_LimparIS); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparIBSUFClick() { LimpaGrupo(&Form::SpeedButton_LimparIBSUF); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparIBSMunClick() { LimpaGrupo(&Form::SpeedButton_LimparIBSMun); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparGrupoCBSClick() { LimpaGrupo(&Form::SpeedButton_LimparGrupoCBS); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparGrupoTribRegClick() {
+  LimpaGrupo(&Form::SpeedButton_LimparGrupoTribReg);
+}
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparCredPresIBSClick() {
+  LimpaGrupo(&Form::SpeedButton_LimparCredPresIBS);
+}
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparCredPresCBSClick() {
+  LimpaGrupo(&Form::SpeedButton_LimparCredPresCBS);
+}
+void TVendasCSTIBSCBSISForm1::SpeedButton1Click() { LimpaGrupo(&Form::SpeedButton1); }
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparTransfCreditoClick() {
+  LimpaGrupo(&Form::SpeedButton_LimparTransfCredito);
+}
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparCSTISClick() {
+  ApagaGrupoRT(work_, GrupoRTDe("VendasItensIS"), Chave());
+  if (banco_)
+    ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
+  for (int e = 1; e <= 6; ++e) Edit[e]->SetText("");
+  DBLookupComboBox_CSTIS->SetItemIndex(-1);
+  DBLookupComboBox_CSTcClassTribIS->SetItemIndex(-1);
+  TabSheet_IS->SetTabVisible(false);
+}
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparIBSZFMClick() {
+  if (!Confirmacao("Confirma a limpeza do IBS para fornecimentos a partir da ZFM?")) return;
+  const GrupoRT& g = GrupoRTDe("VendasItensCredPresIBSZFM");
+  if (!LeGrupoRT(work_, g, Chave()).empty())
+    GravaGrupoRT(work_, nullptr, g, Chave(),
+                 {{"competApur", db::Value()}, {"tpCredPresIBSZFM", db::Value()}, {"vCredPresIBSZFM", db::Value()}});
+  MaskEdit1->SetText("");
+  ComboBox3->SetText("");
+  Edit[51]->SetText("");
+  ComboBox3->SetFocus();
 }
 
 // The clear-all buttons delete the item's rows of their groups here and,
 // for an item of a stored sale, its stored rows at once: storing the sale
 // again writes only the rows that still exist.
-void TVendasCSTIBSCBSISForm1::LigaLimpezasGerais() {
-  auto apaga = [this](std::initializer_list<const char*> tabelas) {
-    for (const char* t : tabelas) {
-      ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
-      if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe(t), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
-    }
-  };
-  SpeedButton_LimparCSTIBSCBS->OnClick = [this, apaga](TObject*) {
-    if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
-    apaga({"VendasItensIBSCBS", "VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS",
-           "VendasItensCompraGov", "VendasItensTransfCred", "VendasItensCredPresIBSZFM"});
-    for (int e = 8; e <= 51; ++e) Edit[e]->SetText("");
-    ComboBox3->SetText("");
-    MaskEdit1->SetText("");
-    for (TComboBox* c : {DBLookupComboBox_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib,
-                         DBLookupComboBox_CSTcClassTribCredPres})
-      c->SetItemIndex(-1);
-    DBLookupComboBox_CTSIBSCBS->SetFocus();
-  };
-  SpeedButton_LimparCredPres->OnClick = [this, apaga](TObject*) {
-    if (!Confirmacao("Confirma a limpeza de todos os dados do Crédito Presumido?")) return;
-    apaga({"VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS"});
-    for (int e = 37; e <= 42; ++e) Edit[e]->SetText("");
-    DBLookupComboBox_CSTcClassTribCredPres->SetItemIndex(-1);
-    DBLookupComboBox_CSTcClassTribCredPres->SetFocus();
-  };
+void TVendasCSTIBSCBSISForm1::ApagaGrupos(std::initializer_list<const char*> tabelas) {
+  for (const char* t : tabelas) {
+    ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
+    if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe(t), Chave(), vendas::VendaAtual.NumeroVendaEmAberto);
+  }
+}
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparCSTIBSCBSClick() {
+  if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
+  ApagaGrupos({"VendasItensIBSCBS", "VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS",
+               "VendasItensCompraGov", "VendasItensTransfCred", "VendasItensCredPresIBSZFM"});
+  for (int e = 8; e <= 51; ++e) Edit[e]->SetText("");
+  ComboBox3->SetText("");
+  MaskEdit1->SetText("");
+  for (TComboBox* c :
+       {DBLookupComboBox_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib, DBLookupComboBox_CSTcClassTribCredPres})
+    c->SetItemIndex(-1);
+  DBLookupComboBox_CTSIBSCBS->SetFocus();
+}
+
+void TVendasCSTIBSCBSISForm1::SpeedButton_LimparCredPresClick() {
+  if (!Confirmacao("Confirma a limpeza de todos os dados do Crédito Presumido?")) return;
+  ApagaGrupos({"VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS"});
+  for (int e = 37; e <= 42; ++e) Edit[e]->SetText("");
+  DBLookupComboBox_CSTcClassTribCredPres->SetItemIndex(-1);
+  DBLookupComboBox_CSTcClassTribCredPres->SetFocus();
 }
 
 // OK stores the groups once both codes are chosen; the dialog loads the
@@ -516,9 +567,9 @@ void TVendasCSTIBSCBSISForm1::FormShow() {
 
 // The lists go with the dialog; a new showing reads them again.
 void TVendasCSTIBSCBSISForm1::FormClose() {
-  csts_.clear();
-  classes_.clear();
-  creditos_.clear();
+  ZQuery_CTSIBSCBS.clear();
+  ZQuery_CSTcClassTrib.clear();
+  ZQuery_CSTCredPres.clear();
 }
 
 void TVendasCSTIBSCBSISForm1::Edit1KeyPress(TObject* sender, wchar_t& key) { FiltroValorNumericoComEnter(sender, key); }
@@ -555,9 +606,9 @@ ChaveItemRT TVendasCSTIBSCBSISForm1::Chave() const {
 std::string TVendasCSTIBSCBSISForm1::Mascara(double v) const { return N::FromDouble(v).Format(casas_); }
 
 void TVendasCSTIBSCBSISForm1::CarregaClassificacoes() {
-  if (banco_) classes_ = LeListaClassTrib(*banco_);
+  if (banco_) ZQuery_CSTcClassTrib = LeListaClassTrib(*banco_);
   DBLookupComboBox_CSTcClassTrib->Items().Clear();
-  for (const auto& c : classes_) DBLookupComboBox_CSTcClassTrib->Items().Add(c.texto);
+  for (const auto& c : ZQuery_CSTcClassTrib) DBLookupComboBox_CSTcClassTrib->Items().Add(c.texto);
 }
 
 bool TVendasCSTIBSCBSISForm1::CodigosEscolhidos() const {
@@ -573,13 +624,13 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
   Edit[15]->SetText(padrao.ibs_mun);
   Edit[22]->SetText(padrao.cbs);
   if (banco_) {
-    csts_ = LeListaCSTIBSCBS(*banco_);
-    creditos_ = LeListaCredPres(*banco_);
+    ZQuery_CTSIBSCBS = LeListaCSTIBSCBS(*banco_);
+    ZQuery_CSTCredPres = LeListaCredPres(*banco_);
   }
   DBLookupComboBox_CTSIBSCBS->Items().Clear();
-  for (const auto& c : csts_) DBLookupComboBox_CTSIBSCBS->Items().Add(c.texto);
+  for (const auto& c : ZQuery_CTSIBSCBS) DBLookupComboBox_CTSIBSCBS->Items().Add(c.texto);
   DBLookupComboBox_CSTcClassTribCredPres->Items().Clear();
-  for (const auto& c : creditos_) DBLookupComboBox_CSTcClassTribCredPres->Items().Add(c.texto);
+  for (const auto& c : ZQuery_CSTCredPres) DBLookupComboBox_CSTcClassTribCredPres->Items().Add(c.texto);
   auto numero = [this](const CamposRT& linha, const char* coluna) {
     const db::Value* v = Coluna(linha, coluna);
     // A NULL column is shown as the mask's zero, like any stored number.
@@ -602,14 +653,14 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
   if (ibscbs.empty()) {
     if (banco_)
       MostraPadraoIBSCBSNCM(*banco_, item_.NCM,
-                            {DBLookupComboBox_CTSIBSCBS, csts_, DBLookupComboBox_CSTcClassTrib, classes_,
+                            {DBLookupComboBox_CTSIBSCBS, ZQuery_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib, ZQuery_CSTcClassTrib,
                              [this] { CarregaClassificacoes(); }, Edit[8], Edit[15], Edit[22]});
   } else {
     if (const db::Value* id = Coluna(ibscbs, "ID_CST"); id && !id->IsNull())
-      EscolhePorID(DBLookupComboBox_CTSIBSCBS, csts_, static_cast<int>(id->ToDouble()));
+      EscolhePorID(DBLookupComboBox_CTSIBSCBS, ZQuery_CTSIBSCBS, static_cast<int>(id->ToDouble()));
     CarregaClassificacoes();
     if (const db::Value* id = Coluna(ibscbs, "ID_cClassTrib"); id && !id->IsNull())
-      EscolhePorID(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
+      EscolhePorID(DBLookupComboBox_CSTcClassTrib, ZQuery_CSTcClassTrib, static_cast<int>(id->ToDouble()));
     Edit_vlBCIBSCBS->SetText(numero(ibscbs, "gIBSCBS_vBC"));  // the stored base, NULL as zero
     preenche(ibscbs, kIBSUF, 7);
     preenche(ibscbs, kIBSMun, 7);
@@ -622,13 +673,13 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
   if (oper.empty()) {
     if (banco_) {
       if (auto p = LePadraoCredPresNCM(*banco_, item_.NCM)) {
-        EscolhePorID(DBLookupComboBox_CSTcClassTribCredPres, creditos_, p->IDTabCredPres);
+        EscolhePorID(DBLookupComboBox_CSTcClassTribCredPres, ZQuery_CSTCredPres, p->IDTabCredPres);
         Edit[37]->SetText(N::FromDouble(p->PerCredPresIBS).Normalized().ToString());
         Edit[40]->SetText(N::FromDouble(p->PerCredPresCBS).Normalized().ToString());
       }
     }
   } else if (const db::Value* id = Coluna(oper, "IDCredPres"); id && !id->IsNull()) {
-    EscolhePorID(DBLookupComboBox_CSTcClassTribCredPres, creditos_, static_cast<int>(id->ToDouble()));
+    EscolhePorID(DBLookupComboBox_CSTcClassTribCredPres, ZQuery_CSTCredPres, static_cast<int>(id->ToDouble()));
   }
   if (auto l = LeGrupoRT(work_, GrupoRTDe("VendasItensCredPresIBS"), Chave()); !l.empty()) preenche(l, kCredIBS, 3);
   if (auto l = LeGrupoRT(work_, GrupoRTDe("VendasItensCredPresCBS"), Chave()); !l.empty()) preenche(l, kCredCBS, 3);
@@ -746,8 +797,8 @@ void TVendasCSTIBSCBSISForm1::Limpa(const char* pergunta, const char* tabela, st
 }
 
 void TVendasCSTIBSCBSISForm1::Grava() {
-  const OpcaoCSTIBSCBS& cst = csts_[DBLookupComboBox_CTSIBSCBS->ItemIndex()];
-  const OpcaoClassTrib& cl = classes_[DBLookupComboBox_CSTcClassTrib->ItemIndex()];
+  const OpcaoCSTIBSCBS& cst = ZQuery_CTSIBSCBS[DBLookupComboBox_CTSIBSCBS->ItemIndex()];
+  const OpcaoClassTrib& cl = ZQuery_CSTcClassTrib[DBLookupComboBox_CSTcClassTrib->ItemIndex()];
   const std::string base = Edit_vlBCIBSCBS->Text();
   CamposRT campos{{"ID_CST", db::Value(cst.ID)},
                   {"CST", TextoRT(cst.CST)},
@@ -780,7 +831,7 @@ void TVendasCSTIBSCBSISForm1::Grava() {
     GravaGrupoRT(work_, banco_, GrupoRTDe(tabela), Chave(), v);
   };
   if (const int i = DBLookupComboBox_CSTcClassTribCredPres->ItemIndex(); i >= 0) {
-    const OpcaoCredPres& cp = creditos_[i];
+    const OpcaoCredPres& cp = ZQuery_CSTCredPres[i];
     GravaGrupoRT(work_, banco_, GrupoRTDe("VendasItensCredPresOper"), Chave(),
                  {{"IDCredPres", db::Value(cp.ID)}, {"vBCCredPres", NumeroRT(base)}, {"cCredPres", TextoRT(cp.cCredPres)}});
     grupo("VendasItensCredPresIBS", kCredIBS, 3);
@@ -791,7 +842,7 @@ void TVendasCSTIBSCBSISForm1::Grava() {
   if (compra) {
     // Every field of the group must read as a number (the groups above stay written).
     for (const Campo& c : kCompraGov) {
-      const std::string t = text::Trim(Edit[c.edit]->Text());
+      const std::string t = TextoNumericoRT(Edit[c.edit]->Text());
       if (!N::TryParse(t)) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
     }
     CamposRT v;

@@ -5,6 +5,7 @@
 // credit) in seven steps walked with "AVANÇAR" and "VOLTAR"; OK, enabled at
 // the last step, writes the groups into the work tables.
 #include <string>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -28,6 +29,7 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   // The step shown: 0 the IS, 1 IBS, 2 CBS, 3 presumed credit, 4 government
   // purchase, 5 credit transfer, 6 ZFM.
   int Etapa() const;
+  void FormCreate();
   void NavegarEtapa(int passos);
   // The window fitted to the step shown, then centred.
   void DimensionarPagina();
@@ -42,6 +44,20 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   void SpeedButton_CalcIBSMunClick();
   void SpeedButton_CalcCBSClick();
   void SpeedButton_CalcTribRegClick();
+  // The clear buttons.
+  void SpeedButton_LimparCSTISClick();
+  void SpeedButton_LimparISClick();
+  void SpeedButton_LimparCSTIBSCBSClick();
+  void SpeedButton_LimparIBSUFClick();
+  void SpeedButton_LimparIBSMunClick();
+  void SpeedButton_LimparGrupoCBSClick();
+  void SpeedButton_LimparGrupoTribRegClick();
+  void SpeedButton_LimparCredPresClick();
+  void SpeedButton_LimparCredPresIBSClick();
+  void SpeedButton_LimparCredPresCBSClick();
+  void SpeedButton1Click();
+  void SpeedButton_LimparTransfCreditoClick();
+  void SpeedButton_LimparIBSZFMClick();
   void BitBtn_OKClick();
   void FormShow();
   void FormClose();
@@ -80,7 +96,9 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   void LigaEscolhas();
   void LigaCalculos();
   void LigaLimpezas();
-  void LigaLimpezasGerais();
+  // The clear button of one group, from the table of groups.
+  void LimpaGrupo(ui::TSpeedButton* TVendasCSTIBSCBSISForm1::*botao);
+  void ApagaGrupos(std::initializer_list<const char*> tabelas);
   void LigaConfirmacao();
   bool RodaLista(int passo);
   void Carrega();
@@ -100,9 +118,9 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   db::Connection* banco_;
   Relogio hoje_;
   int casas_ = 2;
-  std::vector<OpcaoCSTIBSCBS> csts_;
-  std::vector<OpcaoClassTrib> classes_;
-  std::vector<OpcaoCredPres> creditos_;
+  std::vector<OpcaoCSTIBSCBS> ZQuery_CTSIBSCBS;
+  std::vector<OpcaoClassTrib> ZQuery_CSTcClassTrib;
+  std::vector<OpcaoCredPres> ZQuery_CSTCredPres;
 };
 inline TVendasCSTIBSCBSISForm1* VendasCSTIBSCBSISForm1 = nullptr;
 

@@ -19,7 +19,7 @@ using N = DecimalNumber;
 namespace {
 
 N Valor(const std::string& t) {
-  auto v = N::TryParse(text::Trim(t));
+  auto v = N::TryParse(TextoNumericoRT(t));
   return v ? *v : N();
 }
 
@@ -34,12 +34,9 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
       banco_(banco),
       hoje_(std::move(hoje)) {
   SetGlobal(VendasCSTIBSCBSISResumidoForm1);
-  // The amounts' mask as the full dialog's: a single zero below two decimals.
-  const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
-  casas_ = n < 2 ? 1 : n;
   // The header bevel frames the codes, the base and the activity code.
-  auto* cabecalho = new TBevel(this, "Bevel1", Panel1);
-  cabecalho->SetBounds(4, 2, 690, 104);
+  cabecalho_ = new TBevel(this, "Bevel1", Panel1);
+  cabecalho_->SetBounds(4, 2, 690, 104);
   Rotulo("LabelCST", "CST IBS/CBS", 12, 8, 300);
   DBLookupComboBox_CTSIBSCBS = Lista("DBLookupComboBox_CTSIBSCBS", 12, 26, 300);
   DBLookupComboBox_CTSIBSCBS->SetStyle(TComboBoxStyle::csDropDownList);
@@ -49,7 +46,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   SpeedButton_LimparCSTIBSCBS = new TSpeedButton(this, "SpeedButton_LimparCSTIBSCBS", Panel1);
   SpeedButton_LimparCSTIBSCBS->SetBounds(632, 26, 56, 24);
   SpeedButton_LimparCSTIBSCBS->SetCaption("Limpar");
-  TLabel* rotulo_base = Rotulo("LabelBC", "Valor BC do IBS/CBS", 12, 58, 160);
+  rotulo_base_ = Rotulo("LabelBC", "Valor BC do IBS/CBS", 12, 58, 160);
   Edit_vlBCIBSCBS = Caixa("Edit_vlBCIBSCBS", 12, 76, 160);
   Edit_vlBCIBSCBS->SetReadOnly(true);
   Edit_vlBCIBSCBS->OnKeyDown = EscapeSemEfeito;
@@ -107,16 +104,6 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   BitBtn_OK = BitBtn1;  // the frame's OK button, under this dialog's own name
   BitBtn_OK->SetName("BitBtn_OK");
 
-  // Creation: the activity code for the Simples Nacional regimes; within the
-  // Simples Nacional no amounts are shown and OK is enabled at once.
-  const vendas::VendaEmCurso& v = vendas::VendaAtual;
-  Panel_CodigoAtividadeSN->SetVisible(v.RegimeSNDentroCRT1 || v.RegimeSNDentroCRT2 || v.RegimeSNRegular);
-  const bool dentro = v.RegimeSNDentroCRT1;
-  for (TControl* c :
-       std::initializer_list<TControl*>{rotulo_base, Edit_vlBCIBSCBS, SpeedButton_CalcIBSMun, Panel_IBSCBS})
-    c->SetVisible(!dentro);
-  if (dentro) cabecalho->SetWidth(cabecalho->Width() - Edit_vlBCIBSCBS->Width());
-  BitBtn_OK->SetEnabled(dentro);
 
   DBLookupComboBox_CTSIBSCBS->OnSelect = [this](TObject*) { DBLookupComboBox_CTSIBSCBSClick(); };
   DBLookupComboBox_CSTcClassTrib->OnSelect = [this](TObject*) { DBLookupComboBox_CSTcClassTribClick(); };
@@ -140,7 +127,25 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   LigaRodaDoMouse(*this, [this](bool& h) { FormMouseWheelDown(h); }, [this](bool& h) { FormMouseWheelUp(h); });
   AoMostrar = [this] { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+  OnCreate = [this](TObject*) { FormCreate(); };
   Created();
+}
+
+// The theme and the amounts' mask (as the full dialog's: a single zero below
+// two decimals); the activity code for the Simples Nacional regimes; within
+// the Simples Nacional no amounts are shown and OK is enabled at once.
+void TVendasCSTIBSCBSISResumidoForm1::FormCreate() {
+  core::AplicaTemaFormulario(this);
+  const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
+  casas_ = n < 2 ? 1 : n;
+  const vendas::VendaEmCurso& v = vendas::VendaAtual;
+  Panel_CodigoAtividadeSN->SetVisible(v.RegimeSNDentroCRT1 || v.RegimeSNDentroCRT2 || v.RegimeSNRegular);
+  const bool dentro = v.RegimeSNDentroCRT1;
+  for (TControl* c : std::initializer_list<TControl*>{rotulo_base_, Edit_vlBCIBSCBS, SpeedButton_CalcIBSMun,
+                                                      Panel_IBSCBS})
+    c->SetVisible(!dentro);
+  if (dentro) cabecalho_->SetWidth(cabecalho_->Width() - Edit_vlBCIBSCBS->Width());
+  BitBtn_OK->SetEnabled(dentro);
 }
 
 namespace {
@@ -180,14 +185,14 @@ void TVendasCSTIBSCBSISResumidoForm1::FormShow() {
   Edit_aliqIBSUF->SetText(padrao.ibs_uf);
   Edit_aliqIBSMun->SetText(padrao.ibs_mun);
   Edit_aliqCBS->SetText(padrao.cbs);
-  if (banco_) csts_ = LeListaCSTIBSCBS(*banco_);
+  if (banco_) ZQuery_CTSIBSCBS = LeListaCSTIBSCBS(*banco_);
   DBLookupComboBox_CTSIBSCBS->Items().Clear();
-  for (const auto& c : csts_) DBLookupComboBox_CTSIBSCBS->Items().Add(c.texto);
+  for (const auto& c : ZQuery_CTSIBSCBS) DBLookupComboBox_CTSIBSCBS->Items().Add(c.texto);
   const CamposRT linha = LeGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
   if (linha.empty()) {
     if (banco_)
       MostraPadraoIBSCBSNCM(*banco_, item_.NCM,
-                            {DBLookupComboBox_CTSIBSCBS, csts_, DBLookupComboBox_CSTcClassTrib, classes_,
+                            {DBLookupComboBox_CTSIBSCBS, ZQuery_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib, ZQuery_CSTcClassTrib,
                              [this] { CarregaClassificacoes(); }, Edit_aliqIBSUF, Edit_aliqIBSMun, Edit_aliqCBS});
   } else {
     auto valor = [&](const char* coluna) -> const db::Value* {
@@ -200,11 +205,11 @@ void TVendasCSTIBSCBSISResumidoForm1::FormShow() {
       return Mascara(v && !v->IsNull() ? v->ToDouble() : 0.0);  // NULL: the mask's zero
     };
     if (const db::Value* id = valor("ID_CST"); id && !id->IsNull()) {
-      EscolhePorID(DBLookupComboBox_CTSIBSCBS, csts_, static_cast<int>(id->ToDouble()));
+      EscolhePorID(DBLookupComboBox_CTSIBSCBS, ZQuery_CTSIBSCBS, static_cast<int>(id->ToDouble()));
     }
     CarregaClassificacoes();
     if (const db::Value* id = valor("ID_cClassTrib"); id && !id->IsNull()) {
-      EscolhePorID(DBLookupComboBox_CSTcClassTrib, classes_, static_cast<int>(id->ToDouble()));
+      EscolhePorID(DBLookupComboBox_CSTcClassTrib, ZQuery_CSTcClassTrib, static_cast<int>(id->ToDouble()));
     }
     Edit_vlBCIBSCBS->SetText(numero("gIBSCBS_vBC"));  // the stored base, NULL as zero
     Edit_aliqIBSUF->SetText(numero("gIBSUF_pIBSUF"));
@@ -222,8 +227,8 @@ void TVendasCSTIBSCBSISResumidoForm1::FormShow() {
 
 // The lists go with the dialog; a new showing reads them again.
 void TVendasCSTIBSCBSISResumidoForm1::FormClose() {
-  csts_.clear();
-  classes_.clear();
+  ZQuery_CTSIBSCBS.clear();
+  ZQuery_CSTcClassTrib.clear();
 }
 
 void TVendasCSTIBSCBSISResumidoForm1::FormMouseWheelDown(bool& handled) {
@@ -290,9 +295,9 @@ ChaveItemRT TVendasCSTIBSCBSISResumidoForm1::Chave() const {
 std::string TVendasCSTIBSCBSISResumidoForm1::Mascara(double v) const { return N::FromDouble(v).Format(casas_); }
 
 void TVendasCSTIBSCBSISResumidoForm1::CarregaClassificacoes() {
-  if (banco_) classes_ = LeListaClassTrib(*banco_);
+  if (banco_) ZQuery_CSTcClassTrib = LeListaClassTrib(*banco_);
   DBLookupComboBox_CSTcClassTrib->Items().Clear();
-  for (const auto& c : classes_) DBLookupComboBox_CSTcClassTrib->Items().Add(c.texto);
+  for (const auto& c : ZQuery_CSTcClassTrib) DBLookupComboBox_CSTcClassTrib->Items().Add(c.texto);
 }
 
 bool TVendasCSTIBSCBSISResumidoForm1::CodigosEscolhidos(bool avisar) {
@@ -341,8 +346,8 @@ void TVendasCSTIBSCBSISResumidoForm1::Limpa(const char* pergunta, std::vector<co
 }
 
 void TVendasCSTIBSCBSISResumidoForm1::Grava() {
-  const OpcaoCSTIBSCBS& cst = csts_[DBLookupComboBox_CTSIBSCBS->ItemIndex()];
-  const OpcaoClassTrib& cl = classes_[DBLookupComboBox_CSTcClassTrib->ItemIndex()];
+  const OpcaoCSTIBSCBS& cst = ZQuery_CTSIBSCBS[DBLookupComboBox_CTSIBSCBS->ItemIndex()];
+  const OpcaoClassTrib& cl = ZQuery_CSTcClassTrib[DBLookupComboBox_CSTcClassTrib->ItemIndex()];
   CamposRT campos{{"ID_CST", db::Value(cst.ID)},
                   {"CST", TextoRT(cst.CST)},
                   {"ID_cClassTrib", db::Value(cl.ID)},

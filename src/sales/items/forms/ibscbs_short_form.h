@@ -48,6 +48,7 @@ class TVendasCSTIBSCBSISResumidoForm1 : public TDialogoVenda {
   void SpeedButton_LimparGrupoCBSClick();
   void SpeedButton_LimparCSTIBSCBSClick();
   void BitBtn_OKClick();
+  void FormCreate();
   void FormShow();
   void FormClose();
   void FormMouseWheelDown(bool& handled);
@@ -68,9 +69,11 @@ class TVendasCSTIBSCBSISResumidoForm1 : public TDialogoVenda {
   db::Connection* banco_;
   Relogio hoje_;
   int casas_ = 2;
+  ui::TBevel* cabecalho_ = nullptr;  // the header bevel framing the codes, the base and the activity code
+  ui::TLabel* rotulo_base_ = nullptr;
   bool avisando_ = false;  // the missing-codes message is up (moving the focus leaves a rate box again)
-  std::vector<OpcaoCSTIBSCBS> csts_;
-  std::vector<OpcaoClassTrib> classes_;
+  std::vector<OpcaoCSTIBSCBS> ZQuery_CTSIBSCBS;
+  std::vector<OpcaoClassTrib> ZQuery_CSTcClassTrib;
 };
 inline TVendasCSTIBSCBSISResumidoForm1* VendasCSTIBSCBSISResumidoForm1 = nullptr;
 

@@ -359,6 +359,32 @@ TEST_F(IBSCBSCompletoTest, AStoredItemWithoutABaseReopensWithZero) {
 
 // Escape in a box is a key like the others: the value boxes' warning there,
 // nothing in a box without the filter; the dialog stays open either way.
+// The CBS deferral % typed key by key: the share of the base follows each
+// text that reads as a number ("2," on the way to "2,5" is 2), and only a
+// text that is no number, a letter typed, raises the invalid-number error.
+TEST_F(IBSCBSCompletoTest, TheCBSDeferralTypedKeyByKey) {
+  struct Caso {
+    const char* teclas;
+    const char* parte;  // Edit24 afterwards
+    size_t erros;
+  };
+  for (const Caso& c : {Caso{"2,5", "25,00", 0}, Caso{"2.5", "25,00", 0}, Caso{"2,", "20,00", 0},
+                        Caso{"1a", "10,00", 1}}) {
+    ScriptedDialogs s;
+    Abre(
+        [&](TVendasCSTIBSCBSISForm1& f) {
+          while (!f.Edit[23]->Visible() && f.SpeedButton_Avancar->Enabled()) Click(f.SpeedButton_Avancar);
+          ASSERT_TRUE(ui::testing::FocusTo(f.Edit[23]));
+          s.ClearLog();
+          ui::testing::Type(f.Edit[23], c.teclas);
+          EXPECT_EQ(f.Edit[24]->Text(), c.parte) << c.teclas;
+          EXPECT_EQ(s.Texts("error").size(), c.erros) << c.teclas;
+          f.Close();
+        },
+        Dia(2026, 12, 31), &s);
+  }
+}
+
 TEST_F(IBSCBSCompletoTest, EscapeInABoxClosesNothing) {
   ScriptedDialogs s;
   Abre(

@@ -132,6 +132,23 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
             (std::vector<std::string>{"5", "000", "30", "000001", "1000", "1", "<null>", "9"}));
 }
 
+// A rate left with its decimal separator typed last ("2,") reads as 2: the
+// tax value follows it and OK stores it.
+TEST_F(IBSCBSResumidoTest, ARateLeftWithItsSeparatorReadsAsTheWholeNumber) {
+  item_.NCM = "8471.60.52";
+  Abre(
+      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+        f.Edit_aliqCBS->SetText("");
+        ui::testing::Type(f.Edit_aliqCBS, "2,");
+        ui::testing::FocusTo(f.Edit_aliqIBSUF);  // leaving the CBS rate
+        EXPECT_EQ(f.Edit_vlCBS->Text(), "20");
+        Click(f.SpeedButton_CalcIBSMun);
+        Click(f.BitBtn_OK);
+      },
+      Dia(2026, 12, 31));
+  EXPECT_EQ(Linha("gCBS_pCBS, gCBS_vCBS"), (std::vector<std::string>{"2", "20"}));
+}
+
 // The base shown is the stored one: an item stored with no base (its total
 // was 0) reopens with the mask's zero, not with the item's new total, and OK
 // keeps it so.
