@@ -3,6 +3,7 @@
 // JSON answers. Leaves test-output/nfse-providers/cittaapipropria/
 // (log.jsonl with the credentials masked, the requests, answers.tsv).
 #include "nfse/national/packing.h"
+#include "platform/base/testing/reference_data.h"
 #include "nfse/providers/tests/api_propria_fixture.h"
 
 namespace quinvo::nfse {
@@ -67,8 +68,12 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
     // as the DPS root does.
     EXPECT_EQ(x.find("<tpAmb>"), std::string::npos) << x;
     EXPECT_NE(x.find("<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\""), std::string::npos) << x;
-    // The national service's description, from the service table.
-    EXPECT_NE(x.find("<xTribNac>Analise e desenvolvimento de sistemas.</xTribNac>"), std::string::npos) << x;
+    // The national service's description, from the service table (the public reference list; without
+    // the reference tables the description stays empty).
+    if (::quinvo::reference_data::Present("servicos-nacional.tsv"))
+      EXPECT_NE(x.find("<xTribNac>Analise e desenvolvimento de sistemas.</xTribNac>"), std::string::npos) << x;
+    else
+      EXPECT_NE(x.find("<xTribNac></xTribNac>"), std::string::npos) << x;
   }
   // The request's copy keeps the batch as it went, each NFS-e unpacked beside it.
   ExpectJsonRequestCopy(saida_ / "saved", "1-ger-nfse", envio["body"].get<std::string>(), documentos);
