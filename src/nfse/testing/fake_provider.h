@@ -6,6 +6,7 @@
 
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/testing/test_component.h"
 
 namespace quinvo::nfse::testing {
 
