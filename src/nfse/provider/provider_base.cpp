@@ -363,32 +363,31 @@ bool TFiscNFSeXProvider::LerIni(const std::string& ini, TNFSe& nfse) {
 // ---- the workflow ----------------------------------------------------------
 
 TNFSeWebserviceResponse& TFiscNFSeXProvider::Resposta(TServicoNFSe s) {
-  TWebServices& w = FAOwner.WebService();
   switch (s) {
-    case TServicoNFSe::Emitir: return w.Emite;
-    case TServicoNFSe::ConsultaSituacao: return w.ConsultaSituacao;
-    case TServicoNFSe::ConsultaLoteRps: return w.ConsultaLoteRps;
-    case TServicoNFSe::ConsultaNFSeporRps: return w.ConsultaNFSeporRps;
-    case TServicoNFSe::ConsultaNFSe: return w.ConsultaNFSe;
-    case TServicoNFSe::ConsultaLinkNFSe: return w.ConsultaLinkNFSe;
-    case TServicoNFSe::CancelaNFSe: return w.CancelaNFSe;
-    case TServicoNFSe::SubstituiNFSe: return w.SubstituiNFSe;
-    case TServicoNFSe::GerarToken: return w.GerarToken;
-    case TServicoNFSe::EnviarEvento: return w.EnviarEvento;
-    case TServicoNFSe::ConsultarEvento: return w.ConsultarEvento;
-    case TServicoNFSe::ConsultarDFe: return w.ConsultarDFe;
-    case TServicoNFSe::ConsultarParam: return w.ConsultarParam;
-    case TServicoNFSe::ConsultarSeqRps: return w.ConsultarSeqRps;
-    case TServicoNFSe::ObterDANFSE: return w.ObterDANFSE;
+    case TServicoNFSe::Emitir: return EmiteResponse();
+    case TServicoNFSe::ConsultaSituacao: return ConsultaSituacaoResponse();
+    case TServicoNFSe::ConsultaLoteRps: return ConsultaLoteRpsResponse();
+    case TServicoNFSe::ConsultaNFSeporRps: return ConsultaNFSeporRpsResponse();
+    case TServicoNFSe::ConsultaNFSe: return ConsultaNFSeResponse();
+    case TServicoNFSe::ConsultaLinkNFSe: return ConsultaLinkNFSeResponse();
+    case TServicoNFSe::CancelaNFSe: return CancelaNFSeResponse();
+    case TServicoNFSe::SubstituiNFSe: return SubstituiNFSeResponse();
+    case TServicoNFSe::GerarToken: return GerarTokenResponse();
+    case TServicoNFSe::EnviarEvento: return EnviarEventoResponse();
+    case TServicoNFSe::ConsultarEvento: return ConsultarEventoResponse();
+    case TServicoNFSe::ConsultarDFe: return ConsultarDFeResponse();
+    case TServicoNFSe::ConsultarParam: return ConsultarParamResponse();
+    case TServicoNFSe::ConsultarSeqRps: return ConsultarSeqRpsResponse();
+    case TServicoNFSe::ObterDANFSE: return ObterDANFSEResponse();
   }
-  return w.Emite;
+  return EmiteResponse();
 }
 
 TMetodo TFiscNFSeXProvider::MetodoDe(TServicoNFSe s) {
-  if (s == TServicoNFSe::ConsultaNFSe) return FAOwner.WebService().ConsultaNFSe.Metodo;
-  if (s == TServicoNFSe::ConsultaLinkNFSe) return FAOwner.WebService().ConsultaLinkNFSe.Metodo;
+  if (s == TServicoNFSe::ConsultaNFSe) return ConsultaNFSeResponse().Metodo;
+  if (s == TServicoNFSe::ConsultaLinkNFSe) return ConsultaLinkNFSeResponse().Metodo;
   if (s == TServicoNFSe::Emitir) {
-    switch (FAOwner.WebService().Emite.ModoEnvio) {
+    switch (EmiteResponse().ModoEnvio) {
       case meLoteAssincrono: return tmRecepcionar;
       case meLoteSincrono: return tmRecepcionarSincrono;
       case meTeste: return tmTeste;
@@ -462,98 +461,155 @@ void TFiscNFSeXProvider::AssinarXml(TNFSeWebserviceResponse& r, const std::strin
 }
 
 void TFiscNFSeXProvider::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
+  switch (s) {
+    case TServicoNFSe::Emitir: return AssinarEmitir(r);
+    case TServicoNFSe::ConsultaSituacao: return AssinarConsultaSituacao(r);
+    case TServicoNFSe::ConsultaLoteRps: return AssinarConsultaLoteRps(r);
+    case TServicoNFSe::ConsultaNFSeporRps: return AssinarConsultaNFSeporRps(r);
+    case TServicoNFSe::ConsultaNFSe: return AssinarConsultaNFSe(r);
+    case TServicoNFSe::ConsultaLinkNFSe: return AssinarConsultaLinkNFSe(r);
+    case TServicoNFSe::CancelaNFSe: return AssinarCancelaNFSe(r);
+    case TServicoNFSe::SubstituiNFSe: return AssinarSubstituiNFSe(r);
+    case TServicoNFSe::GerarToken: return AssinarGerarToken(r);
+    case TServicoNFSe::EnviarEvento: return AssinarEnviarEvento(r);
+    case TServicoNFSe::ConsultarEvento: return AssinarConsultarEvento(r);
+    case TServicoNFSe::ConsultarDFe: return AssinarConsultarDFe(r);
+    case TServicoNFSe::ConsultarParam: return AssinarConsultarParam(r);
+    case TServicoNFSe::ConsultarSeqRps: return AssinarConsultarSeqRps(r);
+    case TServicoNFSe::ObterDANFSE: return AssinarObterDANFSE(r);
+  }
+}
+
+namespace {
+
+// The message prefix of the signed elements ("p:" or none).
+std::string PrefixoAssinado(const TConfigMsgDados& d) { return d.Prefixo.empty() ? std::string() : d.Prefixo + ":"; }
+
+}  // namespace
+
+void TFiscNFSeXProvider::AssinarEmitir(TNFSeWebserviceResponse& r) {
+  const std::string p = PrefixoAssinado(FConfigMsgDados);
+  const auto& sd = FConfigGeral.ServicosDisponibilizados;
+  const TmodoEnvio m = EmiteResponse().ModoEnvio;
+  if ((m == meTeste && !sd.TestarEnvio) || (m == meLoteSincrono && !sd.EnviarLoteSincrono) ||
+      (m == meLoteAssincrono && !sd.EnviarLoteAssincrono) || (m == meUnitario && !sd.EnviarUnitario))
+    return;
+  if (m == meLoteAssincrono || m == meTeste) {
+    if (FConfigAssinar.LoteRps)
+      AssinarXml(r, p + FConfigMsgDados.LoteRps.DocElemento, FConfigMsgDados.LoteRps.InfElemento);
+  } else if (m == meLoteSincrono) {
+    if (FConfigAssinar.LoteRps)
+      AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, p + FConfigMsgDados.LoteRpsSincrono.InfElemento);
+  } else if (FConfigAssinar.LoteGerarNFSe) {
+    const std::string& ts = FConfigMsgDados.PrefixoTS;
+    AssinarXml(r, p + FConfigMsgDados.GerarNFSe.DocElemento,
+               (ts.empty() ? std::string() : ts + ":") + FConfigMsgDados.GerarNFSe.InfElemento);
+  }
+}
+
+void TFiscNFSeXProvider::AssinarConsultaNFSe(TNFSeWebserviceResponse& r) {
+  // The query's kind picks the signing switch and element; a query by key
+  // signs as the query by number.
+  const std::string p = PrefixoAssinado(FConfigMsgDados);
   auto assinar = [&](bool flag, const TDocElement& e) {
     if (flag) AssinarXml(r, p + e.DocElemento, e.InfElemento);
   };
-  switch (s) {
-    case TServicoNFSe::Emitir: {
-      const auto& sd = FConfigGeral.ServicosDisponibilizados;
-      const TmodoEnvio m = FAOwner.WebService().Emite.ModoEnvio;
-      if ((m == meTeste && !sd.TestarEnvio) || (m == meLoteSincrono && !sd.EnviarLoteSincrono) ||
-          (m == meLoteAssincrono && !sd.EnviarLoteAssincrono) || (m == meUnitario && !sd.EnviarUnitario))
-        return;
-      if (m == meLoteAssincrono || m == meTeste) {
-        if (FConfigAssinar.LoteRps)
-          AssinarXml(r, p + FConfigMsgDados.LoteRps.DocElemento, FConfigMsgDados.LoteRps.InfElemento);
-      } else if (m == meLoteSincrono) {
-        if (FConfigAssinar.LoteRps)
-          AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, p + FConfigMsgDados.LoteRpsSincrono.InfElemento);
-      } else if (FConfigAssinar.LoteGerarNFSe) {
-        const std::string& ts = FConfigMsgDados.PrefixoTS;
-        AssinarXml(r, p + FConfigMsgDados.GerarNFSe.DocElemento,
-                   (ts.empty() ? std::string() : ts + ":") + FConfigMsgDados.GerarNFSe.InfElemento);
-      }
-      return;
-    }
-    case TServicoNFSe::ConsultaSituacao: return assinar(FConfigAssinar.ConsultarSituacao, FConfigMsgDados.ConsultarSituacao);
-    case TServicoNFSe::ConsultaLoteRps: return assinar(FConfigAssinar.ConsultarLote, FConfigMsgDados.ConsultarLote);
-    case TServicoNFSe::ConsultaNFSeporRps: return assinar(FConfigAssinar.ConsultarNFSeRps, FConfigMsgDados.ConsultarNFSeRps);
-    case TServicoNFSe::ConsultaNFSe:
-      // The query's kind picks the signing switch and element; a query by
-      // key signs as the query by number.
-      switch (FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta) {
-        case tcPorFaixa:
-        case tcPorPeriodo:
-          return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
-        case tcServicoPrestado:
-          return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
-        case tcServicoTomado:
-          return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
-        default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
-      }
-    case TServicoNFSe::ConsultaLinkNFSe: return assinar(FConfigAssinar.ConsultarLinkNFSe, FConfigMsgDados.ConsultarLinkNFSe);
-    case TServicoNFSe::CancelaNFSe: return assinar(FConfigAssinar.CancelarNFSe, FConfigMsgDados.CancelarNFSe);
-    case TServicoNFSe::SubstituiNFSe: return assinar(FConfigAssinar.SubstituirNFSe, FConfigMsgDados.SubstituirNFSe);
-    case TServicoNFSe::GerarToken: return assinar(FConfigAssinar.GerarToken, FConfigMsgDados.GerarToken);
-    case TServicoNFSe::EnviarEvento: return assinar(FConfigAssinar.EnviarEvento, FConfigMsgDados.EnviarEvento);
-    case TServicoNFSe::ConsultarEvento: return assinar(FConfigAssinar.ConsultarEvento, FConfigMsgDados.ConsultarEvento);
-    case TServicoNFSe::ConsultarDFe: return assinar(FConfigAssinar.ConsultarDFe, FConfigMsgDados.ConsultarDFe);
-    case TServicoNFSe::ConsultarParam: return assinar(FConfigAssinar.ConsultarParam, FConfigMsgDados.ConsultarParam);
-    case TServicoNFSe::ConsultarSeqRps: return assinar(FConfigAssinar.ConsultarSeqRps, FConfigMsgDados.ConsultarSeqRps);
-    case TServicoNFSe::ObterDANFSE: return assinar(FConfigAssinar.ObterDANFSE, FConfigMsgDados.ObterDANFSE);
+  switch (ConsultaNFSeResponse().InfConsultaNFSe().tpConsulta) {
+    case tcPorFaixa:
+    case tcPorPeriodo: return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
+    case tcServicoPrestado:
+      return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
+    case tcServicoTomado:
+      return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
+    default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
   }
+}
+
+// The services signed on one element under one switch.
+#define QV_ASSINAR(Servico, Chave, Elemento)                                                       \
+  void TFiscNFSeXProvider::Assinar##Servico(TNFSeWebserviceResponse& r) {                          \
+    if (FConfigAssinar.Chave)                                                                      \
+      AssinarXml(r, PrefixoAssinado(FConfigMsgDados) + FConfigMsgDados.Elemento.DocElemento,       \
+                 FConfigMsgDados.Elemento.InfElemento);                                            \
+  }
+QV_ASSINAR(ConsultaSituacao, ConsultarSituacao, ConsultarSituacao)
+QV_ASSINAR(ConsultaLoteRps, ConsultarLote, ConsultarLote)
+QV_ASSINAR(ConsultaNFSeporRps, ConsultarNFSeRps, ConsultarNFSeRps)
+QV_ASSINAR(ConsultaLinkNFSe, ConsultarLinkNFSe, ConsultarLinkNFSe)
+QV_ASSINAR(CancelaNFSe, CancelarNFSe, CancelarNFSe)
+QV_ASSINAR(SubstituiNFSe, SubstituirNFSe, SubstituirNFSe)
+QV_ASSINAR(GerarToken, GerarToken, GerarToken)
+QV_ASSINAR(EnviarEvento, EnviarEvento, EnviarEvento)
+QV_ASSINAR(ConsultarEvento, ConsultarEvento, ConsultarEvento)
+QV_ASSINAR(ConsultarDFe, ConsultarDFe, ConsultarDFe)
+QV_ASSINAR(ConsultarParam, ConsultarParam, ConsultarParam)
+QV_ASSINAR(ConsultarSeqRps, ConsultarSeqRps, ConsultarSeqRps)
+QV_ASSINAR(ObterDANFSE, ObterDANFSE, ObterDANFSE)
+#undef QV_ASSINAR
+
+void TFiscNFSeXProvider::SetNameSpaceURI(TMetodo m) {
+  const auto& d = FConfigMsgDados;
+  std::string ns = FDefaultNameSpaceURI;
+  switch (m) {
+    case tmRecepcionar: ns = d.LoteRps.xmlns; break;
+    case tmRecepcionarSincrono: ns = d.LoteRpsSincrono.xmlns; break;
+    case tmGerar: ns = d.GerarNFSe.xmlns; break;
+    case tmConsultarSituacao: ns = d.ConsultarSituacao.xmlns; break;
+    case tmConsultarLote: ns = d.ConsultarLote.xmlns; break;
+    case tmConsultarNFSePorRps: ns = d.ConsultarNFSeRps.xmlns; break;
+    case tmConsultarNFSe: ns = d.ConsultarNFSe.xmlns; break;
+    case tmConsultarNFSePorFaixa: ns = d.ConsultarNFSePorFaixa.xmlns; break;
+    case tmConsultarNFSePorChave: ns = d.ConsultarNFSePorChave.xmlns; break;
+    case tmConsultarNFSeServicoPrestado: ns = d.ConsultarNFSeServicoPrestado.xmlns; break;
+    case tmConsultarNFSeServicoTomado: ns = d.ConsultarNFSeServicoTomado.xmlns; break;
+    case tmAbrirSessao: ns = d.AbrirSessao.xmlns; break;
+    case tmFecharSessao: ns = d.FecharSessao.xmlns; break;
+    case tmCancelarNFSe: ns = d.CancelarNFSe.xmlns; break;
+    case tmSubstituirNFSe: ns = d.SubstituirNFSe.xmlns; break;
+    case tmGerarToken: ns = d.GerarToken.xmlns; break;
+    case tmEnviarEvento: ns = d.EnviarEvento.xmlns; break;
+    case tmConsultarEvento: ns = d.ConsultarEvento.xmlns; break;
+    case tmConsultarDFe: ns = d.ConsultarDFe.xmlns; break;
+    case tmConsultarParam: ns = d.ConsultarParam.xmlns; break;
+    case tmConsultarSeqRps: ns = d.ConsultarSeqRps.xmlns; break;
+    case tmConsultarLinkNFSe: ns = d.ConsultarLinkNFSe.xmlns; break;
+    case tmObterDANFSE: ns = d.ObterDANFSE.xmlns; break;
+    default: break;
+  }
+  FAOwner.DFe().SSL().NameSpaceURI = ns;
 }
 
 void TFiscNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
   if (!FConfigSchemas.Validar) return;
+  SetNameSpaceURI(m);
   auto& s = FConfigSchemas;
-  auto& d = FConfigMsgDados;
-  std::string ns = FDefaultNameSpaceURI;
   std::string nome = s.Teste;
   switch (m) {
-    case tmRecepcionar: ns = d.LoteRps.xmlns; nome = s.Recepcionar; break;
-    case tmRecepcionarSincrono: ns = d.LoteRpsSincrono.xmlns; nome = s.RecepcionarSincrono; break;
-    case tmGerar: ns = d.GerarNFSe.xmlns; nome = s.GerarNFSe; break;
-    case tmConsultarSituacao: ns = d.ConsultarSituacao.xmlns; nome = s.ConsultarSituacao; break;
-    case tmConsultarLote: ns = d.ConsultarLote.xmlns; nome = s.ConsultarLote; break;
-    case tmConsultarNFSePorRps: ns = d.ConsultarNFSeRps.xmlns; nome = s.ConsultarNFSeRps; break;
-    case tmConsultarNFSe: ns = d.ConsultarNFSe.xmlns; nome = s.ConsultarNFSe; break;
-    case tmConsultarNFSePorFaixa: ns = d.ConsultarNFSePorFaixa.xmlns; nome = s.ConsultarNFSePorFaixa; break;
-    case tmConsultarNFSePorChave: ns = d.ConsultarNFSePorChave.xmlns; nome = s.ConsultarNFSePorChave; break;
-    case tmConsultarNFSeServicoPrestado:
-      ns = d.ConsultarNFSeServicoPrestado.xmlns;
-      nome = s.ConsultarNFSeServicoPrestado;
-      break;
-    case tmConsultarNFSeServicoTomado:
-      ns = d.ConsultarNFSeServicoTomado.xmlns;
-      nome = s.ConsultarNFSeServicoTomado;
-      break;
-    case tmAbrirSessao: ns = d.AbrirSessao.xmlns; nome = s.AbrirSessao; break;
-    case tmFecharSessao: ns = d.FecharSessao.xmlns; nome = s.FecharSessao; break;
-    case tmCancelarNFSe: ns = d.CancelarNFSe.xmlns; nome = s.CancelarNFSe; break;
-    case tmSubstituirNFSe: ns = d.SubstituirNFSe.xmlns; nome = s.SubstituirNFSe; break;
-    case tmGerarToken: ns = d.GerarToken.xmlns; nome = s.GerarToken; break;
-    case tmEnviarEvento: ns = d.EnviarEvento.xmlns; nome = s.EnviarEvento; break;
-    case tmConsultarEvento: ns = d.ConsultarEvento.xmlns; nome = s.ConsultarEvento; break;
-    case tmConsultarDFe: ns = d.ConsultarDFe.xmlns; nome = s.ConsultarDFe; break;
-    case tmConsultarParam: ns = d.ConsultarParam.xmlns; nome = s.ConsultarParam; break;
-    case tmConsultarSeqRps: ns = d.ConsultarSeqRps.xmlns; nome = s.ConsultarSeqRps; break;
-    case tmConsultarLinkNFSe: ns = d.ConsultarLinkNFSe.xmlns; nome = s.ConsultarLinkNFSe; break;
-    case tmObterDANFSE: ns = d.ObterDANFSE.xmlns; nome = s.ObterDANFSE; break;
+    case tmRecepcionar: nome = s.Recepcionar; break;
+    case tmRecepcionarSincrono: nome = s.RecepcionarSincrono; break;
+    case tmGerar: nome = s.GerarNFSe; break;
+    case tmConsultarSituacao: nome = s.ConsultarSituacao; break;
+    case tmConsultarLote: nome = s.ConsultarLote; break;
+    case tmConsultarNFSePorRps: nome = s.ConsultarNFSeRps; break;
+    case tmConsultarNFSe: nome = s.ConsultarNFSe; break;
+    case tmConsultarNFSePorFaixa: nome = s.ConsultarNFSePorFaixa; break;
+    case tmConsultarNFSePorChave: nome = s.ConsultarNFSePorChave; break;
+    case tmConsultarNFSeServicoPrestado: nome = s.ConsultarNFSeServicoPrestado; break;
+    case tmConsultarNFSeServicoTomado: nome = s.ConsultarNFSeServicoTomado; break;
+    case tmAbrirSessao: nome = s.AbrirSessao; break;
+    case tmFecharSessao: nome = s.FecharSessao; break;
+    case tmCancelarNFSe: nome = s.CancelarNFSe; break;
+    case tmSubstituirNFSe: nome = s.SubstituirNFSe; break;
+    case tmGerarToken: nome = s.GerarToken; break;
+    case tmEnviarEvento: nome = s.EnviarEvento; break;
+    case tmConsultarEvento: nome = s.ConsultarEvento; break;
+    case tmConsultarDFe: nome = s.ConsultarDFe; break;
+    case tmConsultarParam: nome = s.ConsultarParam; break;
+    case tmConsultarSeqRps: nome = s.ConsultarSeqRps; break;
+    case tmConsultarLinkNFSe: nome = s.ConsultarLinkNFSe; break;
+    case tmObterDANFSE: nome = s.ObterDANFSE; break;
     default: break;
   }
-  FAOwner.DFe().SSL().NameSpaceURI = ns;
   if (nome == "***") {
     r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
     return;
@@ -598,7 +654,7 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
   };
   if (s == TServicoNFSe::ConsultaNFSe) {
     // The kind of the query as it is made, whatever the call gives.
-    auto& i = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe();
+    auto& i = ConsultaNFSeResponse().InfConsultaNFSe();
     switch (m) {
       case tmConsultarNFSePorFaixa: i.tpConsulta = tcPorFaixa; break;
       case tmConsultarNFSeServicoPrestado: i.tpConsulta = tcServicoPrestado; break;
@@ -616,24 +672,24 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       case TServicoNFSe::ConsultaLoteRps:
       case TServicoNFSe::ConsultaLinkNFSe: ws->Prefixo = r.Protocolo; break;
       case TServicoNFSe::ConsultaNFSeporRps: ws->Prefixo = r.NumeroRps + r.SerieRps; break;
-      case TServicoNFSe::ConsultaNFSe: ws->Prefixo = PrefixoConsultaNFSe(FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe()); break;
+      case TServicoNFSe::ConsultaNFSe: ws->Prefixo = PrefixoConsultaNFSe(ConsultaNFSeResponse().InfConsultaNFSe()); break;
       case TServicoNFSe::CancelaNFSe: {
-        const auto& i = FAOwner.WebService().CancelaNFSe.InfCancelamento();
+        const auto& i = CancelaNFSeResponse().InfCancelamento();
         ws->Prefixo = i.NumeroNFSe.empty() ? i.ChaveNFSe : i.NumeroNFSe;
         break;
       }
-      case TServicoNFSe::SubstituiNFSe: ws->Prefixo = FAOwner.WebService().SubstituiNFSe.InfCancelamento().NumeroNFSe; break;
+      case TServicoNFSe::SubstituiNFSe: ws->Prefixo = SubstituiNFSeResponse().InfCancelamento().NumeroNFSe; break;
       case TServicoNFSe::EnviarEvento: {
-        ws->Prefixo = FAOwner.WebService().EnviarEvento.InfEvento().pedRegEvento.ID;
+        ws->Prefixo = EnviarEventoResponse().InfEvento().pedRegEvento.ID;
         auto& cfg = FAOwner.ConfiguracoesNFSe();
         ws->Path = cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ,
                                                 cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
         break;
       }
-      case TServicoNFSe::ConsultarEvento: ws->Prefixo = FAOwner.WebService().ConsultarEvento.ChaveNFSe; break;
-      case TServicoNFSe::ConsultarDFe: ws->Prefixo = FAOwner.WebService().ConsultarDFe.ChaveNFSe; break;
+      case TServicoNFSe::ConsultarEvento: ws->Prefixo = ConsultarEventoResponse().ChaveNFSe; break;
+      case TServicoNFSe::ConsultarDFe: ws->Prefixo = ConsultarDFeResponse().ChaveNFSe; break;
       case TServicoNFSe::ConsultarParam: {
-        const auto& p = FAOwner.WebService().ConsultarParam;
+        const auto& p = ConsultarParamResponse();
         ws->Prefixo = std::to_string(p.CodigoMunicipio) + "-" + ParamMunicToStr(p.tpParamMunic);
         break;
       }
@@ -668,7 +724,7 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
 }
 
 void TFiscNFSeXProvider::Emite() {
-  auto& r = FAOwner.WebService().Emite;
+  auto& r = EmiteResponse();
   if (r.ModoEnvio == meAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
   r.MaxRps = r.ModoEnvio == meUnitario ? FConfigGeral.NumMaxRpsGerar : FConfigGeral.NumMaxRpsEnviar;
   r.MinRps = FConfigGeral.NumMinRpsEnviar;
@@ -676,8 +732,8 @@ void TFiscNFSeXProvider::Emite() {
 }
 
 void TFiscNFSeXProvider::GeraLote() {
-  auto& r = FAOwner.WebService().Gerar;
-  auto& e = FAOwner.WebService().Emite;
+  auto& r = GerarResponse();
+  auto& e = EmiteResponse();
   if (r.ModoEnvio == meAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
   r.MaxRps = r.ModoEnvio == meUnitario ? FConfigGeral.NumMaxRpsGerar : FConfigGeral.NumMaxRpsEnviar;
   r.Sucesso = false;
@@ -709,7 +765,7 @@ void TFiscNFSeXProvider::GeraLote() {
 }
 
 void TFiscNFSeXProvider::SubstituiNFSe() {
-  auto& r = FAOwner.WebService().SubstituiNFSe;
+  auto& r = SubstituiNFSeResponse();
   r.Sucesso = false;
   r.Erros().Clear();
   r.Alertas().Clear();

@@ -211,13 +211,9 @@ void TFiscNFSeProviderIPM::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
   if (ipm::PrepararDanfse(r, FPath)) FMethod = "GET";
 }
 
-void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ConsultaNFSe) return AssinarConsultaNFSe(FAOwner.WebService().ConsultaNFSe);
-  TOwnLayoutProvider::Assinar(s, r);
-}
-
-void TFiscNFSeProviderIPM::AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorCodigoVerificacao) TOwnLayoutProvider::Assinar(TServicoNFSe::ConsultaNFSe, r);
+void TFiscNFSeProviderIPM::AssinarConsultaNFSe(TNFSeWebserviceResponse& r) {
+  if (ConsultaNFSeResponse().InfConsultaNFSe().tpConsulta != tcPorCodigoVerificacao)
+    TOwnLayoutProvider::AssinarConsultaNFSe(r);
 }
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {

@@ -232,7 +232,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   template <class W>
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceIpm(TMetodo m);
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
@@ -243,7 +242,7 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   // The DANFSE's path of the key (X118 without one), asked by GET.
   void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r);
   // A query by verification code is not signed; any other as the base signs it.
-  void AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  void AssinarConsultaNFSe(TNFSeWebserviceResponse& r) override;
 
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
