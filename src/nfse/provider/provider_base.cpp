@@ -547,69 +547,60 @@ QV_ASSINAR(ConsultarSeqRps, ConsultarSeqRps, ConsultarSeqRps)
 QV_ASSINAR(ObterDANFSE, ObterDANFSE, ObterDANFSE)
 #undef QV_ASSINAR
 
+namespace {
+
+// The message element and the schema of each method that has them; the
+// others (the batch generation, the test, all) take the provider's default
+// namespace and the test schema.
+struct TMensagemDoMetodo {
+  TMetodo metodo;
+  TDocElement TConfigMsgDados::*elemento;
+  std::string TConfigSchemas::*schema;
+};
+constexpr TMensagemDoMetodo kMensagens[] = {
+    {tmRecepcionar, &TConfigMsgDados::LoteRps, &TConfigSchemas::Recepcionar},
+    {tmRecepcionarSincrono, &TConfigMsgDados::LoteRpsSincrono, &TConfigSchemas::RecepcionarSincrono},
+    {tmGerar, &TConfigMsgDados::GerarNFSe, &TConfigSchemas::GerarNFSe},
+    {tmConsultarSituacao, &TConfigMsgDados::ConsultarSituacao, &TConfigSchemas::ConsultarSituacao},
+    {tmConsultarLote, &TConfigMsgDados::ConsultarLote, &TConfigSchemas::ConsultarLote},
+    {tmConsultarNFSePorRps, &TConfigMsgDados::ConsultarNFSeRps, &TConfigSchemas::ConsultarNFSeRps},
+    {tmConsultarNFSe, &TConfigMsgDados::ConsultarNFSe, &TConfigSchemas::ConsultarNFSe},
+    {tmConsultarNFSePorFaixa, &TConfigMsgDados::ConsultarNFSePorFaixa, &TConfigSchemas::ConsultarNFSePorFaixa},
+    {tmConsultarNFSePorChave, &TConfigMsgDados::ConsultarNFSePorChave, &TConfigSchemas::ConsultarNFSePorChave},
+    {tmConsultarNFSeServicoPrestado, &TConfigMsgDados::ConsultarNFSeServicoPrestado, &TConfigSchemas::ConsultarNFSeServicoPrestado},
+    {tmConsultarNFSeServicoTomado, &TConfigMsgDados::ConsultarNFSeServicoTomado, &TConfigSchemas::ConsultarNFSeServicoTomado},
+    {tmAbrirSessao, &TConfigMsgDados::AbrirSessao, &TConfigSchemas::AbrirSessao},
+    {tmFecharSessao, &TConfigMsgDados::FecharSessao, &TConfigSchemas::FecharSessao},
+    {tmCancelarNFSe, &TConfigMsgDados::CancelarNFSe, &TConfigSchemas::CancelarNFSe},
+    {tmSubstituirNFSe, &TConfigMsgDados::SubstituirNFSe, &TConfigSchemas::SubstituirNFSe},
+    {tmGerarToken, &TConfigMsgDados::GerarToken, &TConfigSchemas::GerarToken},
+    {tmEnviarEvento, &TConfigMsgDados::EnviarEvento, &TConfigSchemas::EnviarEvento},
+    {tmConsultarEvento, &TConfigMsgDados::ConsultarEvento, &TConfigSchemas::ConsultarEvento},
+    {tmConsultarDFe, &TConfigMsgDados::ConsultarDFe, &TConfigSchemas::ConsultarDFe},
+    {tmConsultarParam, &TConfigMsgDados::ConsultarParam, &TConfigSchemas::ConsultarParam},
+    {tmConsultarSeqRps, &TConfigMsgDados::ConsultarSeqRps, &TConfigSchemas::ConsultarSeqRps},
+    {tmConsultarLinkNFSe, &TConfigMsgDados::ConsultarLinkNFSe, &TConfigSchemas::ConsultarLinkNFSe},
+    {tmObterDANFSE, &TConfigMsgDados::ObterDANFSE, &TConfigSchemas::ObterDANFSE},
+};
+
+const TMensagemDoMetodo* MensagemDoMetodo(TMetodo m) {
+  for (const auto& x : kMensagens)
+    if (x.metodo == m) return &x;
+  return nullptr;
+}
+
+}  // namespace
+
 void TFiscNFSeXProvider::SetNameSpaceURI(TMetodo m) {
-  const auto& d = FConfigMsgDados;
-  std::string ns = FDefaultNameSpaceURI;
-  switch (m) {
-    case tmRecepcionar: ns = d.LoteRps.xmlns; break;
-    case tmRecepcionarSincrono: ns = d.LoteRpsSincrono.xmlns; break;
-    case tmGerar: ns = d.GerarNFSe.xmlns; break;
-    case tmConsultarSituacao: ns = d.ConsultarSituacao.xmlns; break;
-    case tmConsultarLote: ns = d.ConsultarLote.xmlns; break;
-    case tmConsultarNFSePorRps: ns = d.ConsultarNFSeRps.xmlns; break;
-    case tmConsultarNFSe: ns = d.ConsultarNFSe.xmlns; break;
-    case tmConsultarNFSePorFaixa: ns = d.ConsultarNFSePorFaixa.xmlns; break;
-    case tmConsultarNFSePorChave: ns = d.ConsultarNFSePorChave.xmlns; break;
-    case tmConsultarNFSeServicoPrestado: ns = d.ConsultarNFSeServicoPrestado.xmlns; break;
-    case tmConsultarNFSeServicoTomado: ns = d.ConsultarNFSeServicoTomado.xmlns; break;
-    case tmAbrirSessao: ns = d.AbrirSessao.xmlns; break;
-    case tmFecharSessao: ns = d.FecharSessao.xmlns; break;
-    case tmCancelarNFSe: ns = d.CancelarNFSe.xmlns; break;
-    case tmSubstituirNFSe: ns = d.SubstituirNFSe.xmlns; break;
-    case tmGerarToken: ns = d.GerarToken.xmlns; break;
-    case tmEnviarEvento: ns = d.EnviarEvento.xmlns; break;
-    case tmConsultarEvento: ns = d.ConsultarEvento.xmlns; break;
-    case tmConsultarDFe: ns = d.ConsultarDFe.xmlns; break;
-    case tmConsultarParam: ns = d.ConsultarParam.xmlns; break;
-    case tmConsultarSeqRps: ns = d.ConsultarSeqRps.xmlns; break;
-    case tmConsultarLinkNFSe: ns = d.ConsultarLinkNFSe.xmlns; break;
-    case tmObterDANFSE: ns = d.ObterDANFSE.xmlns; break;
-    default: break;
-  }
-  FAOwner.DFe().SSL().NameSpaceURI = ns;
+  const TMensagemDoMetodo* x = MensagemDoMetodo(m);
+  FAOwner.DFe().SSL().NameSpaceURI = x ? (FConfigMsgDados.*(x->elemento)).xmlns : FDefaultNameSpaceURI;
 }
 
 void TFiscNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
   if (!FConfigSchemas.Validar) return;
   SetNameSpaceURI(m);
-  auto& s = FConfigSchemas;
-  std::string nome = s.Teste;
-  switch (m) {
-    case tmRecepcionar: nome = s.Recepcionar; break;
-    case tmRecepcionarSincrono: nome = s.RecepcionarSincrono; break;
-    case tmGerar: nome = s.GerarNFSe; break;
-    case tmConsultarSituacao: nome = s.ConsultarSituacao; break;
-    case tmConsultarLote: nome = s.ConsultarLote; break;
-    case tmConsultarNFSePorRps: nome = s.ConsultarNFSeRps; break;
-    case tmConsultarNFSe: nome = s.ConsultarNFSe; break;
-    case tmConsultarNFSePorFaixa: nome = s.ConsultarNFSePorFaixa; break;
-    case tmConsultarNFSePorChave: nome = s.ConsultarNFSePorChave; break;
-    case tmConsultarNFSeServicoPrestado: nome = s.ConsultarNFSeServicoPrestado; break;
-    case tmConsultarNFSeServicoTomado: nome = s.ConsultarNFSeServicoTomado; break;
-    case tmAbrirSessao: nome = s.AbrirSessao; break;
-    case tmFecharSessao: nome = s.FecharSessao; break;
-    case tmCancelarNFSe: nome = s.CancelarNFSe; break;
-    case tmSubstituirNFSe: nome = s.SubstituirNFSe; break;
-    case tmGerarToken: nome = s.GerarToken; break;
-    case tmEnviarEvento: nome = s.EnviarEvento; break;
-    case tmConsultarEvento: nome = s.ConsultarEvento; break;
-    case tmConsultarDFe: nome = s.ConsultarDFe; break;
-    case tmConsultarParam: nome = s.ConsultarParam; break;
-    case tmConsultarSeqRps: nome = s.ConsultarSeqRps; break;
-    case tmConsultarLinkNFSe: nome = s.ConsultarLinkNFSe; break;
-    case tmObterDANFSE: nome = s.ObterDANFSE; break;
-    default: break;
-  }
+  const TMensagemDoMetodo* x = MensagemDoMetodo(m);
+  const std::string nome = x ? FConfigSchemas.*(x->schema) : FConfigSchemas.Teste;
   if (nome == "***") {
     r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
     return;
@@ -804,6 +795,27 @@ void TFiscNFSeXProvider::SubstituiNFSe() {
 std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
                 const std::string& atributos) {
   return "<" + prefixo + nome + atributos + ">" + conteudo + "</" + prefixo + nome + ">";
+}
+
+std::string TrocarEntidadesHtml(std::string s, bool decodificar) {
+  if (!decodificar) return dfe::texto::EscaparXml(s);
+  // "&amp;" first over the whole text (so "&amp;lt;" ends as "<"), then the
+  // rest in one pass.
+  s = dfe::texto::Substituir(std::move(s), "&amp;", "&");
+  static constexpr std::pair<std::string_view, std::string_view> kEntidades[] = {
+      {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},    {"&#39;", "'"},       {"&#45;", "-"},
+      {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},     {"&atilde;", "ã"},
+      {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},
+      {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
+      {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},     {"&Ocirc;", "Ô"},
+      {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},
+      {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+  };
+  if (s.find('&') == std::string::npos) return s;
+  // One entity after another over the whole text, as the step is defined,
+  // each replacement in one pass.
+  for (const auto& [de, para] : kEntidades) s = dfe::texto::Substituir(std::move(s), de, para);
+  return s;
 }
 
 std::string RetirarDeclaracaoXml(const std::string& texto, bool todas) {

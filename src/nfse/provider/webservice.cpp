@@ -282,6 +282,11 @@ void TFiscNFSeXWebservice::SalvarRetornoDados(const std::string& resposta) {
   SalvarCopia(resposta, TCopia::RetornoDados, FOwner.ConfiguracoesNFSe().Geral().Salvar, f, f);
 }
 
+std::string TFiscNFSeXWebservice::ConverterEntidadesHtml(const std::string& texto, bool decodificar) {
+  if (!decodificar) return TrocarEntidadesHtml(texto, false);
+  return texto::Substituir(TrocarEntidadesHtml(texto, true), "&", "&amp;");
+}
+
 std::string TFiscNFSeXWebservice::ExtrairHtmlRetorno(const std::string& retorno) {
   const size_t h = retorno.find("<codigo_html>");
   if (h == std::string::npos) return {};

@@ -138,6 +138,10 @@ class TFiscNFSeXWebservice {
   // The copies of the raw response and of the answer cut out of it.
   void SalvarRetornoSoap(const std::string& retorno);
   void SalvarRetornoDados(const std::string& resposta);
+  // With `decodificar`, the text's HTML entities made characters and then
+  // every "&" written "&amp;" again; without it, the five XML characters
+  // written as entities (TrocarEntidadesHtml).
+  static std::string ConverterEntidadesHtml(const std::string& texto, bool decodificar);
   // The "<codigo_html>" fragment of a raw response, its "&lt;", "&gt;" and
   // "&quot;" made characters; empty without one ("</codigo_html>" alone when
   // it is not closed).

@@ -91,7 +91,7 @@ std::string NormalizarResposta(const std::string& resposta) {
     // The texts' entities decoded before they are escaped for the document:
     // a message holding "&" or "<" stays the vendor's message.
     if (!RetornoJson(t, k, m)) return t;
-    const auto texto = [](const std::string& s) { return texto::EscaparXml(provedores::DecodificarEntidades(s)); };
+    const auto texto = [](const std::string& s) { return texto::EscaparXml(TrocarEntidadesHtml(s, true)); };
     return "<retorno><mensagem><codigo>" + texto(ComZeros(texto::TrimFisc(k), 5)) + "</codigo><Mensagem>" + texto(m) +
            "</Mensagem><Correcao></Correcao></mensagem></retorno>";
   }
