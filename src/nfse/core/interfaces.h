@@ -27,9 +27,9 @@ class IFiscNFSeXProvider {
   virtual std::string NomeClasse() const = 0;
 
   // The XML of one note, with the writer's alerts; false when none was made.
-  virtual bool GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) = 0;
+  virtual bool GerarXml(TNFSe& nfse, std::string& xml, std::string& aAlerts) = 0;
   // Reads a document into the note; tipo says what it held.
-  virtual bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) = 0;
+  virtual bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& aXmlTratado) = 0;
   virtual std::string GerarIni(TNFSe& nfse) = 0;
   virtual bool LerIni(const std::string& ini, TNFSe& nfse) = 0;
 

@@ -296,7 +296,7 @@ std::string TFiscNFSeXProvider::GetIdLote(const std::string& lote) const {
 
 // ---- conversions -----------------------------------------------------------
 
-bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) {
+bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& aAlerts) {
   auto w = CriarGeradorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   auto& g = cfg.Geral();
@@ -322,11 +322,11 @@ bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& al
   w->Opcoes().SetQuebraLinha(cfg.WebServices().QuebradeLinha);
   const bool ok = w->GerarXml();
   xml = !w->ConteudoTxt.empty() ? w->ConteudoTxt : w->Document().Xml();
-  alertas = w->ListaDeAlertas().Text();
+  aAlerts = w->ListaDeAlertas().Text();
   return ok;
 }
 
-bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) {
+bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& aXmlTratado) {
   auto r = CriarLeitorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   r->Arquivo = xml;
@@ -335,7 +335,7 @@ bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tip
   r->IniParams = &cfg.Geral().IniParams();
   const bool ok = r->LerXml();
   tipo = r->tpXML;
-  xmlTratado = r->Arquivo;
+  aXmlTratado = r->Arquivo;
   if (nfse.Tomador.RazaoSocial.empty()) nfse.Tomador.RazaoSocial = "Tomador Não Identificado";
   return ok;
 }

@@ -36,8 +36,8 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
     return p;
   }
 
-  bool GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
-  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) override;
+  bool GerarXml(TNFSe& nfse, std::string& xml, std::string& aAlerts) override;
+  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& aXmlTratado) override;
   std::string GerarIni(TNFSe& nfse) override;
   bool LerIni(const std::string& ini, TNFSe& nfse) override;
 
