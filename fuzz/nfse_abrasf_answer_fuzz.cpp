@@ -21,7 +21,6 @@ using namespace quinvo::nfse::fuzzing;
 
 struct TLeitores {
   TLeitores() {
-    RegistraLeitores();
     v1 = Componente(kMunicipioV1);
     v2 = Componente(kMunicipioV2);
   }

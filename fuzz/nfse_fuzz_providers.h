@@ -11,6 +11,8 @@
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/provider_nacional.h"
+#include "nfse/testing/test_component.h"
 
 namespace quinvo::nfse::fuzzing {
 
@@ -38,13 +40,13 @@ inline constexpr int kMunicipioV1 = 3550308;
 inline constexpr int kMunicipioV2 = 3106200;
 inline constexpr int kMunicipioNacional = 4106902;
 
-inline void RegistraLeitores() {
-  TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TFiscNFSeXProvider::Criar<TLeitorV1>);
-  TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TLeitorV2>);
-}
-
+// The component of the municipality, its provider opened for reading (the
+// national one as the program makes it).
 inline std::unique_ptr<TFiscNFSeX> Componente(int municipio) {
-  auto c = std::make_unique<TFiscNFSeX>();
+  testing::TComponenteDeTeste::TCriar criar = &TFiscNFSeXProvider::Criar<TFiscNFSeProviderPadraoNacional>;
+  if (municipio == kMunicipioV1) criar = &TFiscNFSeXProvider::Criar<TLeitorV1>;
+  if (municipio == kMunicipioV2) criar = &TFiscNFSeXProvider::Criar<TLeitorV2>;
+  std::unique_ptr<TFiscNFSeX> c = std::make_unique<testing::TComponenteDeTeste>(criar);
   c->Configuracoes().WebServices().Params.SetText(
       "[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n[Ginfes]\nVersao=1.00\n"
       "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n"

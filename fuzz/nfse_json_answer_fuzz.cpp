@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "nfse/testing/test_component.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -38,9 +39,7 @@ class TLeitorNacional : public TFiscNFSeProviderPadraoNacional {
 
 struct TLeitor {
   TLeitor() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderPadraoNacional",
-                                               &TFiscNFSeXProvider::Criar<TLeitorNacional>);
-    c = std::make_unique<TFiscNFSeX>();
+    c = std::make_unique<testing::TComponenteDeTeste>(&TFiscNFSeXProvider::Criar<TLeitorNacional>);
     c->Configuracoes().WebServices().Params.SetText(
         "[4106902]\nNome=Curitiba\nUF=PR\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n");
     c->Configuracoes().Geral().SetCodigoMunicipio(4106902);

@@ -25,7 +25,6 @@ using namespace quinvo::nfse::fuzzing;
 
 struct TComponentes {
   TComponentes() {
-    RegistraLeitores();
     todos[0] = Componente(kMunicipioV1);
     todos[1] = Componente(kMunicipioV2);
     todos[2] = Componente(kMunicipioNacional);

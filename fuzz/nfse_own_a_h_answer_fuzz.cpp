@@ -10,6 +10,7 @@
 // fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/centi202/requests/*.xml nfse-providers/governa/requests/*.xml nfse-providers/cta200/requests/*.xml nfse-providers/ctaconsult/requests/*.xml nfse-providers/smarapd/requests/*.xml nfse-providers/smart4/requests/*.xml nfse-providers/softplan/requests/*.json nfse-providers/rlz/requests/*.xml nfse-providers/siappa/requests/*.xml nfse-providers/simple/requests/*.xml nfse-providers/agili/requests/*.xml nfse-providers/el/requests/*.xml nfse-providers/conam/requests/*.xml nfse-providers/egoverneiss/requests/*.xml
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@
 #include "nfse/providers/el.h"
 #include "nfse/providers/conam.h"
 #include "nfse/providers/egoverneISS.h"
+#include "nfse/testing/test_component.h"
 #include "nfse_answer_loop.h"
 
 namespace {
@@ -86,62 +88,37 @@ const TCaso kCasos[] = {
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
   static std::vector<std::unique_ptr<TFiscNFSeX>> v = [] {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiap",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGiap>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderBalker",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderBalker>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiap101",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGiap101>>);
-    TFiscNFSeXProviderManager::RegistrarClasse(
-        "TFiscNFSeProviderAssessorPublico", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAssessorPublico>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderWebFisco",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderWebFisco>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGeisWeb",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGeisWeb>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderEquiplano",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEquiplano>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS", [](IFiscNFSeX& o) {
-      return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS");
-    });
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS101", [](IFiscNFSeX& o) {
-      return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS101");
-    });
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS103", [](IFiscNFSeX& o) {
-      return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS103");
-    });
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISSWeb",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISSWeb>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderCenti202",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCenti202>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGoverna",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGoverna>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderCTA200",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCTA200>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderCTAConsult",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCTAConsult>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSmarAPD",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSmarAPD>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSmart4",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSmart4>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSoftPlan",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSoftPlan>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderRLZ",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderRLZ>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSiappa",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSiappa>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSimple",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSimple>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderAgili",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAgili>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderEL",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEL>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderConam",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderConam>>);
-    TFiscNFSeXProviderManager::RegistrarClasse(
-        "TFiscNFSeProvidereGoverneISS", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProvidereGoverneISS>>);
+    // The providers opened for reading, by the class the municipality names.
+    const std::map<std::string, testing::TComponenteDeTeste::TCriar, std::less<>> criadores = {
+        {"TFiscNFSeProviderGiap", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGiap>>},
+        {"TFiscNFSeProviderBalker", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderBalker>>},
+        {"TFiscNFSeProviderGiap101", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGiap101>>},
+        {"TFiscNFSeProviderAssessorPublico", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAssessorPublico>>},
+        {"TFiscNFSeProviderWebFisco", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderWebFisco>>},
+        {"TFiscNFSeProviderGeisWeb", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGeisWeb>>},
+        {"TFiscNFSeProviderEquiplano", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEquiplano>>},
+        {"TFiscNFSeProviderSigISS", [](IFiscNFSeX& o) { return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS"); }},
+        {"TFiscNFSeProviderSigISS101", [](IFiscNFSeX& o) { return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS101"); }},
+        {"TFiscNFSeProviderSigISS103", [](IFiscNFSeX& o) { return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS103"); }},
+        {"TFiscNFSeProviderSigISSWeb", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISSWeb>>},
+        {"TFiscNFSeProviderCenti202", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCenti202>>},
+        {"TFiscNFSeProviderGoverna", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGoverna>>},
+        {"TFiscNFSeProviderCTA200", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCTA200>>},
+        {"TFiscNFSeProviderCTAConsult", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCTAConsult>>},
+        {"TFiscNFSeProviderSmarAPD", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSmarAPD>>},
+        {"TFiscNFSeProviderSmart4", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSmart4>>},
+        {"TFiscNFSeProviderSoftPlan", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSoftPlan>>},
+        {"TFiscNFSeProviderRLZ", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderRLZ>>},
+        {"TFiscNFSeProviderSiappa", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSiappa>>},
+        {"TFiscNFSeProviderSimple", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSimple>>},
+        {"TFiscNFSeProviderAgili", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAgili>>},
+        {"TFiscNFSeProviderEL", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEL>>},
+        {"TFiscNFSeProviderConam", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderConam>>},
+        {"TFiscNFSeProvidereGoverneISS", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProvidereGoverneISS>>},
+    };
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
-      auto c = std::make_unique<TFiscNFSeX>();
+      auto c = std::make_unique<testing::TComponenteDeTeste>(criadores.find(k.classe)->second);
       c->Configuracoes().WebServices().Params.SetText(std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") +
                                                       k.provedor + "\nVersao=" + k.versao + "\n[" + k.provedor +
                                                       "]\nVersao=" + k.versao + "\n");

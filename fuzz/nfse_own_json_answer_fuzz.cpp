@@ -9,6 +9,7 @@
 // fuzz-seeds: nfse-providers/keep/requests/*.json nfse-providers/bauhaus/requests/*.json nfse-providers/eiss/requests/*.json nfse-providers/setfocus/requests/*.json nfse-providers/xtrtecnologia/requests/*.json nfse-providers/prescon/requests/*.xml
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "nfse/providers/keep.h"
 #include "nfse/providers/prescon.h"
 #include "nfse/providers/setfocus_xtr.h"
+#include "nfse/testing/test_component.h"
 #include "nfse_answer_loop.h"
 
 namespace {
@@ -59,23 +61,19 @@ const TCaso kCasos[] = {
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
   static std::vector<std::unique_ptr<TFiscNFSeX>> v = [] {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderKeep",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderKeep>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderAspec",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAspec>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderBauhaus",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderBauhaus>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProvidereISS",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProvidereISS>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderPrescon",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderPrescon>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSetfocus",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSetfocus>>);
-    TFiscNFSeXProviderManager::RegistrarClasse(
-        "TFiscNFSeProviderXTRTecnologia", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderXTRTecnologia>>);
+    // The providers opened for reading, by the class the municipality names.
+    const std::map<std::string, testing::TComponenteDeTeste::TCriar, std::less<>> criadores = {
+        {"TFiscNFSeProviderKeep", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderKeep>>},
+        {"TFiscNFSeProviderAspec", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAspec>>},
+        {"TFiscNFSeProviderBauhaus", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderBauhaus>>},
+        {"TFiscNFSeProvidereISS", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProvidereISS>>},
+        {"TFiscNFSeProviderPrescon", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderPrescon>>},
+        {"TFiscNFSeProviderSetfocus", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSetfocus>>},
+        {"TFiscNFSeProviderXTRTecnologia", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderXTRTecnologia>>},
+    };
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
-      auto c = std::make_unique<TFiscNFSeX>();
+      auto c = std::make_unique<testing::TComponenteDeTeste>(criadores.find(k.classe)->second);
       c->Configuracoes().WebServices().Params.SetText(std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") +
                                                       k.provedor + "\nVersao=1.00\n[" + k.provedor +
                                                       "]\nVersao=1.00\n");

@@ -29,7 +29,6 @@ class TLeitorBase : public TNFSeRClass {
 
 struct TLeitores {
   TLeitores() {
-    RegistraLeitores();
     v1 = Componente(kMunicipioV1);
     v2 = Componente(kMunicipioV2);
     nacional = Componente(kMunicipioNacional);

@@ -272,15 +272,14 @@ void TFiscNFSeProviderABRASFv2::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeRes
       Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + p.Xml, p.IdAttr), p.NameSpace);
 }
 
-void TFiscNFSeProviderABRASFv2::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::ConsultaNFSe) return TFiscNFSeXProvider::Assinar(s, r);
+void TFiscNFSeProviderABRASFv2::AssinarConsultaNFSe(TNFSeWebserviceResponse& r) {
   const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
   auto assinar = [&](bool flag, const TDocElement& e) {
     if (flag) AssinarXml(r, p + e.DocElemento, e.InfElemento);
   };
   // The preparing step chose the message by the kind (a query by number or
   // period goes as the range query).
-  switch (FAOwner.WebService().ConsultaNFSe.Metodo) {
+  switch (ConsultaNFSeResponse().Metodo) {
     case tmConsultarNFSePorFaixa:
       return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
     case tmConsultarNFSeServicoPrestado:

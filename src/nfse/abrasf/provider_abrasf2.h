@@ -47,7 +47,7 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   // An NFS-e query signs as the message its preparation chose (a query by
   // number or period goes as the range query); other messages as the base
   // signs them.
-  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void AssinarConsultaNFSe(TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   std::string Prestador(const TNFSeParamsResponse& p);

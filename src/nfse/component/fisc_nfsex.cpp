@@ -115,8 +115,9 @@ void TFiscNFSeX::Esperar(unsigned ms) {
 }
 
 IFiscNFSeXProvider& TFiscNFSeX::ProvedorOuErro() {
-  if (!FProvider) throw EFiscNFSeException(kSemProvedor);
-  return *FProvider;
+  IFiscNFSeXProvider* p = Provider();
+  if (!p) throw EFiscNFSeException(kSemProvedor);
+  return *p;
 }
 
 void TFiscNFSeX::SetProvider() {

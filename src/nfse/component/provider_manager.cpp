@@ -1,7 +1,6 @@
 #include "nfse/component/provider_manager.h"
 
 #include <functional>
-#include <map>
 #include <mutex>
 
 #include "dfe/config/configuracoes.h"
@@ -63,29 +62,8 @@ std::string TFiscNFSeXProviderManager::ClasseProvedor(TnfseProvedor provedor, TV
   return {};
 }
 
-static std::map<std::string, TCriarProvedor, std::less<>>& Registradas() {
-  static std::map<std::string, TCriarProvedor, std::less<>> m;
-  return m;
-}
-static std::mutex& Trava() {
-  static std::mutex m;
-  return m;
-}
-
-void TFiscNFSeXProviderManager::RegistrarClasse(std::string_view classe, TCriarProvedor criar) {
-  std::lock_guard<std::mutex> g(Trava());
-  if (criar)
-    Registradas()[std::string(classe)] = criar;
-  else if (auto it = Registradas().find(classe); it != Registradas().end())
-    Registradas().erase(it);
-}
-
 TCriarProvedor TFiscNFSeXProviderManager::Fabrica(std::string_view classe) {
   if (classe.empty()) return nullptr;
-  {
-    std::lock_guard<std::mutex> g(Trava());
-    if (auto it = Registradas().find(classe); it != Registradas().end()) return it->second;
-  }
   for (const auto& c : kConstruidas)
     if (c.classe == classe) return c.criar;
   return nullptr;

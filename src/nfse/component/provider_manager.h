@@ -18,15 +18,11 @@ class TFiscNFSeXProviderManager {
   // and the row has one, then the class of every version or of this
   // version; empty when none applies.
   static std::string ClasseProvedor(TnfseProvedor provedor, TVersaoNFSe versao, bool apiPropria);
-  // A new provider for the component's settings, or none: a registered or
-  // built-in class first, then the municipal providers described as rows
-  // (nfse/providers).
+  // A new provider for the component's settings, or none: a class built
+  // here, then the municipal providers described as rows (nfse/providers).
   static IFiscNFSeXProviderPtr GetProvider(IFiscNFSeX& owner);
-  // The factory of a class name, or null while the class is not built.
+  // The factory of a class built here, or null.
   static TCriarProvedor Fabrica(std::string_view classe);
-  // Adds (or, with null, removes) a factory for a class name; the built-in
-  // classes are there from the start.
-  static void RegistrarClasse(std::string_view classe, TCriarProvedor criar);
 };
 
 }  // namespace quinvo::nfse

@@ -27,9 +27,9 @@ class IFiscNFSeXProvider {
   virtual std::string NomeClasse() const = 0;
 
   // The XML of one note, with the writer's alerts; false when none was made.
-  virtual bool GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) = 0;
+  virtual bool GerarXml(TNFSe& nfse, std::string& xml, std::string& aAlerts) = 0;
   // Reads a document into the note; tipo says what it held.
-  virtual bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) = 0;
+  virtual bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& aXmlTratado) = 0;
   virtual std::string GerarIni(TNFSe& nfse) = 0;
   virtual bool LerIni(const std::string& ini, TNFSe& nfse) = 0;
 
@@ -50,11 +50,18 @@ class IFiscNFSeXProvider {
   virtual void ConsultarSeqRps() = 0;
   virtual void ObterDANFSE() = 0;
 
-  virtual TConfigGeral& ConfigGeral() = 0;
-  virtual TConfigWebServices& ConfigWebServices() = 0;
-  virtual TConfigMsgDados& ConfigMsgDados() = 0;
-  virtual TConfigAssinar& ConfigAssinar() = 0;
-  virtual TConfigSchemas& ConfigSchemas() = 0;
+  // The provider's settings: the getters a provider gives, and the
+  // properties that read them.
+  virtual TConfigGeral& GetConfigGeral() = 0;
+  virtual TConfigWebServices& GetConfigWebServices() = 0;
+  virtual TConfigMsgDados& GetConfigMsgDados() = 0;
+  virtual TConfigAssinar& GetConfigAssinar() = 0;
+  virtual TConfigSchemas& GetConfigSchemas() = 0;
+  TConfigGeral& ConfigGeral() { return GetConfigGeral(); }
+  TConfigWebServices& ConfigWebServices() { return GetConfigWebServices(); }
+  TConfigMsgDados& ConfigMsgDados() { return GetConfigMsgDados(); }
+  TConfigAssinar& ConfigAssinar() { return GetConfigAssinar(); }
+  TConfigSchemas& ConfigSchemas() { return GetConfigSchemas(); }
   virtual std::string GetSchemaPath() = 0;
   virtual void AlteraVersao(TVersaoNFSe v) = 0;
   virtual bool SuportaVersao(TVersaoNFSe v) = 0;

@@ -58,8 +58,9 @@ namespace {
 // The first %DataEmissao:<mask>% placeholder, every occurrence of that same
 // text replaced by the issue date in its mask (dd/mm/yyyy when empty).
 // A date by a mask of the date formatter: the letters of a specifier in
-// either case (d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy, h, hh, n, nn, s,
-// ss, z, zzz; an m right after an hour is minutes), text between quotes as
+// either case (c, d … dddddd, e, ee, g, gg, m, mm, mmm, mmmm, yy, yyyy, h, hh,
+// n, nn, s, ss, z, zzz, t, tt, am/pm, a/p, ampm; an m right after an hour is
+// minutes), text between quotes as
 // written, every other character copied ("/" and ":" are the separators).
 std::string FormatarData(TDateTime data, const std::string& mascara) {
   static constexpr const char* kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
@@ -119,7 +120,8 @@ std::string FormatarData(TDateTime data, const std::string& mascara) {
       continue;
     }
     if (igual(i, "ampm")) {
-      r += p.hour < 12 ? "AM" : "PM";
+      // The session's own morning and afternoon texts.
+      r += p.hour < 12 ? convert::SessionMorningText() : convert::SessionAfternoonText();
       i += 4;
       continue;
     }
@@ -159,6 +161,16 @@ std::string FormatarData(TDateTime data, const std::string& mascara) {
         } else {
           r += num(p.hour, 2) + ":" + num(p.minute, 2);
         }
+        break;
+      case 'e':
+        // The year of the calendar's era: the machine's calendar is the
+        // Gregorian one, whose era counts the years as they are ("ee" with at
+        // least two digits).
+        r += num(p.year, n >= 2 ? 2 : 1);
+        break;
+      case 'g':
+        // The era's name: the Gregorian calendar of this machine's locales
+        // names none, so the letters write nothing.
         break;
       case 'h': r += num(hora, n >= 2 ? 2 : 1); break;
       case 'n': r += num(p.minute, n >= 2 ? 2 : 1); break;

@@ -296,7 +296,7 @@ std::string TFiscNFSeXProvider::GetIdLote(const std::string& lote) const {
 
 // ---- conversions -----------------------------------------------------------
 
-bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) {
+bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& aAlerts) {
   auto w = CriarGeradorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   auto& g = cfg.Geral();
@@ -322,11 +322,11 @@ bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& al
   w->Opcoes().SetQuebraLinha(cfg.WebServices().QuebradeLinha);
   const bool ok = w->GerarXml();
   xml = !w->ConteudoTxt.empty() ? w->ConteudoTxt : w->Document().Xml();
-  alertas = w->ListaDeAlertas().Text();
+  aAlerts = w->ListaDeAlertas().Text();
   return ok;
 }
 
-bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) {
+bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& aXmlTratado) {
   auto r = CriarLeitorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   r->Arquivo = xml;
@@ -335,7 +335,7 @@ bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tip
   r->IniParams = &cfg.Geral().IniParams();
   const bool ok = r->LerXml();
   tipo = r->tpXML;
-  xmlTratado = r->Arquivo;
+  aXmlTratado = r->Arquivo;
   if (nfse.Tomador.RazaoSocial.empty()) nfse.Tomador.RazaoSocial = "Tomador Não Identificado";
   return ok;
 }
@@ -363,32 +363,31 @@ bool TFiscNFSeXProvider::LerIni(const std::string& ini, TNFSe& nfse) {
 // ---- the workflow ----------------------------------------------------------
 
 TNFSeWebserviceResponse& TFiscNFSeXProvider::Resposta(TServicoNFSe s) {
-  TWebServices& w = FAOwner.WebService();
   switch (s) {
-    case TServicoNFSe::Emitir: return w.Emite;
-    case TServicoNFSe::ConsultaSituacao: return w.ConsultaSituacao;
-    case TServicoNFSe::ConsultaLoteRps: return w.ConsultaLoteRps;
-    case TServicoNFSe::ConsultaNFSeporRps: return w.ConsultaNFSeporRps;
-    case TServicoNFSe::ConsultaNFSe: return w.ConsultaNFSe;
-    case TServicoNFSe::ConsultaLinkNFSe: return w.ConsultaLinkNFSe;
-    case TServicoNFSe::CancelaNFSe: return w.CancelaNFSe;
-    case TServicoNFSe::SubstituiNFSe: return w.SubstituiNFSe;
-    case TServicoNFSe::GerarToken: return w.GerarToken;
-    case TServicoNFSe::EnviarEvento: return w.EnviarEvento;
-    case TServicoNFSe::ConsultarEvento: return w.ConsultarEvento;
-    case TServicoNFSe::ConsultarDFe: return w.ConsultarDFe;
-    case TServicoNFSe::ConsultarParam: return w.ConsultarParam;
-    case TServicoNFSe::ConsultarSeqRps: return w.ConsultarSeqRps;
-    case TServicoNFSe::ObterDANFSE: return w.ObterDANFSE;
+    case TServicoNFSe::Emitir: return EmiteResponse();
+    case TServicoNFSe::ConsultaSituacao: return ConsultaSituacaoResponse();
+    case TServicoNFSe::ConsultaLoteRps: return ConsultaLoteRpsResponse();
+    case TServicoNFSe::ConsultaNFSeporRps: return ConsultaNFSeporRpsResponse();
+    case TServicoNFSe::ConsultaNFSe: return ConsultaNFSeResponse();
+    case TServicoNFSe::ConsultaLinkNFSe: return ConsultaLinkNFSeResponse();
+    case TServicoNFSe::CancelaNFSe: return CancelaNFSeResponse();
+    case TServicoNFSe::SubstituiNFSe: return SubstituiNFSeResponse();
+    case TServicoNFSe::GerarToken: return GerarTokenResponse();
+    case TServicoNFSe::EnviarEvento: return EnviarEventoResponse();
+    case TServicoNFSe::ConsultarEvento: return ConsultarEventoResponse();
+    case TServicoNFSe::ConsultarDFe: return ConsultarDFeResponse();
+    case TServicoNFSe::ConsultarParam: return ConsultarParamResponse();
+    case TServicoNFSe::ConsultarSeqRps: return ConsultarSeqRpsResponse();
+    case TServicoNFSe::ObterDANFSE: return ObterDANFSEResponse();
   }
-  return w.Emite;
+  return EmiteResponse();
 }
 
 TMetodo TFiscNFSeXProvider::MetodoDe(TServicoNFSe s) {
-  if (s == TServicoNFSe::ConsultaNFSe) return FAOwner.WebService().ConsultaNFSe.Metodo;
-  if (s == TServicoNFSe::ConsultaLinkNFSe) return FAOwner.WebService().ConsultaLinkNFSe.Metodo;
+  if (s == TServicoNFSe::ConsultaNFSe) return ConsultaNFSeResponse().Metodo;
+  if (s == TServicoNFSe::ConsultaLinkNFSe) return ConsultaLinkNFSeResponse().Metodo;
   if (s == TServicoNFSe::Emitir) {
-    switch (FAOwner.WebService().Emite.ModoEnvio) {
+    switch (EmiteResponse().ModoEnvio) {
       case meLoteAssincrono: return tmRecepcionar;
       case meLoteSincrono: return tmRecepcionarSincrono;
       case meTeste: return tmTeste;
@@ -462,98 +461,146 @@ void TFiscNFSeXProvider::AssinarXml(TNFSeWebserviceResponse& r, const std::strin
 }
 
 void TFiscNFSeXProvider::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
+  switch (s) {
+    case TServicoNFSe::Emitir: return AssinarEmitir(r);
+    case TServicoNFSe::ConsultaSituacao: return AssinarConsultaSituacao(r);
+    case TServicoNFSe::ConsultaLoteRps: return AssinarConsultaLoteRps(r);
+    case TServicoNFSe::ConsultaNFSeporRps: return AssinarConsultaNFSeporRps(r);
+    case TServicoNFSe::ConsultaNFSe: return AssinarConsultaNFSe(r);
+    case TServicoNFSe::ConsultaLinkNFSe: return AssinarConsultaLinkNFSe(r);
+    case TServicoNFSe::CancelaNFSe: return AssinarCancelaNFSe(r);
+    case TServicoNFSe::SubstituiNFSe: return AssinarSubstituiNFSe(r);
+    case TServicoNFSe::GerarToken: return AssinarGerarToken(r);
+    case TServicoNFSe::EnviarEvento: return AssinarEnviarEvento(r);
+    case TServicoNFSe::ConsultarEvento: return AssinarConsultarEvento(r);
+    case TServicoNFSe::ConsultarDFe: return AssinarConsultarDFe(r);
+    case TServicoNFSe::ConsultarParam: return AssinarConsultarParam(r);
+    case TServicoNFSe::ConsultarSeqRps: return AssinarConsultarSeqRps(r);
+    case TServicoNFSe::ObterDANFSE: return AssinarObterDANFSE(r);
+  }
+}
+
+namespace {
+
+// The message prefix of the signed elements ("p:" or none).
+std::string PrefixoAssinado(const TConfigMsgDados& d) { return d.Prefixo.empty() ? std::string() : d.Prefixo + ":"; }
+
+}  // namespace
+
+void TFiscNFSeXProvider::AssinarEmitir(TNFSeWebserviceResponse& r) {
+  const std::string p = PrefixoAssinado(FConfigMsgDados);
+  const auto& sd = FConfigGeral.ServicosDisponibilizados;
+  const TmodoEnvio m = EmiteResponse().ModoEnvio;
+  if ((m == meTeste && !sd.TestarEnvio) || (m == meLoteSincrono && !sd.EnviarLoteSincrono) ||
+      (m == meLoteAssincrono && !sd.EnviarLoteAssincrono) || (m == meUnitario && !sd.EnviarUnitario))
+    return;
+  if (m == meLoteAssincrono || m == meTeste) {
+    if (FConfigAssinar.LoteRps)
+      AssinarXml(r, p + FConfigMsgDados.LoteRps.DocElemento, FConfigMsgDados.LoteRps.InfElemento);
+  } else if (m == meLoteSincrono) {
+    if (FConfigAssinar.LoteRps)
+      AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, p + FConfigMsgDados.LoteRpsSincrono.InfElemento);
+  } else if (FConfigAssinar.LoteGerarNFSe) {
+    const std::string& ts = FConfigMsgDados.PrefixoTS;
+    AssinarXml(r, p + FConfigMsgDados.GerarNFSe.DocElemento,
+               (ts.empty() ? std::string() : ts + ":") + FConfigMsgDados.GerarNFSe.InfElemento);
+  }
+}
+
+void TFiscNFSeXProvider::AssinarConsultaNFSe(TNFSeWebserviceResponse& r) {
+  // The query's kind picks the signing switch and element; a query by key
+  // signs as the query by number.
+  const std::string p = PrefixoAssinado(FConfigMsgDados);
   auto assinar = [&](bool flag, const TDocElement& e) {
     if (flag) AssinarXml(r, p + e.DocElemento, e.InfElemento);
   };
-  switch (s) {
-    case TServicoNFSe::Emitir: {
-      const auto& sd = FConfigGeral.ServicosDisponibilizados;
-      const TmodoEnvio m = FAOwner.WebService().Emite.ModoEnvio;
-      if ((m == meTeste && !sd.TestarEnvio) || (m == meLoteSincrono && !sd.EnviarLoteSincrono) ||
-          (m == meLoteAssincrono && !sd.EnviarLoteAssincrono) || (m == meUnitario && !sd.EnviarUnitario))
-        return;
-      if (m == meLoteAssincrono || m == meTeste) {
-        if (FConfigAssinar.LoteRps)
-          AssinarXml(r, p + FConfigMsgDados.LoteRps.DocElemento, FConfigMsgDados.LoteRps.InfElemento);
-      } else if (m == meLoteSincrono) {
-        if (FConfigAssinar.LoteRps)
-          AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, p + FConfigMsgDados.LoteRpsSincrono.InfElemento);
-      } else if (FConfigAssinar.LoteGerarNFSe) {
-        const std::string& ts = FConfigMsgDados.PrefixoTS;
-        AssinarXml(r, p + FConfigMsgDados.GerarNFSe.DocElemento,
-                   (ts.empty() ? std::string() : ts + ":") + FConfigMsgDados.GerarNFSe.InfElemento);
-      }
-      return;
-    }
-    case TServicoNFSe::ConsultaSituacao: return assinar(FConfigAssinar.ConsultarSituacao, FConfigMsgDados.ConsultarSituacao);
-    case TServicoNFSe::ConsultaLoteRps: return assinar(FConfigAssinar.ConsultarLote, FConfigMsgDados.ConsultarLote);
-    case TServicoNFSe::ConsultaNFSeporRps: return assinar(FConfigAssinar.ConsultarNFSeRps, FConfigMsgDados.ConsultarNFSeRps);
-    case TServicoNFSe::ConsultaNFSe:
-      // The query's kind picks the signing switch and element; a query by
-      // key signs as the query by number.
-      switch (FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta) {
-        case tcPorFaixa:
-        case tcPorPeriodo:
-          return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
-        case tcServicoPrestado:
-          return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
-        case tcServicoTomado:
-          return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
-        default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
-      }
-    case TServicoNFSe::ConsultaLinkNFSe: return assinar(FConfigAssinar.ConsultarLinkNFSe, FConfigMsgDados.ConsultarLinkNFSe);
-    case TServicoNFSe::CancelaNFSe: return assinar(FConfigAssinar.CancelarNFSe, FConfigMsgDados.CancelarNFSe);
-    case TServicoNFSe::SubstituiNFSe: return assinar(FConfigAssinar.SubstituirNFSe, FConfigMsgDados.SubstituirNFSe);
-    case TServicoNFSe::GerarToken: return assinar(FConfigAssinar.GerarToken, FConfigMsgDados.GerarToken);
-    case TServicoNFSe::EnviarEvento: return assinar(FConfigAssinar.EnviarEvento, FConfigMsgDados.EnviarEvento);
-    case TServicoNFSe::ConsultarEvento: return assinar(FConfigAssinar.ConsultarEvento, FConfigMsgDados.ConsultarEvento);
-    case TServicoNFSe::ConsultarDFe: return assinar(FConfigAssinar.ConsultarDFe, FConfigMsgDados.ConsultarDFe);
-    case TServicoNFSe::ConsultarParam: return assinar(FConfigAssinar.ConsultarParam, FConfigMsgDados.ConsultarParam);
-    case TServicoNFSe::ConsultarSeqRps: return assinar(FConfigAssinar.ConsultarSeqRps, FConfigMsgDados.ConsultarSeqRps);
-    case TServicoNFSe::ObterDANFSE: return assinar(FConfigAssinar.ObterDANFSE, FConfigMsgDados.ObterDANFSE);
+  switch (ConsultaNFSeResponse().InfConsultaNFSe().tpConsulta) {
+    case tcPorFaixa:
+    case tcPorPeriodo: return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
+    case tcServicoPrestado:
+      return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
+    case tcServicoTomado:
+      return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
+    default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
   }
+}
+
+// The services signed on one element under one switch.
+#define QV_ASSINAR(Servico, Chave, Elemento)                                                       \
+  void TFiscNFSeXProvider::Assinar##Servico(TNFSeWebserviceResponse& r) {                          \
+    if (FConfigAssinar.Chave)                                                                      \
+      AssinarXml(r, PrefixoAssinado(FConfigMsgDados) + FConfigMsgDados.Elemento.DocElemento,       \
+                 FConfigMsgDados.Elemento.InfElemento);                                            \
+  }
+QV_ASSINAR(ConsultaSituacao, ConsultarSituacao, ConsultarSituacao)
+QV_ASSINAR(ConsultaLoteRps, ConsultarLote, ConsultarLote)
+QV_ASSINAR(ConsultaNFSeporRps, ConsultarNFSeRps, ConsultarNFSeRps)
+QV_ASSINAR(ConsultaLinkNFSe, ConsultarLinkNFSe, ConsultarLinkNFSe)
+QV_ASSINAR(CancelaNFSe, CancelarNFSe, CancelarNFSe)
+QV_ASSINAR(SubstituiNFSe, SubstituirNFSe, SubstituirNFSe)
+QV_ASSINAR(GerarToken, GerarToken, GerarToken)
+QV_ASSINAR(EnviarEvento, EnviarEvento, EnviarEvento)
+QV_ASSINAR(ConsultarEvento, ConsultarEvento, ConsultarEvento)
+QV_ASSINAR(ConsultarDFe, ConsultarDFe, ConsultarDFe)
+QV_ASSINAR(ConsultarParam, ConsultarParam, ConsultarParam)
+QV_ASSINAR(ConsultarSeqRps, ConsultarSeqRps, ConsultarSeqRps)
+QV_ASSINAR(ObterDANFSE, ObterDANFSE, ObterDANFSE)
+#undef QV_ASSINAR
+
+namespace {
+
+// The message element and the schema of each method that has them; the
+// others (the batch generation, the test, all) take the provider's default
+// namespace and the test schema.
+struct TMensagemDoMetodo {
+  TMetodo metodo;
+  TDocElement TConfigMsgDados::*elemento;
+  std::string TConfigSchemas::*schema;
+};
+constexpr TMensagemDoMetodo kMensagens[] = {
+    {tmRecepcionar, &TConfigMsgDados::LoteRps, &TConfigSchemas::Recepcionar},
+    {tmRecepcionarSincrono, &TConfigMsgDados::LoteRpsSincrono, &TConfigSchemas::RecepcionarSincrono},
+    {tmGerar, &TConfigMsgDados::GerarNFSe, &TConfigSchemas::GerarNFSe},
+    {tmConsultarSituacao, &TConfigMsgDados::ConsultarSituacao, &TConfigSchemas::ConsultarSituacao},
+    {tmConsultarLote, &TConfigMsgDados::ConsultarLote, &TConfigSchemas::ConsultarLote},
+    {tmConsultarNFSePorRps, &TConfigMsgDados::ConsultarNFSeRps, &TConfigSchemas::ConsultarNFSeRps},
+    {tmConsultarNFSe, &TConfigMsgDados::ConsultarNFSe, &TConfigSchemas::ConsultarNFSe},
+    {tmConsultarNFSePorFaixa, &TConfigMsgDados::ConsultarNFSePorFaixa, &TConfigSchemas::ConsultarNFSePorFaixa},
+    {tmConsultarNFSePorChave, &TConfigMsgDados::ConsultarNFSePorChave, &TConfigSchemas::ConsultarNFSePorChave},
+    {tmConsultarNFSeServicoPrestado, &TConfigMsgDados::ConsultarNFSeServicoPrestado, &TConfigSchemas::ConsultarNFSeServicoPrestado},
+    {tmConsultarNFSeServicoTomado, &TConfigMsgDados::ConsultarNFSeServicoTomado, &TConfigSchemas::ConsultarNFSeServicoTomado},
+    {tmAbrirSessao, &TConfigMsgDados::AbrirSessao, &TConfigSchemas::AbrirSessao},
+    {tmFecharSessao, &TConfigMsgDados::FecharSessao, &TConfigSchemas::FecharSessao},
+    {tmCancelarNFSe, &TConfigMsgDados::CancelarNFSe, &TConfigSchemas::CancelarNFSe},
+    {tmSubstituirNFSe, &TConfigMsgDados::SubstituirNFSe, &TConfigSchemas::SubstituirNFSe},
+    {tmGerarToken, &TConfigMsgDados::GerarToken, &TConfigSchemas::GerarToken},
+    {tmEnviarEvento, &TConfigMsgDados::EnviarEvento, &TConfigSchemas::EnviarEvento},
+    {tmConsultarEvento, &TConfigMsgDados::ConsultarEvento, &TConfigSchemas::ConsultarEvento},
+    {tmConsultarDFe, &TConfigMsgDados::ConsultarDFe, &TConfigSchemas::ConsultarDFe},
+    {tmConsultarParam, &TConfigMsgDados::ConsultarParam, &TConfigSchemas::ConsultarParam},
+    {tmConsultarSeqRps, &TConfigMsgDados::ConsultarSeqRps, &TConfigSchemas::ConsultarSeqRps},
+    {tmConsultarLinkNFSe, &TConfigMsgDados::ConsultarLinkNFSe, &TConfigSchemas::ConsultarLinkNFSe},
+    {tmObterDANFSE, &TConfigMsgDados::ObterDANFSE, &TConfigSchemas::ObterDANFSE},
+};
+
+const TMensagemDoMetodo* MensagemDoMetodo(TMetodo m) {
+  for (const auto& x : kMensagens)
+    if (x.metodo == m) return &x;
+  return nullptr;
+}
+
+}  // namespace
+
+void TFiscNFSeXProvider::SetNameSpaceURI(TMetodo m) {
+  const TMensagemDoMetodo* x = MensagemDoMetodo(m);
+  FAOwner.DFe().SSL().NameSpaceURI = x ? (FConfigMsgDados.*(x->elemento)).xmlns : FDefaultNameSpaceURI;
 }
 
 void TFiscNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
   if (!FConfigSchemas.Validar) return;
-  auto& s = FConfigSchemas;
-  auto& d = FConfigMsgDados;
-  std::string ns = FDefaultNameSpaceURI;
-  std::string nome = s.Teste;
-  switch (m) {
-    case tmRecepcionar: ns = d.LoteRps.xmlns; nome = s.Recepcionar; break;
-    case tmRecepcionarSincrono: ns = d.LoteRpsSincrono.xmlns; nome = s.RecepcionarSincrono; break;
-    case tmGerar: ns = d.GerarNFSe.xmlns; nome = s.GerarNFSe; break;
-    case tmConsultarSituacao: ns = d.ConsultarSituacao.xmlns; nome = s.ConsultarSituacao; break;
-    case tmConsultarLote: ns = d.ConsultarLote.xmlns; nome = s.ConsultarLote; break;
-    case tmConsultarNFSePorRps: ns = d.ConsultarNFSeRps.xmlns; nome = s.ConsultarNFSeRps; break;
-    case tmConsultarNFSe: ns = d.ConsultarNFSe.xmlns; nome = s.ConsultarNFSe; break;
-    case tmConsultarNFSePorFaixa: ns = d.ConsultarNFSePorFaixa.xmlns; nome = s.ConsultarNFSePorFaixa; break;
-    case tmConsultarNFSePorChave: ns = d.ConsultarNFSePorChave.xmlns; nome = s.ConsultarNFSePorChave; break;
-    case tmConsultarNFSeServicoPrestado:
-      ns = d.ConsultarNFSeServicoPrestado.xmlns;
-      nome = s.ConsultarNFSeServicoPrestado;
-      break;
-    case tmConsultarNFSeServicoTomado:
-      ns = d.ConsultarNFSeServicoTomado.xmlns;
-      nome = s.ConsultarNFSeServicoTomado;
-      break;
-    case tmAbrirSessao: ns = d.AbrirSessao.xmlns; nome = s.AbrirSessao; break;
-    case tmFecharSessao: ns = d.FecharSessao.xmlns; nome = s.FecharSessao; break;
-    case tmCancelarNFSe: ns = d.CancelarNFSe.xmlns; nome = s.CancelarNFSe; break;
-    case tmSubstituirNFSe: ns = d.SubstituirNFSe.xmlns; nome = s.SubstituirNFSe; break;
-    case tmGerarToken: ns = d.GerarToken.xmlns; nome = s.GerarToken; break;
-    case tmEnviarEvento: ns = d.EnviarEvento.xmlns; nome = s.EnviarEvento; break;
-    case tmConsultarEvento: ns = d.ConsultarEvento.xmlns; nome = s.ConsultarEvento; break;
-    case tmConsultarDFe: ns = d.ConsultarDFe.xmlns; nome = s.ConsultarDFe; break;
-    case tmConsultarParam: ns = d.ConsultarParam.xmlns; nome = s.ConsultarParam; break;
-    case tmConsultarSeqRps: ns = d.ConsultarSeqRps.xmlns; nome = s.ConsultarSeqRps; break;
-    case tmConsultarLinkNFSe: ns = d.ConsultarLinkNFSe.xmlns; nome = s.ConsultarLinkNFSe; break;
-    case tmObterDANFSE: ns = d.ObterDANFSE.xmlns; nome = s.ObterDANFSE; break;
-    default: break;
-  }
-  FAOwner.DFe().SSL().NameSpaceURI = ns;
+  SetNameSpaceURI(m);
+  const TMensagemDoMetodo* x = MensagemDoMetodo(m);
+  const std::string nome = x ? FConfigSchemas.*(x->schema) : FConfigSchemas.Teste;
   if (nome == "***") {
     r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
     return;
@@ -598,7 +645,7 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
   };
   if (s == TServicoNFSe::ConsultaNFSe) {
     // The kind of the query as it is made, whatever the call gives.
-    auto& i = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe();
+    auto& i = ConsultaNFSeResponse().InfConsultaNFSe();
     switch (m) {
       case tmConsultarNFSePorFaixa: i.tpConsulta = tcPorFaixa; break;
       case tmConsultarNFSeServicoPrestado: i.tpConsulta = tcServicoPrestado; break;
@@ -616,24 +663,24 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       case TServicoNFSe::ConsultaLoteRps:
       case TServicoNFSe::ConsultaLinkNFSe: ws->Prefixo = r.Protocolo; break;
       case TServicoNFSe::ConsultaNFSeporRps: ws->Prefixo = r.NumeroRps + r.SerieRps; break;
-      case TServicoNFSe::ConsultaNFSe: ws->Prefixo = PrefixoConsultaNFSe(FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe()); break;
+      case TServicoNFSe::ConsultaNFSe: ws->Prefixo = PrefixoConsultaNFSe(ConsultaNFSeResponse().InfConsultaNFSe()); break;
       case TServicoNFSe::CancelaNFSe: {
-        const auto& i = FAOwner.WebService().CancelaNFSe.InfCancelamento();
+        const auto& i = CancelaNFSeResponse().InfCancelamento();
         ws->Prefixo = i.NumeroNFSe.empty() ? i.ChaveNFSe : i.NumeroNFSe;
         break;
       }
-      case TServicoNFSe::SubstituiNFSe: ws->Prefixo = FAOwner.WebService().SubstituiNFSe.InfCancelamento().NumeroNFSe; break;
+      case TServicoNFSe::SubstituiNFSe: ws->Prefixo = SubstituiNFSeResponse().InfCancelamento().NumeroNFSe; break;
       case TServicoNFSe::EnviarEvento: {
-        ws->Prefixo = FAOwner.WebService().EnviarEvento.InfEvento().pedRegEvento.ID;
+        ws->Prefixo = EnviarEventoResponse().InfEvento().pedRegEvento.ID;
         auto& cfg = FAOwner.ConfiguracoesNFSe();
         ws->Path = cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ,
                                                 cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
         break;
       }
-      case TServicoNFSe::ConsultarEvento: ws->Prefixo = FAOwner.WebService().ConsultarEvento.ChaveNFSe; break;
-      case TServicoNFSe::ConsultarDFe: ws->Prefixo = FAOwner.WebService().ConsultarDFe.ChaveNFSe; break;
+      case TServicoNFSe::ConsultarEvento: ws->Prefixo = ConsultarEventoResponse().ChaveNFSe; break;
+      case TServicoNFSe::ConsultarDFe: ws->Prefixo = ConsultarDFeResponse().ChaveNFSe; break;
       case TServicoNFSe::ConsultarParam: {
-        const auto& p = FAOwner.WebService().ConsultarParam;
+        const auto& p = ConsultarParamResponse();
         ws->Prefixo = std::to_string(p.CodigoMunicipio) + "-" + ParamMunicToStr(p.tpParamMunic);
         break;
       }
@@ -668,7 +715,7 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
 }
 
 void TFiscNFSeXProvider::Emite() {
-  auto& r = FAOwner.WebService().Emite;
+  auto& r = EmiteResponse();
   if (r.ModoEnvio == meAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
   r.MaxRps = r.ModoEnvio == meUnitario ? FConfigGeral.NumMaxRpsGerar : FConfigGeral.NumMaxRpsEnviar;
   r.MinRps = FConfigGeral.NumMinRpsEnviar;
@@ -676,8 +723,8 @@ void TFiscNFSeXProvider::Emite() {
 }
 
 void TFiscNFSeXProvider::GeraLote() {
-  auto& r = FAOwner.WebService().Gerar;
-  auto& e = FAOwner.WebService().Emite;
+  auto& r = GerarResponse();
+  auto& e = EmiteResponse();
   if (r.ModoEnvio == meAutomatico) r.ModoEnvio = FConfigGeral.ModoEnvio;
   r.MaxRps = r.ModoEnvio == meUnitario ? FConfigGeral.NumMaxRpsGerar : FConfigGeral.NumMaxRpsEnviar;
   r.Sucesso = false;
@@ -709,7 +756,7 @@ void TFiscNFSeXProvider::GeraLote() {
 }
 
 void TFiscNFSeXProvider::SubstituiNFSe() {
-  auto& r = FAOwner.WebService().SubstituiNFSe;
+  auto& r = SubstituiNFSeResponse();
   r.Sucesso = false;
   r.Erros().Clear();
   r.Alertas().Clear();
@@ -748,6 +795,27 @@ void TFiscNFSeXProvider::SubstituiNFSe() {
 std::string Tag(const std::string& prefixo, const std::string& nome, const std::string& conteudo,
                 const std::string& atributos) {
   return "<" + prefixo + nome + atributos + ">" + conteudo + "</" + prefixo + nome + ">";
+}
+
+std::string TrocarEntidadesHtml(std::string s, bool decodificar) {
+  if (!decodificar) return dfe::texto::EscaparXml(s);
+  // "&amp;" first over the whole text (so "&amp;lt;" ends as "<"), then the
+  // rest in one pass.
+  s = dfe::texto::Substituir(std::move(s), "&amp;", "&");
+  static constexpr std::pair<std::string_view, std::string_view> kEntidades[] = {
+      {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},    {"&#39;", "'"},       {"&#45;", "-"},
+      {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},     {"&atilde;", "ã"},
+      {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},
+      {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
+      {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},     {"&Ocirc;", "Ô"},
+      {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},
+      {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+  };
+  if (s.find('&') == std::string::npos) return s;
+  // One entity after another over the whole text, as the step is defined,
+  // each replacement in one pass.
+  for (const auto& [de, para] : kEntidades) s = dfe::texto::Substituir(std::move(s), de, para);
+  return s;
 }
 
 std::string RetirarDeclaracaoXml(const std::string& texto, bool todas) {

@@ -36,8 +36,8 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
     return p;
   }
 
-  bool GerarXml(TNFSe& nfse, std::string& xml, std::string& alertas) override;
-  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& xmlTratado) override;
+  bool GerarXml(TNFSe& nfse, std::string& xml, std::string& aAlerts) override;
+  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& aXmlTratado) override;
   std::string GerarIni(TNFSe& nfse) override;
   bool LerIni(const std::string& ini, TNFSe& nfse) override;
 
@@ -58,11 +58,30 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   void ConsultarSeqRps() override { Executar(TServicoNFSe::ConsultarSeqRps); }
   void ObterDANFSE() override { Executar(TServicoNFSe::ObterDANFSE); }
 
-  TConfigGeral& ConfigGeral() override { return FConfigGeral; }
-  TConfigWebServices& ConfigWebServices() override { return FConfigWebServices; }
-  TConfigMsgDados& ConfigMsgDados() override { return FConfigMsgDados; }
-  TConfigAssinar& ConfigAssinar() override { return FConfigAssinar; }
-  TConfigSchemas& ConfigSchemas() override { return FConfigSchemas; }
+  TConfigGeral& GetConfigGeral() final { return FConfigGeral; }
+  TConfigWebServices& GetConfigWebServices() final { return FConfigWebServices; }
+  TConfigMsgDados& GetConfigMsgDados() final { return FConfigMsgDados; }
+  TConfigAssinar& GetConfigAssinar() final { return FConfigAssinar; }
+  TConfigSchemas& GetConfigSchemas() final { return FConfigSchemas; }
+
+  // The responses the component's web-services holder owns, one per
+  // service (the provider keeps none of its own).
+  TNFSeEmiteResponse& GerarResponse() { return FAOwner.WebService().Gerar; }
+  TNFSeEmiteResponse& EmiteResponse() { return FAOwner.WebService().Emite; }
+  TNFSeConsultaSituacaoResponse& ConsultaSituacaoResponse() { return FAOwner.WebService().ConsultaSituacao; }
+  TNFSeConsultaLoteRpsResponse& ConsultaLoteRpsResponse() { return FAOwner.WebService().ConsultaLoteRps; }
+  TNFSeConsultaNFSeporRpsResponse& ConsultaNFSeporRpsResponse() { return FAOwner.WebService().ConsultaNFSeporRps; }
+  TNFSeConsultaNFSeResponse& ConsultaNFSeResponse() { return FAOwner.WebService().ConsultaNFSe; }
+  TNFSeConsultaLinkNFSeResponse& ConsultaLinkNFSeResponse() { return FAOwner.WebService().ConsultaLinkNFSe; }
+  TNFSeCancelaNFSeResponse& CancelaNFSeResponse() { return FAOwner.WebService().CancelaNFSe; }
+  TNFSeSubstituiNFSeResponse& SubstituiNFSeResponse() { return FAOwner.WebService().SubstituiNFSe; }
+  TNFSeGerarTokenResponse& GerarTokenResponse() { return FAOwner.WebService().GerarToken; }
+  TNFSeEnviarEventoResponse& EnviarEventoResponse() { return FAOwner.WebService().EnviarEvento; }
+  TNFSeConsultarEventoResponse& ConsultarEventoResponse() { return FAOwner.WebService().ConsultarEvento; }
+  TNFSeConsultarDFeResponse& ConsultarDFeResponse() { return FAOwner.WebService().ConsultarDFe; }
+  TNFSeConsultarParamResponse& ConsultarParamResponse() { return FAOwner.WebService().ConsultarParam; }
+  TNFSeConsultarSeqRpsResponse& ConsultarSeqRpsResponse() { return FAOwner.WebService().ConsultarSeqRps; }
+  TNFSeObterDANFSEResponse& ObterDANFSEResponse() { return FAOwner.WebService().ObterDANFSE; }
   std::string GetSchemaPath() override;
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
 
@@ -86,7 +105,27 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   // The steps of a service. Preparar builds ArquivoEnvio (errors stop);
   // Chamar makes the web-service call; TratarRetorno reads the answer.
   virtual void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r);
+  // The signing of a service's message: the service's own step below.
   virtual void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r);
+  // Each service's signing: under its ConfigAssinar switch, on its element
+  // of ConfigMsgDados (the send by its mode, the NFS-e query by its kind).
+  virtual void AssinarEmitir(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultaSituacao(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultaLoteRps(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultaNFSeporRps(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultaNFSe(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultaLinkNFSe(TNFSeWebserviceResponse& r);
+  virtual void AssinarCancelaNFSe(TNFSeWebserviceResponse& r);
+  virtual void AssinarSubstituiNFSe(TNFSeWebserviceResponse& r);
+  virtual void AssinarGerarToken(TNFSeWebserviceResponse& r);
+  virtual void AssinarEnviarEvento(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultarEvento(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultarDFe(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultarParam(TNFSeWebserviceResponse& r);
+  virtual void AssinarConsultarSeqRps(TNFSeWebserviceResponse& r);
+  virtual void AssinarObterDANFSE(TNFSeWebserviceResponse& r);
+  // The signer's namespace for the method's message (before a validation).
+  virtual void SetNameSpaceURI(TMetodo m);
   virtual std::string Chamar(TServicoNFSe s, TFiscNFSeXWebservice& ws, TNFSeWebserviceResponse& r);
   virtual void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r);
   virtual std::string AjustarArquivoEnvio(const std::string& xml, TMetodo) { return xml; }

@@ -51,9 +51,12 @@ void TFiscNFSeProviderProprio::Recusar(std::string_view rotulo) {
   throw dfe::EFiscDFeException("Serviço " + std::string(rotulo) + " não implementado para este provedor.");
 }
 
-void TFiscNFSeProviderProprio::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::ConsultaNFSe || FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta != tcPorChave)
-    return TFiscNFSeXProvider::Assinar(s, r);
+void TFiscNFSeProviderProprio::AssinarConsultaNFSe(TNFSeWebserviceResponse& r) {
+  if (ConsultaNFSeResponse().InfConsultaNFSe().tpConsulta == tcPorChave) return AssinarConsultaNFSeporChave(r);
+  TFiscNFSeXProvider::AssinarConsultaNFSe(r);
+}
+
+void TFiscNFSeProviderProprio::AssinarConsultaNFSeporChave(TNFSeWebserviceResponse& r) {
   if (!FConfigAssinar.ConsultarNFSePorChave) return;
   const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
   AssinarXml(r, p + FConfigMsgDados.ConsultarNFSePorChave.DocElemento, FConfigMsgDados.ConsultarNFSePorChave.InfElemento);

@@ -25,7 +25,9 @@ class TFiscNFSeProviderProprio : public TFiscNFSeXProvider {
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // The query by access key signs its own element under its own switch;
   // every other message as the base signs it.
-  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void AssinarConsultaNFSe(TNFSeWebserviceResponse& r) override;
+  // The query by key, signed on its own element under its own switch.
+  virtual void AssinarConsultaNFSeporChave(TNFSeWebserviceResponse& r);
   // The NFS-e query of a kind the provider does not serve: its method chosen,
   // then refused under the kind's caption; the query by verification code is
   // recorded as "X001" instead.

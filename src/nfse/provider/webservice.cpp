@@ -246,6 +246,13 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
                                            const std::vector<std::string>& responsePath,
                                            const std::vector<std::string>& namespaces,
                                            const std::string& SoapHeader) {
+  return ExecutarComCabecalho(SoapAction, Message, SoapHeader, responsePath, namespaces);
+}
+
+std::string TFiscNFSeXWebservice::ExecutarComCabecalho(const std::string& SoapAction, const std::string& Message,
+                                                       const std::string& SoapHeader,
+                                                       const std::vector<std::string>& responsePath,
+                                                       const std::vector<std::string>& namespaces) {
   auto& cfg = FOwner.ConfiguracoesNFSe();
   IFiscNFSeXProvider* p = FOwner.Provider();
   const TConfigGeral* g = p ? &p->ConfigGeral() : nullptr;
@@ -256,19 +263,38 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
   SalvarCopia(FEnvio, TCopia::Envelope, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml, fEnvio);
   ConfigurarCertificado();
   Transmitir(SoapAction);
-  const TFormatoArq fSoap = g ? g->FormatoArqRetornoSoap : tfaXml;
-  SalvarCopia(FRetorno, TCopia::RetornoSoap, cfg.WebServices().Salvar, fSoap, fSoap);
-  const size_t h = FRetorno.find("<codigo_html>");
-  if (h != std::string::npos) {
-    const size_t f = FRetorno.find("</codigo_html>", h);
-    FHtmlRetorno = f == std::string::npos ? "</codigo_html>" : FRetorno.substr(h, f + 14 - h);
-    for (auto [de, para] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}})
-      FHtmlRetorno = texto::Substituir(FHtmlRetorno, de, para);
-  }
+  SalvarRetornoSoap(FRetorno);
+  FHtmlRetorno = ExtrairHtmlRetorno(FRetorno);
   const std::string resposta = ExtrairRetorno(FRetorno, responsePath);
-  const TFormatoArq fRetorno = g ? g->FormatoArqRetorno : tfaXml;
-  SalvarCopia(resposta, TCopia::RetornoDados, cfg.Geral().Salvar, fRetorno, fRetorno);
+  SalvarRetornoDados(resposta);
   return resposta;
+}
+
+void TFiscNFSeXWebservice::SalvarRetornoSoap(const std::string& retorno) {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  const TFormatoArq f = p ? p->ConfigGeral().FormatoArqRetornoSoap : tfaXml;
+  SalvarCopia(retorno, TCopia::RetornoSoap, FOwner.ConfiguracoesNFSe().WebServices().Salvar, f, f);
+}
+
+void TFiscNFSeXWebservice::SalvarRetornoDados(const std::string& resposta) {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  const TFormatoArq f = p ? p->ConfigGeral().FormatoArqRetorno : tfaXml;
+  SalvarCopia(resposta, TCopia::RetornoDados, FOwner.ConfiguracoesNFSe().Geral().Salvar, f, f);
+}
+
+std::string TFiscNFSeXWebservice::ConverterEntidadesHtml(const std::string& texto, bool decodificar) {
+  if (!decodificar) return TrocarEntidadesHtml(texto, false);
+  return texto::Substituir(TrocarEntidadesHtml(texto, true), "&", "&amp;");
+}
+
+std::string TFiscNFSeXWebservice::ExtrairHtmlRetorno(const std::string& retorno) {
+  const size_t h = retorno.find("<codigo_html>");
+  if (h == std::string::npos) return {};
+  const size_t f = retorno.find("</codigo_html>", h);
+  std::string html = f == std::string::npos ? "</codigo_html>" : retorno.substr(h, f + 14 - h);
+  for (auto [de, para] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}})
+    html = texto::Substituir(html, de, para);
+  return html;
 }
 
 void TFiscNFSeXWebservice::ConfigurarCertificado() {
@@ -314,7 +340,7 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
   } while (retentar);
 }
 
-void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http, int& interno) {
+void TFiscNFSeXWebservice::ConfigurarHttpClient(const std::string& SoapAction) {
   auto& c = FOwner.DFe().SSL().SSLHttpClass();
   c.Clear();
   c.SetURL(FURL);
@@ -332,6 +358,11 @@ void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http,
   // The headers the response keeps for the logs hold no credential.
   FReqHeaders = SemCredenciais(std::move(FReqHeaders));
   if (FMethod == "POST") c.DataReq() = FEnvio;
+}
+
+void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http, int& interno) {
+  ConfigurarHttpClient(SoapAction);
+  auto& c = FOwner.DFe().SSL().SSLHttpClass();
   try {
     try {
       c.Execute();

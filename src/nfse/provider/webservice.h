@@ -73,10 +73,14 @@ class TFiscNFSeXWebservice {
   virtual std::string ConsultarSeqRps(const std::string& ACabecalho, const std::string& AMSG);
   virtual std::string ObterDANFSE(const std::string& ACabecalho, const std::string& AMSG);
 
-  // One exchange: the body, the copies, the send, the answer.
+  // One exchange: the body, the copies, the send, the answer
+  // (ExecutarComCabecalho with the SOAP header given, none by default).
   std::string Executar(const std::string& SoapAction, const std::string& Message,
                        const std::vector<std::string>& responsePath, const std::vector<std::string>& namespaces,
                        const std::string& SoapHeader = {});
+  std::string ExecutarComCabecalho(const std::string& SoapAction, const std::string& Message,
+                                   const std::string& SoapHeader, const std::vector<std::string>& responsePath,
+                                   const std::vector<std::string>& namespaces);
 
   // The content of the element whose local name is "Body" (any prefix), or
   // the whole text.
@@ -131,6 +135,21 @@ class TFiscNFSeXWebservice {
   // XML, any other as text without its declaration (save where kept).
   void SalvarCopia(const std::string& conteudo, TCopia copia, bool habilitado, TFormatoArq formatoExtensao,
                    TFormatoArq formatoConteudo);
+  // The copies of the raw response and of the answer cut out of it.
+  void SalvarRetornoSoap(const std::string& retorno);
+  void SalvarRetornoDados(const std::string& resposta);
+  // With `decodificar`, the text's HTML entities made characters and then
+  // every "&" written "&amp;" again; without it, the five XML characters
+  // written as entities (TrocarEntidadesHtml).
+  static std::string ConverterEntidadesHtml(const std::string& texto, bool decodificar);
+  // The "<codigo_html>" fragment of a raw response, its "&lt;", "&gt;" and
+  // "&quot;" made characters; empty without one ("</codigo_html>" alone when
+  // it is not closed).
+  static std::string ExtrairHtmlRetorno(const std::string& retorno);
+  // The HTTP client loaded for the exchange: URL, method, content type, the
+  // SOAP action where the transport sends one, the headers and, for a POST,
+  // the body.
+  void ConfigurarHttpClient(const std::string& SoapAction);
   // A text file in Path (or the settings' folder), the writer's empty-content
   // marks removed, nothing added.
   void GravarTexto(const std::string& nome, std::string conteudo);

@@ -27,6 +27,11 @@ std::string LerConteudoElemento(const std::string& texto, std::string_view nome,
 // `incluir`; "" when either is missing.
 std::string ExtrairTrechoEntre(const std::string& texto, std::string_view inicio, std::string_view fim,
                                bool incluir);
+// The HTML entities of a text made characters ("&amp;" first, then "&lt;",
+// "&gt;", "&quot;", "&#39;", "&#45;", the accented letters of Portuguese and
+// "&apos;"), or, without `decodificar`, "&", "<", ">", the double quotation
+// mark and the apostrophe written as entities.
+std::string TrocarEntidadesHtml(std::string texto, bool decodificar);
 // CR LF and CR made LF, then every LF made `substituto` (a blank text as is).
 std::string TrocarQuebrasDeLinha(std::string_view texto, std::string_view substituto);
 

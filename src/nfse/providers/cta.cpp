@@ -30,7 +30,7 @@ namespace {
 // decoded.
 std::string MensagemCTA(const std::string& t) {
   if (t.empty()) return t;
-  return "<a><mensagem><codigo></codigo><Mensagem>" + texto::EscaparXml(provedores::DecodificarEntidades(t)) +
+  return "<a><mensagem><codigo></codigo><Mensagem>" + texto::EscaparXml(TrocarEntidadesHtml(t, true)) +
          "</Mensagem><Correcao></Correcao></mensagem></a>";
 }
 // Whether a text parses as an XML document.
@@ -274,7 +274,7 @@ std::string TFiscNFSeXWebserviceCTA200::TratarXmlRetornado(const std::string& aX
   // The character entities decoded (the accented letters' included), so an
   // entity-escaped document becomes markup; an answer that was well-formed
   // only before the decoding (an "&amp;" of its text) is read as it came.
-  std::string d = provedores::DecodificarEntidades(s);
+  std::string d = TrocarEntidadesHtml(s, true);
   if (!BemFormado(d) && BemFormado(s)) d = s;
   return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(texto::TrimFisc(RetirarDeclaracaoXml(texto::TrimFisc(d)))));
 }

@@ -321,7 +321,7 @@ std::string TFiscNFSeXWebserviceCTAConsult::TratarXmlRetornado(const std::string
   // inside "return" becomes elements; no declaration, line breaks or
   // standard prefixes.
   const std::string corpo = dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(
-      RetirarDeclaracaoXml(provedores::DecodificarEntidades(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML)))));
+      RetirarDeclaracaoXml(TrocarEntidadesHtml(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML), true))));
   // A "return" holding only a text is the vendor's message: an error, not
   // an answer without errors.
   if (const std::string ret = texto::TrimFisc(LerConteudoElemento(corpo, "return"));

@@ -470,7 +470,7 @@ void TNFSeR_EL::LerObservacao(const TFiscXmlNode* nota) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceEL::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = provedores::DecodificarEntidades(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML));
+  std::string s = TrocarEntidadesHtml(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML), true);
   if (const size_t a = s.find("<?xml"), b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
   return texto::TrimFisc(s);
 }

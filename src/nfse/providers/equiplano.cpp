@@ -517,7 +517,7 @@ std::string TFiscNFSeXWebserviceEquiplano::Chamar(const char* operacao, const st
 
 std::string TFiscNFSeXWebserviceEquiplano::TratarXmlRetornado(const std::string& aXML) {
   std::string s = dfe::RemoverQuebrasDeLinha(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML));
-  s = texto::Substituir(provedores::DecodificarEntidades(s), "&", "&amp;");
+  s = ConverterEntidadesHtml(s, true);
   if (const size_t a = s.find("<?xml"); a != std::string::npos)
     if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
   return dfe::RemoverPrefixosPadrao(dfe::RemoverEspacosEntreTags(s));

@@ -325,7 +325,7 @@ std::string TFiscNFSeXWebserviceGeisWeb::Chamar(const char* operacao, const char
 std::string TFiscNFSeXWebserviceGeisWeb::TratarXmlRetornado(const std::string& aXML) {
   std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
   s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(s);
-  s = provedores::DecodificarEntidades(s);
+  s = TrocarEntidadesHtml(s, true);
   if (const size_t a = s.find("<?xml"); a != std::string::npos)
     if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
   s = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s));

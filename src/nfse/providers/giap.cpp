@@ -331,7 +331,7 @@ void TFiscNFSeXWebserviceGiap::SetHeaders(std::vector<std::string>& headers) {
 
 std::string TFiscNFSeXWebserviceGiap::TratarXmlRetornado(const std::string& aXML) {
   auto decodificar = [](const std::string& s) {
-    return provedores::DecodificarEntidades(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s));
+    return TrocarEntidadesHtml(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s), true);
   };
   if (aXML.find('<') == std::string::npos || aXML.find('>') == std::string::npos) {
     // A gateway's notice: one message of the text, escaped so that a

@@ -121,6 +121,8 @@ class TFiscNFSeProviderGiap : public TOwnLayoutProviderDe<TNFSeW_Giap, TNFSeR_Gi
   std::string NomeClasse() const override { return std::string(FMembro.classe); }
   // The row of a class of the family (see TProvedorMembro).
   static const auto& Membro(std::string_view classe) { return MembroGiap(classe); }
+  // Each RPS goes into the batch as the writer made it (no RPS element around it).
+  std::string EnvolverRps(const std::string& rps) override { return rps; }
   void Configuracao() override;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;

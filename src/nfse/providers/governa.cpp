@@ -347,7 +347,7 @@ std::string TFiscNFSeXWebserviceGoverna::TratarXmlRetornado(const std::string& a
   // markup. A body that no longer parses once decoded (a plain text with a
   // "&" of its own) is read as sent, the parser decoding its entities once.
   // The document's own declaration, now inside the result, goes.
-  std::string decodificado = provedores::DecodificarEntidades(corpo);
+  std::string decodificado = TrocarEntidadesHtml(corpo, true);
   for (size_t p = decodificado.find("<?xml"); p != std::string::npos; p = decodificado.find("<?xml", p)) {
     const size_t fim = decodificado.find("?>", p);
     decodificado.erase(p, fim == std::string::npos ? std::string::npos : fim + 2 - p);

@@ -91,7 +91,7 @@ std::string NormalizarResposta(const std::string& resposta) {
     // The texts' entities decoded before they are escaped for the document:
     // a message holding "&" or "<" stays the vendor's message.
     if (!RetornoJson(t, k, m)) return t;
-    const auto texto = [](const std::string& s) { return texto::EscaparXml(provedores::DecodificarEntidades(s)); };
+    const auto texto = [](const std::string& s) { return texto::EscaparXml(TrocarEntidadesHtml(s, true)); };
     return "<retorno><mensagem><codigo>" + texto(ComZeros(texto::TrimFisc(k), 5)) + "</codigo><Mensagem>" + texto(m) +
            "</Mensagem><Correcao></Correcao></mensagem></retorno>";
   }
@@ -211,13 +211,9 @@ void TFiscNFSeProviderIPM::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
   if (ipm::PrepararDanfse(r, FPath)) FMethod = "GET";
 }
 
-void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ConsultaNFSe) return AssinarConsultaNFSe(FAOwner.WebService().ConsultaNFSe);
-  TOwnLayoutProvider::Assinar(s, r);
-}
-
-void TFiscNFSeProviderIPM::AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpConsulta != tcPorCodigoVerificacao) TOwnLayoutProvider::Assinar(TServicoNFSe::ConsultaNFSe, r);
+void TFiscNFSeProviderIPM::AssinarConsultaNFSe(TNFSeWebserviceResponse& r) {
+  if (ConsultaNFSeResponse().InfConsultaNFSe().tpConsulta != tcPorCodigoVerificacao)
+    TOwnLayoutProvider::AssinarConsultaNFSe(r);
 }
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {

@@ -216,6 +216,8 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
  public:
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderIPM"; }
+  // Each RPS goes into the batch as the writer made it (no RPS element around it).
+  std::string EnvolverRps(const std::string& rps) override { return rps; }
   void Configuracao() override;
   // The messages item of the list lista of raiz (raiz itself without it):
   // errors, or alerts for the codes "00000" and "00001".
@@ -230,7 +232,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   template <class W>
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceIpm(TMetodo m);
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
@@ -241,7 +242,7 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   // The DANFSE's path of the key (X118 without one), asked by GET.
   void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r);
   // A query by verification code is not signed; any other as the base signs it.
-  void AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  void AssinarConsultaNFSe(TNFSeWebserviceResponse& r) override;
 
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;

@@ -51,7 +51,7 @@ std::string ipm::NormalizarResposta204(const std::string& a) {
     if (!ipm::RetornoJson(t, k, m)) return {};
     // The texts' entities decoded before they are escaped: a message holding
     // "&" or "<" stays the vendor's message.
-    const auto texto = [](const std::string& s) { return texto::EscaparXml(provedores::DecodificarEntidades(s)); };
+    const auto texto = [](const std::string& s) { return texto::EscaparXml(TrocarEntidadesHtml(s, true)); };
     return Lista(texto(k), texto(m));
   }
   // The SOAP body when there is one, whatever its prefix.
@@ -64,7 +64,7 @@ std::string ipm::NormalizarResposta204(const std::string& a) {
   }
   r = ipm::AjustarRetorno(r);
   if (r.find("<retorno><msg>") != std::string::npos) r = Lista(Entre(r, "code"), Entre(r, "msg"));
-  r = provedores::DecodificarEntidades(r);
+  r = TrocarEntidadesHtml(r, true);
   r = texto::TrimFisc(texto::Substituir(r, "&", "&amp;"));
   return texto::TrimFisc(texto::Substituir(r, "&#13;", "\r\n"));
 }

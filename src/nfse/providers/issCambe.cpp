@@ -322,7 +322,7 @@ std::string TFiscNFSeXWebserviceISSCambe::ConsultarNFSePorFaixa(const std::strin
 }
 
 std::string TFiscNFSeXWebserviceISSCambe::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = provedores::DecodificarEntidades(ExtrairBody(aXML));
+  std::string s = TrocarEntidadesHtml(ExtrairBody(aXML), true);
   s = dfe::RemoverPrefixosPadrao(s);
   return texto::Substituir(s, "&", "&amp;");
 }

@@ -328,10 +328,9 @@ std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std
   return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
 }
 
-void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+void TFiscNFSeProviderISSDSF::AssinarEmitir(TNFSeWebserviceResponse& r) {
   // The batch's Lote bears no prefix: the reference is found by its own name.
-  if (s != TServicoNFSe::Emitir || FAOwner.WebService().Emite.ModoEnvio != meLoteSincrono)
-    return TOwnLayoutProvider::Assinar(s, r);
+  if (EmiteResponse().ModoEnvio != meLoteSincrono) return TOwnLayoutProvider::AssinarEmitir(r);
   if (!FConfigGeral.ServicosDisponibilizados.EnviarLoteSincrono || !FConfigAssinar.LoteRps) return;
   const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
   AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, FConfigMsgDados.LoteRpsSincrono.InfElemento);

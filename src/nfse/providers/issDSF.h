@@ -106,7 +106,7 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void AssinarEmitir(TNFSeWebserviceResponse& r) override;
 
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   // The requests, each from its row: checks, header and body.

@@ -477,7 +477,7 @@ bool TNFSeR_ISSMap::LerXmlRps(const TFiscXmlNode* n) {
 std::string TFiscNFSeXWebserviceISSMap::TratarXmlRetornado(const std::string& aXML) {
   // The whole text (no envelope on this transport), its entities decoded,
   // without its declaration and line breaks.
-  return dfe::RemoverQuebrasDeLinha(RetirarDeclaracaoXml(provedores::DecodificarEntidades(this->ExtrairBody(aXML))));
+  return dfe::RemoverQuebrasDeLinha(RetirarDeclaracaoXml(TrocarEntidadesHtml(this->ExtrairBody(aXML), true)));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceISSMap::FormasCredenciais() const {

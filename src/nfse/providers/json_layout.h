@@ -136,6 +136,8 @@ namespace quinvo::nfse {
 class TJsonLayoutProvider : public TOwnLayoutProvider {
  public:
   using TOwnLayoutProvider::TOwnLayoutProvider;
+  // Each RPS goes into the batch as the writer made it (no RPS element around it).
+  std::string EnvolverRps(const std::string& rps) override { return rps; }
 
  protected:
   void PrepararEmitir(TNFSeEmiteResponse& r) override;

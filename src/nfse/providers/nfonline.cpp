@@ -46,12 +46,12 @@ std::string LimparRespostaNFOnline(const std::string& resposta,
   if (PareceJson(s)) {
     const nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
     // The values are text of the document: entities decoded, then escaped.
-    return Mensagem(DecodificarEntidades(TextoJson(j, "status")), DecodificarEntidades(TextoJson(j, "detalhes")));
+    return Mensagem(TrocarEntidadesHtml(TextoJson(j, "status"), true), TrocarEntidadesHtml(TextoJson(j, "detalhes"), true));
   }
   s = body(s);
   if (s.find('<') == std::string::npos || s.find('>') == std::string::npos)
     s = Mensagem("", s);
-  s = DecodificarEntidades(std::move(s));
+  s = TrocarEntidadesHtml(std::move(s), true);
   s = RetirarDeclaracaoXml(std::move(s));
   s = dfe::RemoverEspacosEntreTags(s);
   s = dfe::RemoverQuebrasDeLinha(s);

@@ -312,7 +312,7 @@ std::string NormalizarRespostaNFSeBrasil(const std::string& resposta) {
   const size_t fim = ini == std::string::npos ? ini : baixo.find("</return>", ini);
   if (fim != std::string::npos) conteudo = resposta.substr(ini + 1, fim - ini - 1);
   else if (resposta.find('<') == std::string::npos) conteudo = resposta;
-  return "<a><RespostaLoteRps><erros><erro>" + texto::EscaparXml(DecodificarEntidades(texto::TrimFisc(conteudo))) +
+  return "<a><RespostaLoteRps><erros><erro>" + texto::EscaparXml(TrocarEntidadesHtml(texto::TrimFisc(conteudo), true)) +
          "</erro></erros></RespostaLoteRps></a>";
 }
 

@@ -135,10 +135,10 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   virtual TCodigosProprios CodigosProprios() const { return {}; }
 
   // The batch checks (X111, X002, X003, X005), then each RPS written,
-  // signed when asked, stored and wrapped, and the joined text handed to
-  // GerarMsgDadosEmitir.
+  // signed when asked, stored and wrapped (the base's EnvolverRps: its first
+  // start tag made the RPS element, unless the layout keeps it), and the
+  // joined text handed to GerarMsgDadosEmitir.
   virtual void PrepararEmitir(TNFSeEmiteResponse& r);
-  std::string EnvolverRps(const std::string& rps) override { return rps; }
   virtual void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p);
   virtual void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r);
   virtual void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);

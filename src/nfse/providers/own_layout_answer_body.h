@@ -12,7 +12,7 @@ namespace quinvo::nfse {
 
 // The text t with its entities decoded, trimmed and without its declaration.
 inline std::string TextoDecodificado(const std::string& t) {
-  return RetirarDeclaracaoXml(dfe::texto::TrimFisc(provedores::DecodificarEntidades(t)));
+  return RetirarDeclaracaoXml(dfe::texto::TrimFisc(TrocarEntidadesHtml(t, true)));
 }
 
 // A web service of transport B (its body as B extracts it) whose answer is

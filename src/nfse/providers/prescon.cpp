@@ -288,7 +288,7 @@ std::string TFiscNFSeXWebservicePrescon::TratarXmlRetornado(const std::string& a
     s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(s);
   s = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s));
   if (!texto::Utf8Valido(s)) s = texto::Win1252ParaUtf8(s);
-  return RetirarDeclaracaoXml(provedores::DecodificarEntidades(s));
+  return RetirarDeclaracaoXml(TrocarEntidadesHtml(s, true));
 }
 
 std::vector<std::string> TFiscNFSeXWebservicePrescon::FormasCredenciais() const {

@@ -21,9 +21,6 @@ inline constexpr const char* kNameSpaceWSABRASFv2 = "http://nfse.abrasf.org.br";
 // Body step. Raises std::invalid_argument for an unknown step.
 std::string Limpar(std::string_view cadeia, const std::string& resposta,
                    const std::function<std::string(const std::string&)>& body);
-// The entity decoding step ("&amp;" first, then the tags, quotes, the
-// Portuguese letters and "&apos;").
-std::string DecodificarEntidades(std::string s);
 
 // One operation line of a web-service row.
 struct TOperacao {

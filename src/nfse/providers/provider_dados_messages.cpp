@@ -38,33 +38,13 @@ bool EhXml(const std::string& s) {
 
 }  // namespace
 
-std::string DecodificarEntidades(std::string s) {
-  // "&amp;" first over the whole text (so "&amp;lt;" ends as "<"), then the
-  // rest in one pass.
-  s = Substituir(std::move(s), "&amp;", "&");
-  static constexpr std::pair<std::string_view, std::string_view> kEntidades[] = {
-      {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},    {"&#39;", "'"},       {"&#45;", "-"},
-      {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},     {"&atilde;", "ã"},
-      {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},
-      {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
-      {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},     {"&Ocirc;", "Ô"},
-      {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},
-      {"&Ccedil;", "Ç"},    {"&apos;", "'"},
-  };
-  if (s.find('&') == std::string::npos) return s;
-  // One entity after another over the whole text, as the step is defined,
-  // each replacement in one pass.
-  for (const auto& [de, para] : kEntidades) s = Substituir(std::move(s), de, para);
-  return s;
-}
-
 std::string Limpar(std::string_view cadeia, const std::string& resposta,
                    const std::function<std::string(const std::string&)>& body) {
   std::string s = resposta;
   for (std::string_view passo : Partes(cadeia, ',')) {
     if (passo == "E" || passo == "ED" || passo == "EDP") {
       s = body(s);
-      s = DecodificarEntidades(std::move(s));
+      s = TrocarEntidadesHtml(std::move(s), true);
       if (passo != "E") s = RetirarDeclaracaoXml(s, false);
       if (passo == "EDP") s = dfe::RemoverPrefixosPadrao(s);
     } else if (passo == "HtmlErrorDiv") {
@@ -76,7 +56,7 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       // The page's text decoded, then written as text of the message (a
       // decoded "&" or "<" would break the document).
       s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
-          texto::EscaparXml(DecodificarEntidades(m)) +
+          texto::EscaparXml(TrocarEntidadesHtml(m, true)) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
       return dfe::RemoverQuebrasDeLinha(s);
     } else if (passo == "TextMessage" || passo == "TextAsMessage") {
@@ -86,7 +66,7 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       if (!sem.empty() && EhXml(sem)) continue;
       if (sem.empty()) continue;
       return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
-             texto::EscaparXml(DecodificarEntidades(sem)) +
+             texto::EscaparXml(TrocarEntidadesHtml(sem, true)) +
              "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
     } else if (passo == "CenterH1") {
       // An error page (a centred block, "<center") becomes a message list
@@ -103,7 +83,7 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
-      s = DecodificarEntidades(std::move(s));
+      s = TrocarEntidadesHtml(std::move(s), true);
     } else if (passo == "Declaration") {
       s = RetirarDeclaracaoXml(s, false);
     } else if (passo == "Declarations") {

@@ -216,7 +216,7 @@ std::string TFiscNFSeXWebserviceRLZ::Chamar(const char* operacao, const std::str
 
 std::string TFiscNFSeXWebserviceRLZ::TratarXmlRetornado(const std::string& aXML) {
   std::string s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
-  s = provedores::DecodificarEntidades(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s));
+  s = TrocarEntidadesHtml(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s), true);
   // The answer document's declaration, wherever the decoding put it.
   if (const size_t a = s.find("<?xml"); a != std::string::npos)
     if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);

@@ -48,6 +48,8 @@ class TFiscNFSeProviderSiappa : public TOwnLayoutProviderDe<TNFSeW_Siappa, TNFSe
  public:
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSiappa"; }
+  // Each RPS goes into the batch as the writer made it (no RPS element around it).
+  std::string EnvolverRps(const std::string& rps) override { return rps; }
   void Configuracao() override;
   // "T" in homologation, "D" in production.
   std::string DadosOpcExecucao() const { return FConfigGeral.Ambiente == dfe::taHomologacao ? "T" : "D"; }

@@ -583,7 +583,7 @@ std::string TFiscNFSeXWebserviceSigISS::TratarXmlRetornado(const std::string& aX
                                    (msg.empty() ? "Erro Desconhecido." : msg));
     }
   }
-  s = RetirarDeclaracaoXml(dfe::RemoverPrefixosPadrao(provedores::DecodificarEntidades(ExtrairBody(s))));
+  s = RetirarDeclaracaoXml(dfe::RemoverPrefixosPadrao(TrocarEntidadesHtml(ExtrairBody(s), true)));
   return texto::TrimFisc(dfe::RemoverEspacosEntreTags(s));
 }
 

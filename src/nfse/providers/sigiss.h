@@ -116,6 +116,8 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   // class of none).
   TFiscNFSeProviderSigISS(IFiscNFSeX& owner, std::string_view classe);
   std::string NomeClasse() const override { return FClasse; }
+  // Each RPS goes into the batch as the writer made it (no RPS element around it).
+  std::string EnvolverRps(const std::string& rps) override { return rps; }
   void Configuracao() override;
   // The answer's messages (root, response, list tag, item tag): errors, or
   // alerts where the server reports success.

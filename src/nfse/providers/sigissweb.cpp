@@ -446,10 +446,10 @@ std::string TFiscNFSeXWebserviceSigISSWeb::TratarXmlRetornado(const std::string&
   if (s.find('<') == std::string::npos || s.find('>') == std::string::npos) {
     // A plain text: one message of it, escaped so that the document holds.
     return "<a><erros><erro><codigo></codigo><descricao>" +
-           texto::EscaparXml(texto::TrimFisc(provedores::DecodificarEntidades(s))) +
+           texto::EscaparXml(texto::TrimFisc(TrocarEntidadesHtml(s, true))) +
            "</descricao><correcao></correcao></erro></erros></a>";
   }
-  s = provedores::DecodificarEntidades(TFiscNFSeXWebserviceRest::TratarXmlRetornado(s));
+  s = TrocarEntidadesHtml(TFiscNFSeXWebserviceRest::TratarXmlRetornado(s), true);
   s = dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s)));
   return texto::Substituir(texto::TrimFisc(s), "&", "&amp;");
 }

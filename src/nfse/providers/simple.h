@@ -72,6 +72,8 @@ class TFiscNFSeProviderSimple : public TOwnLayoutProviderDe<TNFSeW_Simple, TNFSe
  public:
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSimple"; }
+  // Each RPS goes into the batch as the writer made it (no RPS element around it).
+  std::string EnvolverRps(const std::string& rps) override { return rps; }
   void Configuracao() override;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;

@@ -496,7 +496,7 @@ std::string TFiscNFSeXWebserviceSmarAPD::TratarXmlRetornado(const std::string& a
     s = texto::Substituir(s, "tag &lt;", "tag [");
     s = texto::Substituir(s, "&gt;", "]");
   }
-  s = RetirarDeclaracaoXml(provedores::DecodificarEntidades(s));
+  s = RetirarDeclaracaoXml(TrocarEntidadesHtml(s, true));
   return texto::TrimFisc(dfe::RemoverEspacosEntreTags(s));
 }
 

@@ -25,7 +25,7 @@ std::string SenhaMd5Smart4(const std::string& senha) {
 }
 
 std::string DocumentoWebxml(const std::string& s) {
-  std::string d = provedores::DecodificarEntidades(s);
+  std::string d = TrocarEntidadesHtml(s, true);
   if (const size_t a = d.find("<?xml"); a != std::string::npos)
     if (const size_t b = d.find("?>", a); b != std::string::npos) d.erase(a, b + 2 - a);
   return texto::TrimFisc(dfe::RemoverQuebrasDeLinha(d));

@@ -6,6 +6,7 @@
 
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/testing/test_component.h"
 
 namespace quinvo::nfse::testing {
 
@@ -57,15 +58,15 @@ class TProvedorFalso : public IFiscNFSeXProvider {
   void ConsultarParam() override { chamadas.push_back("ConsultarParam"); }
   void ConsultarSeqRps() override {}
   void ObterDANFSE() override {}
-  TConfigGeral& ConfigGeral() override {
+  TConfigGeral& GetConfigGeral() override {
     geral.ConsultaSitLote = consultaSitLote;
     geral.ConsultaLote = consultaLote;
     return geral;
   }
-  TConfigWebServices& ConfigWebServices() override { return ws; }
-  TConfigMsgDados& ConfigMsgDados() override { return msg; }
-  TConfigAssinar& ConfigAssinar() override { return assinar; }
-  TConfigSchemas& ConfigSchemas() override { return schemas; }
+  TConfigWebServices& GetConfigWebServices() override { return ws; }
+  TConfigMsgDados& GetConfigMsgDados() override { return msg; }
+  TConfigAssinar& GetConfigAssinar() override { return assinar; }
+  TConfigSchemas& GetConfigSchemas() override { return schemas; }
   std::string GetSchemaPath() override { return {}; }
   void AlteraVersao(TVersaoNFSe) override {}
   bool SuportaVersao(TVersaoNFSe v) override { return v <= ve101; }

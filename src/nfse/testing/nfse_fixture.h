@@ -19,6 +19,7 @@
 #include "dfe/base/exception.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/national/dps_writer.h"
+#include "nfse/testing/test_component.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/script_server.h"
@@ -245,10 +246,12 @@ inline std::string ErroRespostaVazia(const std::string& url, int http = 200) {
 }
 
 // A component with the test company's certificate, the given services
-// table and document folders under the test output.
+// table and document folders under the test output; with `criar`, its
+// provider is the one the test builds (a layout base under test).
 inline std::unique_ptr<TFiscNFSeX> NovoComponente(const std::string& servicos, const fs::path& docs,
-                                                  const fs::path& ca) {
-  auto c = std::make_unique<TFiscNFSeX>();
+                                                  const fs::path& ca, TComponenteDeTeste::TCriar criar = {}) {
+  std::unique_ptr<TFiscNFSeX> c = criar ? std::make_unique<TComponenteDeTeste>(std::move(criar))
+                                        : std::make_unique<TFiscNFSeX>();
   auto& cfg = c->Configuracoes();
   cfg.Geral().SetSSLLib(dfe::libWinCrypt);
   cfg.Certificados().SetDadosPFX(Bytes(Pki().Pfx(Pki().company(), "s3nh@Cert")));

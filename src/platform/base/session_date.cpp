@@ -37,7 +37,22 @@ std::string BetweenFirstNumbers(const std::string& text, const char* otherwise) 
   return text.substr(i, j - i);
 }
 
+// A text item of the session's time locale (AM_STR, PM_STR); `otherwise`
+// when no locale can be opened.
+std::string SessionText(nl_item item, const char* otherwise) {
+  locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+  if (!loc) loc = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+  if (!loc) return otherwise;
+  std::string r = nl_langinfo_l(item, loc);
+  freelocale(loc);
+  return r;
+}
+
 }  // namespace
+
+std::string SessionMorningText() { return SessionText(AM_STR, "AM"); }
+
+std::string SessionAfternoonText() { return SessionText(PM_STR, "PM"); }
 
 std::string SessionDateSeparator() { return BetweenFirstNumbers(FormatSessionShortDate(Date{2001, 2, 3}), "/"); }
 

@@ -23,6 +23,11 @@ std::string FormatSessionLongTime(const Time& t);
 std::string SessionDateSeparator();
 std::string SessionTimeSeparator();
 
+// The session's morning and afternoon marks (the locale's own texts:
+// "AM"/"PM" under the C and American locales, what the Brazilian one gives).
+std::string SessionMorningText();
+std::string SessionAfternoonText();
+
 // The session's short date, a blank and its long time: the program's own
 // form of "now" in the texts it records.
 std::string FormatSessionDateTime(DateTime dt);

@@ -47,5 +47,20 @@ TEST(SessionDate, LongTimeFollowsTheSessionsLocale) {
   }
 }
 
+// The morning and afternoon marks: the texts of the session's locale (the
+// Brazilian one has none).
+TEST(SessionDate, MorningAndAfternoonMarksFollowTheSessionsLocale) {
+  test_locale::BuiltLocales locales;
+  if (!locales.Build("pt_BR") || !locales.Build("en_US")) GTEST_SKIP() << "localedef cannot build the locales here";
+  struct Case {
+    const char *locale, *manha, *tarde;
+  };
+  for (const Case& c : {Case{"pt_BR.UTF-8", "", ""}, Case{"en_US.UTF-8", "AM", "PM"}, Case{"C", "AM", "PM"}}) {
+    test_locale::BuiltLocales::Use(c.locale);
+    EXPECT_EQ(SessionMorningText(), c.manha) << c.locale;
+    EXPECT_EQ(SessionAfternoonText(), c.tarde) << c.locale;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::convert

@@ -25,26 +25,24 @@ class TProvedorLeitura : public TFiscNFSeProviderABRASFv1 {
 
 class NFSeReaderABRASF1 : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TFiscNFSeXProvider::Criar<TProvedorLeitura>);
-  }
-  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr); }
   void SetUp() override {
     c_ = NovoComponente("[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n"
                         "[3106200]\nNome=Belo Horizonte\nUF=MG\n[Ginfes]\nVersao=1.00\n",
                         Saida() / "abrasf1-leitura" / std::to_string(::getpid()), Saida() / "ca.pem");
     c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
-    ASSERT_NE(c_->Provider(), nullptr);
+    p_ = TFiscNFSeXProvider::Criar<TProvedorLeitura>(*c_);
+    ASSERT_NE(p_, nullptr);
   }
   TNFSe Ler(const std::string& xml, TtpXML* tipo = nullptr) {
     TNFSe n;
     TtpXML t = txmlRPS;
     std::string tratado;
-    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, t, tratado));
+    EXPECT_TRUE(p_->LerXML(xml, n, t, tratado));
     if (tipo) *tipo = t;
     return n;
   }
   std::unique_ptr<TFiscNFSeX> c_;
+  IFiscNFSeXProviderPtr p_;  // the base under test, the component its owner
 };
 
 const std::string kInfNfse =
@@ -195,7 +193,7 @@ TEST_F(NFSeReaderABRASF1, RpsAndItsPackedServiceItems) {
   const TNFSe p = Ler("<Rps><InfRps><Servico><Discriminacao>Item [urgente]</Discriminacao><ItensServico>"
                       "<Descricao>X</Descricao></ItensServico></Servico></InfRps></Rps>");
   EXPECT_EQ(p.Servico.ItemServico.Count(), 1);
-  EXPECT_FALSE(c_->Provider()->ConfigGeral().DetalharServico);
+  EXPECT_FALSE(p_->ConfigGeral().DetalharServico);
 }
 
 TEST_F(NFSeReaderABRASF1, Failures) {
@@ -205,7 +203,7 @@ TEST_F(NFSeReaderABRASF1, Failures) {
   std::string tratado;
   auto mensagem = [&](const std::string& xml) -> std::string {
     try {
-      c_->Provider()->LerXML(xml, n, tipo, tratado);
+      p_->LerXML(xml, n, tipo, tratado);
     } catch (const std::exception& e) {
       return e.what();
     }
@@ -225,7 +223,7 @@ TEST_F(NFSeReaderABRASF1, Failures) {
 }
 
 TEST_F(NFSeReaderABRASF1, IniImportKeepsWhatItDoesNotName) {
-  c_->Provider()->ConfigGeral().QuebradeLinha = ";";
+  p_->ConfigGeral().QuebradeLinha = ";";
   TNFSe n;
   n.Tomador.NomeFantasia = "Fica";
   n.Numero = "antigo";
@@ -242,7 +240,7 @@ TEST_F(NFSeReaderABRASF1, IniImportKeepsWhatItDoesNotName) {
       "[Itens004]\nDescricao=D\n"
       "[Valores]\nValorServicos=1.000,00\nAliquota=0.05\nISSRetido=1\nValorLiquidoNfse=900\n"
       "[OrgaoGerador]\nCodigoMunicipio=3550308\nUF=SP\n";
-  ASSERT_TRUE(c_->Provider()->LerIni(ini, n));
+  ASSERT_TRUE(p_->LerIni(ini, n));
   EXPECT_EQ(n.Numero, "antigo");  // "nfse" is not "NFSe": read as an RPS
   EXPECT_EQ(n.Tomador.NomeFantasia, "Fica");
   EXPECT_EQ(n.IdentificacaoRps.Tipo, trNFConjugada);
@@ -268,7 +266,7 @@ TEST_F(NFSeReaderABRASF1, IniImportKeepsWhatItDoesNotName) {
   EXPECT_EQ(n.OrgaoGerador.Uf, "SP");
 
   TNFSe m;
-  ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nTipoXML=NFSe\nNumero=99\nStatusNFSe=2\n"
+  ASSERT_TRUE(p_->LerIni("[IdentificacaoNFSe]\nTipoXML=NFSe\nNumero=99\nStatusNFSe=2\n"
                                      "CodigoVerificacao=CV\n", m));
   EXPECT_EQ(m.Numero, "99");
   EXPECT_EQ(m.SituacaoNfse, snCancelado);
@@ -286,7 +284,7 @@ TEST_F(NFSeReaderABRASF1, IniImportKeepsWhatItDoesNotName) {
   for (const auto& f : falhas) {
     TNFSe x;
     try {
-      c_->Provider()->LerIni(f.texto, x);
+      p_->LerIni(f.texto, x);
       ADD_FAILURE() << f.texto;
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), f.mensagem) << f.texto;
@@ -306,7 +304,7 @@ TEST_F(NFSeReaderABRASF1, IniImportUnknownNatureKeepsWhatCameBefore) {
       "[IdentificacaoRps]\nNumero=5\nSerie=B\nDataEmissao=02/01/2025 03:04:05\nNaturezaOperacao=16\n"
       "Status=2\nOutrasInformacoes=depois\nTipoRecolhimento=A\nCompetencia=01/01/2025\n";
   try {
-    c_->Provider()->LerIni(ini, n);
+    p_->LerIni(ini, n);
     ADD_FAILURE() << "a natureza desconhecida foi aceita";
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TnfseNaturezaOperacao: 16");

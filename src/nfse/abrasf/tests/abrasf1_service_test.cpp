@@ -91,10 +91,8 @@ class NFSeABRASF1 : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new fs::path(Saida() / "abrasf1" / std::to_string(::getpid()));
     mock_ = new TMockNFSe(*dir_ / "mock");
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TFiscNFSeXProvider::Criar<TProvedorV1>);
   }
   static void TearDownTestSuite() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr);
     delete mock_;
     delete dir_;
   }
@@ -103,7 +101,7 @@ class NFSeABRASF1 : public ::testing::Test {
     fs::remove_all(docs_);
     const std::string servicos = "[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n[Ginfes]\n"
                                  "Versao=1.00\nHomRecepcionar=" + mock_->Url("/ginfes") + "\n";
-    c_ = NovoComponente(servicos, docs_, mock_->Ca());
+    c_ = NovoComponente(servicos, docs_, mock_->Ca(), &TFiscNFSeXProvider::Criar<TProvedorV1>);
     c_->Aguardar = [](unsigned) {};
     auto& e = c_->Configuracoes().Geral().Emitente;
     e.CNPJ = "11.222.333/0001-81";

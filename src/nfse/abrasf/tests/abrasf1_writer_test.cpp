@@ -67,16 +67,13 @@ void Preencher(TNFSe& n) {
 
 class NFSeWriterABRASF1 : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorV1>);
-  }
-  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr); }
   void SetUp() override {
     const fs::path docs = Saida() / "abrasf1" / std::to_string(::getpid());
     c_ = NovoComponente("[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n", docs,
                         Saida() / "ca.pem");
     c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
-    ASSERT_NE(c_->Provider(), nullptr);
+    p_ = TFiscNFSeXProvider::Criar<TProvedorV1>(*c_);
+    ASSERT_NE(p_, nullptr);
     Preencher(nfse_);
   }
   std::string Gerar(TNFSeW_ABRASFv1& w) {
@@ -94,7 +91,7 @@ class NFSeWriterABRASF1 : public ::testing::Test {
   void VerificarV2(std::span<const TCasoV2> casos) {
     for (const auto& c : casos) {
       TNFSe n = nfse_;
-      TNFSeW_ABRASFv2 w(n, *c_->Provider());
+      TNFSeW_ABRASFv2 w(n, *p_);
       w.VersaoNFSe = c.versao;
       for (const auto& [k, v] : c.opcoes) ASSERT_TRUE(w.DefinirOpcao(k, v)) << c.nome << ": " << k;
       EXPECT_TRUE(w.GerarXml());
@@ -104,6 +101,7 @@ class NFSeWriterABRASF1 : public ::testing::Test {
     }
   }
   std::unique_ptr<TFiscNFSeX> c_;
+  IFiscNFSeXProviderPtr p_;  // the base under test, the component its owner
   TNFSe nfse_;
 };
 
@@ -114,7 +112,7 @@ size_t Pos(const std::string& xml, const std::string& s) {
 }
 
 TEST_F(NFSeWriterABRASF1, DefaultsWriteTheLayoutInOrder) {
-  TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+  TNFSeW_ABRASFv1 w(nfse_, *p_);
   const std::string x = Gerar(w);
   EXPECT_EQ(nfse_.InfID.ID, "Rps_0015A");
   const char* ordem[] = {"<Rps xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">",
@@ -163,7 +161,7 @@ TEST_F(NFSeWriterABRASF1, OccurrenceSettingsMoveAndHideElements) {
   nfse_.RpsSubstituido.Serie = "A";
   nfse_.ConstrucaoCivil.Art = "ART1";  // no work code: the group stays out
   nfse_.Intermediario.RazaoSocial = "Intermediario";
-  TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+  TNFSeW_ABRASFv1 w(nfse_, *p_);
   w.NrOcorrValorISSRetido_1 = -1;
   w.NrOcorrValorISSRetido_2 = 0;
   const std::string x = Gerar(w);
@@ -183,7 +181,7 @@ TEST_F(NFSeWriterABRASF1, EmptyTakerAndMandatoryMunicipality) {
   nfse_.Tomador = TDadosTomador{};
   nfse_.Servico.CodigoMunicipio.clear();
   {
-    TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+    TNFSeW_ABRASFv1 w(nfse_, *p_);
     const std::string x = Gerar(w);
     EXPECT_EQ(x.find("Tomador"), std::string::npos);
     EXPECT_NE(x.find("<CodigoMunicipio></CodigoMunicipio></Servico>"), std::string::npos) << x;
@@ -192,7 +190,7 @@ TEST_F(NFSeWriterABRASF1, EmptyTakerAndMandatoryMunicipality) {
       alerta |= w.ListaDeAlertas()[i].find("Nenhum valor informado") != std::string::npos;
     EXPECT_TRUE(alerta);
   }
-  TNFSeW_ABRASFv1 w(nfse_, *c_->Provider());
+  TNFSeW_ABRASFv1 w(nfse_, *p_);
   w.GerarTagTomadorMesmoVazia = true;
   EXPECT_NE(Gerar(w).find("<Tomador></Tomador>"), std::string::npos);
 }
@@ -338,7 +336,7 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2OptionalElementsAppearOnlyWhenTheRowAsks) {
        {"<InfDeclaracaoPrestacaoServico><Competencia>"}, {"<Rps>", "Id="}},
   };
   VerificarV2(casos);
-  TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+  TNFSeW_ABRASFv2 w(nfse_, *p_);
   EXPECT_FALSE(w.DefinirOpcao("NrMaxExigISS", "x"));
   EXPECT_FALSE(w.DefinirOpcao("NrOcorrTipoNota", "2"));
 }
@@ -359,7 +357,7 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf204ForeignTakerGetsTheForeignAddress) {
   for (const auto& c : casos) {
     TNFSe n = nfse_;
     n.Tomador.Endereco.CodigoPais = c.pais;
-    TNFSeW_ABRASFv2 w(n, *c_->Provider());
+    TNFSeW_ABRASFv2 w(n, *p_);
     w.VersaoNFSe = c.versao;
     EXPECT_TRUE(w.GerarXml());
     const std::string x = w.Document().Xml();
@@ -373,7 +371,7 @@ TEST_F(NFSeWriterABRASF1, Abrasf2TakerAddressWithOnlyItsState) {
   TNFSe n = nfse_;
   n.Tomador.Endereco = TEndereco();
   n.Tomador.Endereco.UF = "SP";
-  TNFSeW_ABRASFv2 w(n, *c_->Provider());
+  TNFSeW_ABRASFv2 w(n, *p_);
   w.VersaoNFSe = ve202;
   EXPECT_TRUE(w.GerarXml());
   const std::string x = w.Document().Xml();
@@ -381,7 +379,7 @@ TEST_F(NFSeWriterABRASF1, Abrasf2TakerAddressWithOnlyItsState) {
   ASSERT_NE(e, std::string::npos) << x;
   EXPECT_NE(x.find("<Uf>SP</Uf>", e), std::string::npos) << x;
   n.Tomador.Endereco.UF.clear();
-  TNFSeW_ABRASFv2 w2(n, *c_->Provider());
+  TNFSeW_ABRASFv2 w2(n, *p_);
   w2.VersaoNFSe = ve202;
   EXPECT_TRUE(w2.GerarXml());
   EXPECT_EQ(w2.Document().Xml().find("<RazaoSocial>Cliente</RazaoSocial><Endereco>"), std::string::npos)
@@ -403,12 +401,12 @@ TEST_F(NFSeWriterABRASF1, ItemsRewriteTheDescriptionWhenAFormIsSet) {
     for (auto f : {fdNenhum, fdConsolidado}) {
       TNFSe n = nfse_;
       std::unique_ptr<TNFSeWClass> w;
-      if (versao == 1) w = std::make_unique<TNFSeW_ABRASFv1>(n, *c_->Provider());
-      else w = std::make_unique<TNFSeW_ABRASFv2>(n, *c_->Provider());
+      if (versao == 1) w = std::make_unique<TNFSeW_ABRASFv1>(n, *p_);
+      else w = std::make_unique<TNFSeW_ABRASFv2>(n, *p_);
       w->FormatoDiscriminacao = f;
       ASSERT_TRUE(w->GerarXml());
       const std::string x = w->Document().Xml();
-      const std::string esperado = f == fdNenhum ? "Servico" : c_->Provider()->ConfigGeral().QuebradeLinha + "Consultoria";
+      const std::string esperado = f == fdNenhum ? "Servico" : p_->ConfigGeral().QuebradeLinha + "Consultoria";
       EXPECT_EQ(n.Servico.Discriminacao, esperado) << versao;
       EXPECT_NE(x.find("<Discriminacao>" + esperado + "</Discriminacao>"), std::string::npos) << versao << x;
     }
@@ -434,7 +432,7 @@ class TProvedorCodigos2 : public TProvedorCodigos {
 TEST_F(NFSeWriterABRASF1, Abrasf2CodesComeFromTheProviderAndTheWithholderIsAlwaysWritten) {
   nfse_.Servico.Valores.IssRetido = stNormal;
   {
-    TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+    TNFSeW_ABRASFv2 w(nfse_, *p_);
     ASSERT_TRUE(w.GerarXml());
     const std::string x = w.Document().Xml();
     EXPECT_NE(x.find("<IssRetido>2</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"), std::string::npos) << x;
@@ -443,7 +441,7 @@ TEST_F(NFSeWriterABRASF1, Abrasf2CodesComeFromTheProviderAndTheWithholderIsAlway
   {
     TNFSe semResponsavel = nfse_;
     semResponsavel.Servico.ResponsavelRetencao = rtNenhum;
-    TNFSeW_ABRASFv2 w(semResponsavel, *c_->Provider());
+    TNFSeW_ABRASFv2 w(semResponsavel, *p_);
     ASSERT_TRUE(w.GerarXml());
     EXPECT_EQ(w.Document().Xml().find("ResponsavelRetencao"), std::string::npos);
   }
@@ -485,7 +483,7 @@ TEST_F(NFSeWriterABRASF1, Abrasf2BuildingWorkAndForeignTaxNumber) {
     TNFSe n = nfse_;
     n.ConstrucaoCivil.CodigoObra = c.obra;
     n.ConstrucaoCivil.Art = c.art;
-    TNFSeW_ABRASFv2 w(n, *c_->Provider());
+    TNFSeW_ABRASFv2 w(n, *p_);
     w.VersaoNFSe = c.versao;
     ASSERT_TRUE(w.GerarXml());
     const std::string x = w.Document().Xml();
@@ -498,7 +496,7 @@ TEST_F(NFSeWriterABRASF1, Abrasf2BuildingWorkAndForeignTaxNumber) {
 TEST_F(NFSeWriterABRASF1, Abrasf2RpsNamesTheRpsItReplacesAndATakerAbroadItsCountry) {
   nfse_.RpsSubstituido.Numero = "RPS-14";
   nfse_.RpsSubstituido.Serie = "A";
-  TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+  TNFSeW_ABRASFv2 w(nfse_, *p_);
   ASSERT_TRUE(w.GerarXml());
   const std::string x = w.Document().Xml();
   EXPECT_NE(x.find("<Status>1</Status><RpsSubstituido><Numero>14</Numero><Serie>A</Serie><Tipo>1</Tipo>"
@@ -513,22 +511,22 @@ TEST_F(NFSeWriterABRASF1, Abrasf2RpsNamesTheRpsItReplacesAndATakerAbroadItsCount
   TNFSe n = nfse_;
   n.Tomador.Endereco.CodigoMunicipio = "3550308";
   n.Tomador.Endereco.CodigoPais = 1058;
-  TNFSeW_ABRASFv2 b(n, *c_->Provider());
+  TNFSeW_ABRASFv2 b(n, *p_);
   ASSERT_TRUE(b.GerarXml());
   EXPECT_EQ(b.Document().Xml().find("<CodigoPais>1058"), std::string::npos) << b.Document().Xml();
 
   // The declaration's free text carries the provider's line-break text.
-  c_->Provider()->ConfigGeral().QuebradeLinha = ";";
+  p_->ConfigGeral().QuebradeLinha = ";";
   TNFSe o = nfse_;
   o.OutrasInformacoes = "linha 1\r\nlinha 2";
-  TNFSeW_ABRASFv2 t(o, *c_->Provider());
+  TNFSeW_ABRASFv2 t(o, *p_);
   t.NrOcorrOutrasInformacoes = 0;
   ASSERT_TRUE(t.GerarXml());
   EXPECT_NE(t.Document().Xml().find("<OutrasInformacoes>linha 1;linha 2</OutrasInformacoes>"), std::string::npos)
       << t.Document().Xml();
 
   // The layout's dates are ten characters: a date and time is written with its alert.
-  TNFSeW_ABRASFv2 h(nfse_, *c_->Provider());
+  TNFSeW_ABRASFv2 h(nfse_, *p_);
   h.FormatoEmissao = dfe::tcDatHor;
   ASSERT_TRUE(h.GerarXml());
   bool alerta = false;

@@ -22,25 +22,23 @@ class TProvedorIni : public TFiscNFSeProviderABRASFv2 {
 
 class NFSeIniABRASF2 : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorIni>);
-  }
-  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr); }
   void SetUp() override {
     c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n",
                         Saida() / "abrasf2-ini" / std::to_string(::getpid()), Saida() / "ca.pem");
     c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
-    ASSERT_NE(c_->Provider(), nullptr);
-    c_->Provider()->ConfigGeral().QuebradeLinha = "|";
+    p_ = TFiscNFSeXProvider::Criar<TProvedorIni>(*c_);
+    ASSERT_NE(p_, nullptr);
+    p_->ConfigGeral().QuebradeLinha = "|";
   }
   // The document read through the provider into the note given.
   TNFSe LerXml(const std::string& xml, TNFSe n = {}) {
     TtpXML tipo{};
     std::string tratado;
-    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+    EXPECT_TRUE(p_->LerXML(xml, n, tipo, tratado));
     return n;
   }
   std::unique_ptr<TFiscNFSeX> c_;
+  IFiscNFSeXProviderPtr p_;  // the base under test, the component its owner
 };
 
 TEST_F(NFSeIniABRASF2, SectionsDefaultsAndUntouchedFields) {
@@ -60,7 +58,7 @@ TEST_F(NFSeIniABRASF2, SectionsDefaultsAndUntouchedFields) {
       "[Valores]\nValorServicos=100\nRetidoPis=1\nValorPis=0,65\nAliquota=0.05\nISSRetido=1\nQtdeDiaria=3\n"
       "[tribFederal]\nCST=01\ntpRetPisCofins=1\n"
       "[tribMun]\ntpImunidade=2\n";
-  ASSERT_TRUE(c_->Provider()->LerIni(ini, n));
+  ASSERT_TRUE(p_->LerIni(ini, n));
   EXPECT_EQ(n.Numero, "55");
   EXPECT_EQ(n.SituacaoNfse, snSubstituido);
   EXPECT_EQ(n.IdentificacaoRps.Tipo, trCupom);
@@ -103,13 +101,13 @@ TEST_F(NFSeIniABRASF2, SectionsDefaultsAndUntouchedFields) {
 
   // cClassTrib alone is taken as it is.
   TNFSe m;
-  ASSERT_TRUE(c_->Provider()->LerIni("[Servico]\ncClassTrib=000001\n", m));
+  ASSERT_TRUE(p_->LerIni("[Servico]\ncClassTrib=000001\n", m));
   EXPECT_EQ(m.Servico.cClassTrib, "000001");
-  EXPECT_THROW(c_->Provider()->LerIni("<xml/>", m), EFiscException);
+  EXPECT_THROW(p_->LerIni("<xml/>", m), EFiscException);
 
   // The IBS/CBS sections close the reading, the declaration's and the NFS-e's.
   TNFSe r;
-  ASSERT_TRUE(c_->Provider()->LerIni("[IBSCBSDPS]\ncIndOp=100301\n[gRefNFSe01]\nrefNFSe=" + std::string(50, '1') +
+  ASSERT_TRUE(p_->LerIni("[IBSCBSDPS]\ncIndOp=100301\n[gRefNFSe01]\nrefNFSe=" + std::string(50, '1') +
                                          "\n[IBSCBSNFSE]\ncLocalidadeIncid=3550308\n",
                                      r));
   EXPECT_EQ(r.IBSCBS.cIndOp, "100301");
@@ -141,10 +139,10 @@ TEST_F(NFSeIniABRASF2, XmlCancellationSubstitutionKeyAndLink) {
     TNFSe n;
     TtpXML tipo{};
     std::string tratado;
-    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+    EXPECT_TRUE(p_->LerXML(xml, n, tipo, tratado));
     return n;
   };
-  c_->Provider()->ConfigGeral().Identificador = "Id";
+  p_->ConfigGeral().Identificador = "Id";
 
   TNFSe n = ler(nota("<UrlNfse></UrlNfse><LinkNota>https://nfse.exemplo/ver?n=77&amp;c=CV77</LinkNota>", datado));
   EXPECT_EQ(n.SituacaoNfse, snCancelado);
@@ -174,7 +172,7 @@ TEST_F(NFSeIniABRASF2, XmlCancellationSubstitutionKeyAndLink) {
   EXPECT_EQ(n.ChaveAcesso, "31062000000000000000000000000000000000000077");
 
   // Without identifier attribute nor key, the verification code.
-  c_->Provider()->ConfigGeral().Identificador.clear();
+  p_->ConfigGeral().Identificador.clear();
   n = ler(nota("", ""));
   EXPECT_EQ(n.ChaveAcesso, "CV77");
   EXPECT_EQ(n.SituacaoNfse, snNormal);
@@ -307,7 +305,7 @@ TEST_F(NFSeIniABRASF2, XmlNfseTakesTheAuthoritysValuesFirst) {
   TNFSe n;
   TtpXML tipo{};
   std::string tratado;
-  ASSERT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+  ASSERT_TRUE(p_->LerXML(xml, n, tipo, tratado));
   const auto& v = n.Servico.Valores;
   EXPECT_DOUBLE_EQ(v.ValorServicos, 800);
   EXPECT_DOUBLE_EQ(v.BaseCalculo, 800);

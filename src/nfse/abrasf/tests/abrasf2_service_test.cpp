@@ -144,10 +144,8 @@ class NFSeABRASF2 : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new fs::path(Saida() / "abrasf2" / std::to_string(::getpid()));
     mock_ = new TMockNFSe(*dir_ / "mock");
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorTeste>);
   }
   static void TearDownTestSuite() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr);
     delete mock_;
     delete dir_;
   }
@@ -156,7 +154,7 @@ class NFSeABRASF2 : public ::testing::Test {
     fs::remove_all(docs_);
     const std::string servicos = "[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n[Giss]\n"
                                  "Versao=2.04\nHomRecepcionar=" + mock_->Url("/giss") + "\n";
-    c_ = NovoComponente(servicos, docs_, mock_->Ca());
+    c_ = NovoComponente(servicos, docs_, mock_->Ca(), &TFiscNFSeXProvider::Criar<TProvedorTeste>);
     c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
     c_->Configuracoes().Geral().Emitente.InscMun = "12345";
     c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);

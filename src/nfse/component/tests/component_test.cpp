@@ -20,13 +20,12 @@ class NFSeComponent : public ::testing::Test {
  protected:
   void SetUp() override {
     TProvedorFalso::Reiniciar();
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TProvedorFalso::Criar);
     c.Configuracoes().WebServices().Params.SetText(kServicosTeste);
     c.Aguardar = [this](unsigned ms) { esperas.push_back(ms); };
   }
-  void TearDown() override { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr); }
   void ComProvedor() { c.Configuracoes().Geral().SetCodigoMunicipio(3550308); }
-  TFiscNFSeX c;
+  // The component around a provider that records its calls.
+  testing::TComponenteDeTeste c{&TProvedorFalso::Criar};
   std::vector<unsigned> esperas;
 };
 

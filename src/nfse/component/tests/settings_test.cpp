@@ -14,22 +14,10 @@ namespace quinvo::nfse {
 namespace {
 
 using testing::kServicosTeste;
-using testing::TProvedorFalso;
 
 class NFSeSettings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TProvedorFalso::Reiniciar();
-    for (const char* c : {"TFiscNFSeProviderGinfes", "TFiscNFSeProviderBetha", "TFiscNFSeProviderBethaAPIPropria",
-                          "TFiscNFSeProviderBetha202", "TFiscNFSeProviderPadraoNacional"})
-      TFiscNFSeXProviderManager::RegistrarClasse(c, &TProvedorFalso::Criar);
-    c.Configuracoes().WebServices().Params.SetText(kServicosTeste);
-  }
-  void TearDown() override {
-    for (const char* c : {"TFiscNFSeProviderGinfes", "TFiscNFSeProviderBetha", "TFiscNFSeProviderBethaAPIPropria",
-                          "TFiscNFSeProviderBetha202", "TFiscNFSeProviderPadraoNacional"})
-      TFiscNFSeXProviderManager::RegistrarClasse(c, nullptr);
-  }
+  void SetUp() override { c.Configuracoes().WebServices().Params.SetText(kServicosTeste); }
   TGeralConfNFSe& g() { return c.Configuracoes().Geral(); }
   TFiscNFSeX c;
 };

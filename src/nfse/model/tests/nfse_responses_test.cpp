@@ -148,6 +148,10 @@ TEST(NFSeModel, LinkWritesTheIssueDateInTheFirstMask) {
       {"d=%DataEmissao:t%", "d=00:00"},
       {"d=%DataEmissao:h am/pm%", "d=12 am"},
       {"d=%DataEmissao:hh A/P%", "d=12 A"},
+      // The era's year and name of the Gregorian calendar: the year as it
+      // is, no name.
+      {"d=%DataEmissao:e/ee%", "d=2024/2024"},
+      {"d=%DataEmissao:gg yyyy%", "d= 2024"},
   };
   for (const auto& c : casos) {
     TLinkNFSeParam p;
@@ -164,6 +168,10 @@ TEST(NFSeModel, LinkWritesTheIssueDateInTheFirstMask) {
     p.ProLinkURL = modelo;
     EXPECT_EQ(n.LinkNFSe(p), "d=" + curta) << modelo;
   }
+  // "ampm" writes the session's own morning text (the time of day dropped).
+  TLinkNFSeParam p;
+  p.ProLinkURL = "d=%DataEmissao:hh ampm%";
+  EXPECT_EQ(n.LinkNFSe(p), "d=12 " + convert::SessionMorningText());
 }
 
 TEST(NFSeModel, NewNoteStartsAtTheLayoutDefaults) {

@@ -34,21 +34,17 @@ class TLeitorBase : public TNFSeRClass {
 
 class NFSeIniLayout : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204",
-                                                &TFiscNFSeXProvider::Criar<TProvedorIni>);
-  }
-  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr); }
   void Componente(const std::string& versaoNT = "") {
     // The technical-note level is a setting of the municipality.
     c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\nHomVersaoNT=" +
                             versaoNT + "\n[Giss]\nVersao=2.04\n",
                         Saida() / "ini-geral" / std::to_string(::getpid()), Saida() / "ca.pem");
     c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
-    ASSERT_NE(c_->Provider(), nullptr);
+    p_ = TFiscNFSeXProvider::Criar<TProvedorIni>(*c_);
+    ASSERT_NE(p_, nullptr);
   }
   void SetUp() override { Componente(); }
-  IFiscNFSeXProvider& P() { return *c_->Provider(); }
+  IFiscNFSeXProvider& P() { return *p_; }
   std::string Gravar(TNFSe& n, bool documentar = false, bool todas = false) {
     TNFSeIniWriter w(n, P());
     w.DefinirVersaoNT(VersaoNTDoAmbiente(P(), P().ConfigGeral().Ambiente));
@@ -64,6 +60,7 @@ class NFSeIniLayout : public ::testing::Test {
     return n;
   }
   std::unique_ptr<TFiscNFSeX> c_;
+  IFiscNFSeXProviderPtr p_;  // the base under test, the component its owner
 };
 
 // The lines of a section, header excluded, up to the next header.
@@ -932,7 +929,8 @@ TEST_F(NFSeIniLayout, ReaderBaseSettingsAndNormalisers) {
                             (nao ? "Params=NaoImprimirLocalPrestServ:\n" : "") + "[Giss]\nVersao=2.04\n",
                         Saida() / "ini-geral" / std::to_string(::getpid()), Saida() / "ca.pem");
     c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
-    ASSERT_NE(c_->Provider(), nullptr);
+    p_ = TFiscNFSeXProvider::Criar<TProvedorIni>(*c_);
+    ASSERT_NE(p_, nullptr);
     P().ConfigGeral().ImprimirLocalPrestServ = nao;  // the opposite of what the reader must leave
     TNFSe n;
     TLeitorBase r(n, P());

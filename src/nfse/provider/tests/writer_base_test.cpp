@@ -53,15 +53,12 @@ class TLeitorSemLayout : public TNFSeRClass {
 
 class NFSeWriterBase : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorBase>);
-  }
-  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr); }
   void SetUp() override {
     c_ = NovoComponente("[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n",
                         Saida() / "writer-base" / std::to_string(::getpid()), Saida() / "ca.pem");
     c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
-    ASSERT_NE(c_->Provider(), nullptr);
+    p_ = TFiscNFSeXProvider::Criar<TProvedorBase>(*c_);
+    ASSERT_NE(p_, nullptr);
     n_.Servico.Discriminacao = "antes";
     auto& a = n_.Servico.ItemServico.New();
     a.Descricao = "Consultoria";
@@ -82,18 +79,19 @@ class NFSeWriterBase : public ::testing::Test {
     b.Aliquota = 5;
   }
   std::string Consolidar(TFormatoDiscriminacao formato, char decimal = '.') {
-    TEscritorBase w(n_, *c_->Provider());
+    TEscritorBase w(n_, *p_);
     w.FormatoDiscriminacao = formato;
     w.Opcoes().SetDecimalChar(decimal);
     w.ConsolidarServicos();
     return n_.Servico.Discriminacao;
   }
   std::unique_ptr<TFiscNFSeX> c_;
+  IFiscNFSeXProviderPtr p_;  // the base under test, the component its owner
   TNFSe n_;
 };
 
 TEST_F(NFSeWriterBase, ConsolidatedFormsOfTheItems) {
-  c_->Provider()->ConfigGeral().QuebradeLinha = "|";
+  p_->ConfigGeral().QuebradeLinha = "|";
   EXPECT_EQ(Consolidar(fdConsolidado), "|Consultoria|Suporte \"24h\" \\ remoto");
   EXPECT_EQ(Consolidar(fdTabulado, ','),
             "{[[Descricao=Consultoria][ItemServico=01.07][Quantidade=2][ValorUnitario=10,5][ValorServico=21]"
@@ -119,7 +117,7 @@ TEST_F(NFSeWriterBase, JsonFormIsValidAndReadsBack) {
   EXPECT_EQ(j[0]["ValorUnitario"], 10.5);
   EXPECT_FALSE(j[0].contains("DescontoIncondicionado"));
   TNFSe lida;
-  TLeitorBase r(lida, *c_->Provider());
+  TLeitorBase r(lida, *p_);
   ASSERT_TRUE(r.LerDiscriminacao(texto));
   ASSERT_EQ(lida.Servico.ItemServico.Count(), 2);
   EXPECT_EQ(lida.Servico.ItemServico[1].Descricao, "Suporte \"24h\" \\ remoto");
@@ -140,6 +138,8 @@ TEST_F(NFSeWriterBase, ExternalServiceTableWhenTheSettingsAskForIt) {
     f << "; tabela propria\r\n0107 Suporte t\xe9" "cnico\r\n0107 segunda linha\r\n";
   }
   paths::SetRoot(pasta);
+  // The switch reaches the component's provider when the settings change.
+  ASSERT_NE(c_->Provider(), nullptr);
   TEscritorBase w(n_, *c_->Provider());
   const std::string daReferencia = w.ObterDescricaoServico("01.07");
   c_->Configuracoes().Arquivos().SetTabServicosExt(true);
@@ -155,7 +155,7 @@ TEST_F(NFSeWriterBase, ExternalServiceTableWhenTheSettingsAskForIt) {
 }
 
 TEST_F(NFSeWriterBase, IdentifiersFileNameAndMunicipality) {
-  TEscritorBase w(n_, *c_->Provider());
+  TEscritorBase w(n_, *p_);
   n_.IdentificacaoRps.Numero = "RPS-15";
   n_.IdentificacaoRps.Serie = "A";
   w.DefinirIDRps();
@@ -186,8 +186,9 @@ TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
   }
   c_->Configuracoes().Arquivos().SetIniTabServicos(arq.string());
   c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
-  ASSERT_NE(c_->Provider(), nullptr);
-  TEscritorBase w(n_, *c_->Provider());
+  p_ = TFiscNFSeXProvider::Criar<TProvedorBase>(*c_);
+  ASSERT_NE(p_, nullptr);
+  TEscritorBase w(n_, *p_);
   // Nothing before the table is loaded, as the writers load it first.
   EXPECT_EQ(w.ObterDescricaoServico("01.07"), "");
   w.CarregarParamsTab(true);
@@ -195,7 +196,7 @@ TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
   EXPECT_EQ(w.ObterDescricaoServico("0199"), "");
   // A table the caller gives goes before the file, and a change to it counts
   // at the next lookup.
-  TEscritorBase proprio(n_, *c_->Provider());
+  TEscritorBase proprio(n_, *p_);
   proprio.ParamsTabW = "[0107]\r\nDescricao=Minha tabela\r\n";
   EXPECT_EQ(proprio.ObterDescricaoServico("01.07"), "Minha tabela");
   proprio.ParamsTabW = "[0107]\r\nDescricao=Outra\r\n";
@@ -204,14 +205,14 @@ TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
 
 
 TEST_F(NFSeWriterBase, ABaseWithoutItsLayoutNamesTheClassThatLacksIt) {
-  TEscritorSemLayout w(n_, *c_->Provider());
+  TEscritorSemLayout w(n_, *p_);
   try {
     w.GerarXml();
     FAIL() << "no raise";
   } catch (const EFiscNFSeException& e) {
     EXPECT_STREQ(e.what(), "TEscritorSemLayout.GerarXml, não implementado");
   }
-  TLeitorSemLayout r(n_, *c_->Provider());
+  TLeitorSemLayout r(n_, *p_);
   try {
     r.LerXml();
     FAIL() << "no raise";
@@ -237,12 +238,12 @@ TEST(NFSeReaderBase, AnNFSeIsKnownByItsClosingTagWithoutTheStandardPrefixes) {
 // A note read without a link takes the provider's pattern, whose %ID% is the
 // identifier of the NFS-e read, not the RPS group's.
 TEST(NFSeReaderLink, ThePatternTakesTheNFSeIdentifierOfTheNoteRead) {
-  TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorBase>);
   auto c = NovoComponente("[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Giss\nVersao=2.04\n"
                           "HomLinkURL=https://nota.example/v?id=%ID%&n=%NumeroNFSe%&c=%Cnpj%\n[Giss]\nVersao=2.04\n",
                           Saida() / "reader-link" / std::to_string(::getpid()), Saida() / "ca.pem");
   c->Configuracoes().Geral().SetCodigoMunicipio(3550308);
-  ASSERT_NE(c->Provider(), nullptr);
+  auto p = TFiscNFSeXProvider::Criar<TProvedorBase>(*c);
+  ASSERT_NE(p, nullptr);
   const std::string xml =
       "<CompNfse><Nfse><InfNfse Id=\"NFS77\"><Numero>77</Numero><CodigoVerificacao>AB</CodigoVerificacao>"
       "<PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
@@ -252,9 +253,8 @@ TEST(NFSeReaderLink, ThePatternTakesTheNFSeIdentifierOfTheNoteRead) {
   n.InfID.ID = "Rps_12A";
   TtpXML tipo = txmlRPS;
   std::string tratado;
-  ASSERT_TRUE(c->Provider()->LerXML(xml, n, tipo, tratado));
+  ASSERT_TRUE(p->LerXML(xml, n, tipo, tratado));
   EXPECT_EQ(n.Link, "https://nota.example/v?id=NFS77&n=77&c=11222333000181");
-  TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr);
 }
 
 }  // namespace

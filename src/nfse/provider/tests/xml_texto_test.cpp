@@ -87,5 +87,25 @@ TEST(NFSeXmlTexto, QuebrasDeLinha) {
   EXPECT_EQ(TrocarQuebrasDeLinha("sem quebra", ";"), "sem quebra");
 }
 
+// The entities both ways: decoded ("&amp;" first, so "&amp;lt;" ends as
+// "<"; the accented letters of Portuguese), or the five XML characters
+// written as entities.
+TEST(NFSeXmlTexto, EntidadesHtml) {
+  const struct {
+    const char *texto, *decodificado, *codificado;
+  } casos[] = {
+      {"a &amp;lt;b&amp;gt;", "a <b>", "a &amp;amp;lt;b&amp;amp;gt;"},
+      {"S&atilde;o Jo&atilde;o &#45; &Aacute;gua &ccedil;", "São João - Água ç",
+       "S&amp;atilde;o Jo&amp;atilde;o &amp;#45; &amp;Aacute;gua &amp;ccedil;"},
+      {"\"x\" & 'y'", "\"x\" & 'y'", "&quot;x&quot; &amp; &#39;y&#39;"},
+      {"&quot;&#39;&apos;", "\"''", "&amp;quot;&amp;#39;&amp;apos;"},
+      {"sem entidades", "sem entidades", "sem entidades"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(TrocarEntidadesHtml(c.texto, true), c.decodificado) << c.texto;
+    EXPECT_EQ(TrocarEntidadesHtml(c.texto, false), c.codificado) << c.texto;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

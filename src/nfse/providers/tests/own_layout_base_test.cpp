@@ -37,6 +37,16 @@ class TSmart4Registrado : public TFiscNFSeProviderSmart4 {
   }
 };
 
+// A layout that keeps the base's RPS wrapper (Smart4 otherwise puts each
+// RPS under its own element).
+class TSmart4ComOEnvoltorioDaBase : public TSmart4Registrado {
+ public:
+  using TSmart4Registrado::TSmart4Registrado;
+
+ protected:
+  std::string EnvolverRps(const std::string& rps) override { return TOwnLayoutProvider::EnvolverRps(rps); }
+};
+
 class NFSeOwnLayoutBase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,6 +121,24 @@ TEST_F(NFSeOwnLayoutBase, ANoteWithoutBatchTakesTheSendsNumber) {
   // The RPS written carries it.
   EXPECT_NE(p_->visto.Xml.find("<LOTE>31</LOTE>"), std::string::npos) << p_->visto.Xml;
   EXPECT_NE(p_->visto.Xml.find("<LOTE>3</LOTE>"), std::string::npos) << p_->visto.Xml;
+}
+
+// Without a wrapper of its own, each RPS joins the batch with its first
+// start tag made the RPS element (under the type prefix when there is one),
+// the rest of it, closing tag included, as written.
+TEST_F(NFSeOwnLayoutBase, EachRpsJoinsTheBatchUnderTheBasesRpsElement) {
+  p_ = std::make_unique<TSmart4ComOEnvoltorioDaBase>(*c_);
+  p_->Configuracao();
+  Nota("7");
+  for (const char* prefixo : {"", "ns3"}) {
+    p_->Msg().PrefixoTS = prefixo;
+    auto& r = Emite("31", meLoteSincrono);
+    p_->PrepararEmitir(r);
+    ASSERT_EQ(Codigos(r), "") << prefixo;
+    const std::string inicio = *prefixo ? std::string("<") + prefixo + ":Rps>" : std::string("<Rps>");
+    EXPECT_EQ(p_->visto.Xml.rfind(inicio, 0), 0u) << prefixo << ": " << p_->visto.Xml;
+    EXPECT_NE(p_->visto.Xml.find("<LOTE>31</LOTE>"), std::string::npos) << p_->visto.Xml;
+  }
 }
 
 TEST_F(NFSeOwnLayoutBase, TheSendModeChoosesTheElementAndItsNamespace) {

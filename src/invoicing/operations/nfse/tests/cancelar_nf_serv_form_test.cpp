@@ -280,7 +280,7 @@ TEST_F(CancelamentoNFSe, ANationalNoteIsCancelledThroughTheNationalProvider) {
        "VALUES (1, '1-EMISSOR PÚBLICO NACIONAL', '1.01', '2 - HOMOLOGAÇÃO')");
   fs::create_directories(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL");
   std::ofstream(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL" / "1234-nfse.xml") << "<NFSe/>";
-  nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderPadraoNacional", &TProvedorFalso::Criar);
+  falsos_.insert(nfse::proPadraoNacional);
   std::vector<nfse::TnfseProvedor> no_cancelamento;
   TProvedorFalso::aoCancelar = [&no_cancelamento](nfse::IFiscNFSeX& o) {
     no_cancelamento.push_back(o.ConfiguracoesNFSe().Geral().Provedor);
@@ -289,7 +289,6 @@ TEST_F(CancelamentoNFSe, ANationalNoteIsCancelledThroughTheNationalProvider) {
   auto f = Tela();
   f->Edit3->SetText("SERVICO NAO PRESTADO");
   f->BitBtn1Click();
-  nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderPadraoNacional", nullptr);
   ASSERT_EQ(no_cancelamento.size(), 1u) << s.LastText();
   EXPECT_EQ(no_cancelamento[0], nfse::proPadraoNacional);
   EXPECT_EQ(MD_Comum->FiscNFSeX1->Configuracoes().Geral().LayoutNFSe, nfse::lnfsPadraoNacionalv101);

@@ -2,8 +2,8 @@
 // The NFS-e screens' tests share the folder for outside checks and the
 // frame around the screens: a program root of the test's own, the internet
 // check on a loopback page, a test database and, for the screens that talk
-// to a provider that answers as told, the fake provider under the Ginfes
-// class in the fiscal data module.
+// to a provider that answers as told, the fiscal data module's NFS-e
+// component around the fake provider.
 // The NFS-e helpers come before the window toolkit (see md_comum.h).
 #include "nfse/testing/fake_provider.h"
 
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
+#include "prints/templates/fisc_nfsex_danfse_fr.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
@@ -41,19 +43,26 @@ class TelaNFSe : public ::testing::Test {
     banco_ = std::make_unique<tabledata::BancoTeste>(tabelas);
     CodEmpresaAtual = 1;
   }
-  // The fake provider, as told from scratch, under the Ginfes class, and
-  // the fiscal data module with the test services.
+  // The fiscal data module with the test services, its NFS-e component
+  // answered by the fake provider, as told from scratch, for the families in
+  // `falsos_` (Ginfes, the test services' São Paulo) and by the program's
+  // own provider for the others (the data module's services file and print
+  // link kept).
   void LigarProvedorFalso() {
-    provedor_falso_ = true;
     nfse::testing::TProvedorFalso::Reiniciar();
-    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &nfse::testing::TProvedorFalso::Criar);
     CriaMD_Comum(nullptr);
+    auto c = std::make_unique<nfse::testing::TComponenteDeTeste>([this](nfse::IFiscNFSeX& o) {
+      if (falsos_.count(o.ConfiguracoesNFSe().Geral().Provedor)) return nfse::testing::TProvedorFalso::Criar(o);
+      return nfse::TFiscNFSeXProviderManager::GetProvider(o);
+    });
+    c->Configuracoes().Arquivos().SetIniServicos(paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini").string());
+    MD_Comum->FiscNFSeXDANFSeFR1->SetFiscNFSe(c.get());
+    MD_Comum->FiscNFSeX1 = std::move(c);
     MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(nfse::testing::kServicosTeste);
   }
   void TearDown() override {
     delete MD_Comum;
     MD_Comum = nullptr;
-    if (provedor_falso_) nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr);
     banco_.reset();
     internet_.reset();
     unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
@@ -65,7 +74,7 @@ class TelaNFSe : public ::testing::Test {
   std::filesystem::path raiz_;
   std::unique_ptr<net::testing::MockServer> internet_;
   std::unique_ptr<tabledata::BancoTeste> banco_;
-  bool provedor_falso_ = false;
+  std::set<nfse::TnfseProvedor> falsos_{nfse::proGinfes};
 };
 
 }  // namespace quinvo::invoicing::operations::test
