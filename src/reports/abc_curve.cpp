@@ -7,6 +7,7 @@
 #include "platform/base/convert.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_grid.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::reports {
 
@@ -20,7 +21,7 @@ bool Ignorada(const std::string& situacao) {
   return situacao == "C" || situacao == "NFC" || situacao == "CNFSEPRF";
 }
 
-std::string Numero(const std::optional<double>& v) { return v ? convert::FormatFloat(*v) : std::string(); }
+std::string Numero(const std::optional<double>& v) { return v ? prints::NumeroMaquina(*v) : std::string(); }
 
 }  // namespace
 
@@ -118,7 +119,7 @@ std::string TextoCurvaABC(const std::vector<LinhaABC>& linhas) {
   std::string s = "Codigo|Referencia|QtdeConsumida|CustoUnitario|CustoTotal|Percentual|PercAcumulado|Classificacao\n";
   for (const LinhaABC& l : linhas) {
     s += l.Codigo + "|" + l.Referencia + "|" + Numero(l.QtdeConsumida) + "|" + Numero(l.CustoUnitario) + "|" +
-         convert::FormatFloat(l.CustoTotal) + "|" +
+         prints::NumeroMaquina(l.CustoTotal) + "|" +
          Numero(l.Percentual) + "|" + Numero(l.PercAcumulado) + "|" + l.Classificacao + "|\n";
   }
   return s;
@@ -165,12 +166,12 @@ report::Document RelatorioCurvaABC(const std::string& titulo, const std::vector<
     const LinhaABC& l = linhas[static_cast<size_t>(c.row)];
     QRDBText1Print(l, *cor_da_linha);
     auto fmt = [](const std::optional<double>& v, const char* m) {
-      return v ? report::FormatMask(m, *v) : std::string();
+      return v ? prints::FormatarComMascaraMaquina(*v, m) : std::string();
     };
     const std::string cel[] = {l.Referencia,
                                fmt(l.QtdeConsumida, "###,##0.00"),
                                fmt(l.CustoUnitario, "###,##0.00"),
-                               report::FormatMask("###,##0.00", l.CustoTotal),
+                               prints::FormatarComMascaraMaquina(l.CustoTotal, "###,##0.00"),
                                fmt(l.Percentual, "###,##0.000"),
                                fmt(l.PercAcumulado, "###,##0.000"),
                                l.Classificacao};

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/text/text_routines.h"
+#include "prints/report_base/number_format.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::reports {
@@ -51,7 +52,7 @@ void CompD(report::TRDprint& r, int l, int c, const std::string& t) { r.ImpD(l, 
 // end at the page's right edge).
 void Valor(report::TRDprint& r, int l, double v) {
   constexpr std::string_view kMascara = "###,##0.00";
-  std::string t = report::FormatMask(std::string(kMascara), v);
+  std::string t = prints::FormatarComMascaraMaquina(v, std::string(kMascara));
   if (t.size() < kMascara.size()) t.insert(0, kMascara.size() - t.size(), ' ');
   Comp(r, l, 78, t);
 }
@@ -78,7 +79,7 @@ void Bloco(Linhas& p, const NotaSintetica& n, Totais& secao) {
     nota.valor += i.ValorTotalItem;
     Comp(r, p.l, 1, Primeiros(i.Descricao, 66));
     r.Imp(p.l, 66, "|");
-    CompD(r, p.l, 76, report::FormatMask("0.0000", i.Quantidade));
+    CompD(r, p.l, 76, prints::FormatarComMascaraMaquina(i.Quantidade, "0.0000"));
     r.Imp(p.l, 77, "|");
     Valor(r, p.l, i.ValorTotalItem);
     p.Avanca();
@@ -87,7 +88,7 @@ void Bloco(Linhas& p, const NotaSintetica& n, Totais& secao) {
   }
   r.LinhaH(p.l, 67, 84);
   p.Avanca();
-  CompD(r, p.l, 76, report::FormatMask("0.0000", nota.qtde));
+  CompD(r, p.l, 76, prints::FormatarComMascaraMaquina(nota.qtde, "0.0000"));
   r.Imp(p.l, 77, "|");
   Valor(r, p.l, nota.valor);
   p.Avanca();
@@ -96,7 +97,7 @@ void Bloco(Linhas& p, const NotaSintetica& n, Totais& secao) {
 }
 
 void TotaisSecao(report::TRDprint& r, int l, const Totais& t) {
-  CompD(r, l, 76, report::FormatMask("0.0000", t.qtde));
+  CompD(r, l, 76, prints::FormatarComMascaraMaquina(t.qtde, "0.0000"));
   r.Imp(l, 77, "|");
   Valor(r, l, t.valor);
 }
@@ -160,17 +161,17 @@ void ListagemSintetica(report::TRDprint& r, const CabecalhoSintetica& c, const s
     r.Imp(p.l, 19, "|");
     Comp(r, p.l, 20, Primeiros(x.Descricao, 47));
     r.Imp(p.l, 67, "|");
-    CompD(r, p.l, 76, report::FormatMask("0.0000", x.Quantidade));
+    CompD(r, p.l, 76, prints::FormatarComMascaraMaquina(x.Quantidade, "0.0000"));
     r.Imp(p.l, 77, "|");
-    CompD(r, p.l, 84, report::FormatMask("###,##0.00", x.Valor));
+    CompD(r, p.l, 84, prints::FormatarComMascaraMaquina(x.Valor, "###,##0.00"));
     p.Avanca();
   }
   r.LinhaH(p.l, 1, 84);
   // The closing totals page like every other line.
   p.Avanca();
-  CompD(r, p.l, 76, report::FormatMask("0.0000", secao.qtde));
+  CompD(r, p.l, 76, prints::FormatarComMascaraMaquina(secao.qtde, "0.0000"));
   r.Imp(p.l, 77, "|");
-  CompD(r, p.l, 84, report::FormatMask("###,##0.00", secao.valor));
+  CompD(r, p.l, 84, prints::FormatarComMascaraMaquina(secao.valor, "###,##0.00"));
 }
 
 }  // namespace quinvo::reports

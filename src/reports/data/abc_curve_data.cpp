@@ -11,7 +11,8 @@ namespace {
 
 namespace sql = vendas::sql;
 
-std::string TextoValor(const db::Value& v) { return v.IsNull() ? std::string() : text::Trim(v.ToText()); }
+// A text as stored: only the column's trailing padding goes.
+std::string TextoValor(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
 double Real(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
 db::Value Opcional(const std::optional<double>& v) { return v ? db::Value(*v) : db::Value(); }
 
@@ -40,7 +41,7 @@ std::vector<VendaABC> VendasCurvaABC(db::Connection& c, int cod_empresa, const D
     VendaABC v;
     v.NumeroCli = l[1].IsNull() ? 0 : static_cast<int>(l[1].ToInt64());
     v.Nome = TextoValor(l[2]);
-    v.Situacao = TextoValor(l[3]);
+    v.Situacao = l[3].IsNull() ? std::string() : text::Trim(l[3].ToText());
     v.Status = l[4].IsNull() ? 0 : static_cast<int>(l[4].ToInt64());
     v.TotalGeral = Real(l[5]);
     por_numero[l[0].IsNull() ? 0 : static_cast<int>(l[0].ToInt64())] = out.size();

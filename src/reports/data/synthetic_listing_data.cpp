@@ -10,7 +10,8 @@ namespace quinvo::reports {
 
 namespace {
 namespace sql = vendas::sql;
-std::string TextoValor(const db::Value& v) { return v.IsNull() ? std::string() : text::Trim(v.ToText()); }
+// A text as stored: only the column's trailing padding goes.
+std::string TextoValor(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
 double Real(const db::Value& v) { return v.IsNull() ? 0 : v.ToDouble(); }
 }  // namespace
 
@@ -26,10 +27,10 @@ std::vector<NotaSintetica> NotasSinteticas(db::Connection& c, int cod_empresa, c
     const db::Value numero = l[0];
     n.Nome = TextoValor(l[1]);
     n.NumeroNFe = TextoValor(l[2]);
-    n.CPF_CNPJ = TextoValor(l[3]);
+    n.CPF_CNPJ = l[3].IsNull() ? std::string() : text::Trim(l[3].ToText());
     if (const auto f = sql::Primeira(c, "SELECT FIRST 1 CodFiscalOP FROM VendasCodFiscalOP WHERE NumeroVenda = ?",
                                      {numero}))
-      n.CFOP = TextoValor((*f)[0]);
+      n.CFOP = (*f)[0].IsNull() ? std::string() : text::Trim((*f)[0].ToText());
     for (const sql::Linha& i :
          sql::Consulta(c, "SELECT Descricao, Quantidade, ValorTotalItem FROM VendasItens WHERE NumeroVenda = ?", {numero}))
       n.itens.push_back({TextoValor(i[0]), Real(i[1]), Real(i[2])});

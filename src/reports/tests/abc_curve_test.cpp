@@ -19,6 +19,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -30,6 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
+
+// The tests read the texts of a Brazilian machine unless they take another.
+auto* const kMaquina = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 
 TEST(CurvaABC, ClassesFollowTheBandsAndTheirGaps) {
   struct Caso {
@@ -159,6 +163,13 @@ class CurvaABCFormTest : public ::testing::Test {
   std::unique_ptr<tabledata::BancoTeste> banco_;
 };
 
+// The form asked for the clients of 2024.
+void ClientesDe2024(TCurvaABCForm1& f) {
+  f.RadioButton1->SetChecked(true);
+  f.MaskEdit1->SetText("01/01/2024");
+  f.MaskEdit2->SetText("31/12/2024");
+}
+
 // The dialog service noting whether the wait window was up behind each message.
 struct DialogosComEspera : t::ScriptedDialogs {
   int MessageBox(const std::string& text, const std::string& caption, int flags) override {
@@ -188,9 +199,7 @@ TEST_F(CurvaABCFormTest, TheGridShowsTheRowsAsTheyAccumulate) {
   t::ScriptedDialogs s;
   TCurvaABCForm1 f(nullptr);
   f.Show();
-  f.RadioButton1->SetChecked(true);
-  f.MaskEdit1->SetText("01/01/2024");
-  f.MaskEdit2->SetText("31/12/2024");
+  ClientesDe2024(f);
   std::vector<std::string> vistos;  // what the grid showed at each message pass
   QTimer espia;
   espia.setInterval(0);
@@ -257,6 +266,54 @@ TEST_F(CurvaABCFormTest, SearchPrintsAndExports) {
   std::getline(in, cab);
   std::getline(in, linha);
   EXPECT_EQ(linha, "G-P1|PARAFUSO|6|100|600|60|60|A|");
+}
+
+// The file and the report write the numbers the way the machine does; the
+// file gives a client's name as stored, its leading blank kept.
+TEST_F(CurvaABCFormTest, TheFileAndTheReportFollowTheMachinesNumbers) {
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, Nome, CodEmpresa, DataEmissao, Status, TipoNF, "
+                  "TotalGeral, Situacao) VALUES (8, 8, ' ACME', 1, '2024-06-01', 1, 'S', 1234.5, 'NF')");
+  struct Caso {
+    const char* maquina;
+    QLocale local;
+    const char* linha;
+    const char* impresso;
+    const char* outro;
+  };
+  const Caso casos[] = {
+      {"brasileira", report::testing::MaquinaBrasileira(), "8| ACME|1|1234,5|1234,5|", "1.234,50", "1,234.50"},
+      {"americana", report::testing::MaquinaAmericana(), "8| ACME|1|1234.5|1234.5|", "1,234.50", "1.234,50"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.maquina);
+    report::testing::LocalDaMaquina maquina(k.local);
+    std::vector<report::Document> docs;
+    t::ScriptedDialogs s;
+    TCurvaABCForm1 f(nullptr);
+    f.Show();
+    ClientesDe2024(f);
+    f.BitBtn1->Click();
+    ASSERT_EQ(f.Resultado().size(), 6u);
+    f.SpeedButton1->Click();
+    EXPECT_EQ(s.LastText(), "Arquivo criado em C:\\Quinvo\\TXT");
+    std::ifstream in(report::testing::TestOutput("management-reports") / "TXT" /
+                     "CurvaABC_01012024_31122024_Clientes.csv");
+    const std::string arquivo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(arquivo.find(std::string("\n") + k.linha), std::string::npos) << arquivo;
+    s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+      docs.push_back(p.Doc());
+      p.Close();
+    });
+    f.SpeedButton3->Click();
+    ASSERT_EQ(docs.size(), 1u);
+    const fs::path pdf = report::testing::TestOutput("management-reports") / "PDF" /
+                         (std::string("CurvaABC_") + k.maquina + ".pdf");
+    fs::create_directories(pdf.parent_path());
+    report::WritePdfFile(docs[0], pdf.string());
+    const std::string texto = report::testing::PdfText(pdf.string());
+    EXPECT_NE(texto.find(k.impresso), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(k.outro), std::string::npos) << texto;
+  }
 }
 
 }  // namespace

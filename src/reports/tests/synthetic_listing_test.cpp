@@ -15,6 +15,7 @@
 #include "core/tabledata/testing/test_database.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -25,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
+
+// The tests read the texts of a Brazilian machine unless they take another.
+auto* const kMaquinaSintetica = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 using testing::PreviaTexto;
 
 TEST(ListagemSintetica, EachCfopInItsSectionOnly) {
@@ -123,6 +127,15 @@ TEST(ListagemSintetica, ProductsWithoutQuantityStillAddToTheClosingTotals) {
   EXPECT_EQ(testing::DesenhoAte(r, 3, 7, 84), "65,00");
 }
 
+// The period dialog answered with March 2024.
+void MarcoDe2024(t::ScriptedDialogs& s) {
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2024");
+    p.MaskEdit2->SetText("31/03/2024");
+    p.Close();
+  });
+}
+
 TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   tabledata::BancoTeste banco({"Vendas", "VendasItens", "VendasCodFiscalOP", "CadClientes", "CadProdutos",
                                "Permissoes"});
@@ -151,11 +164,7 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   banco.Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (1, 'G', 'P1')");
   std::vector<std::string> textos;
   t::ScriptedDialogs s;
-  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
-    p.MaskEdit1->SetText("01/03/2024");
-    p.MaskEdit2->SetText("31/03/2024");
-    p.Close();
-  });
+  MarcoDe2024(s);
   PreviaTexto(s, textos);
   ImprimeListagemSinteticaProdutos();
   // No period: no listing.
@@ -173,6 +182,56 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   EXPECT_TRUE(s.Texts("message").empty());
 }
 
+
+// Through the menu's routine: quantities and values with the machine's
+// separators, the client's name and the description as stored (a leading
+// blank kept, the cut counted from the stored text's start).
+TEST(ListagemSintetica, TheNumbersFollowTheMachineAndTheTextsPrintAsStored) {
+  tabledata::BancoTeste banco({"Vendas", "VendasItens", "VendasCodFiscalOP", "CadClientes", "CadProdutos",
+                               "Permissoes"});
+  CodEmpresaAtual = 1;
+  UsuarioLogado.clear();
+  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Nome, NumeroNFe, DataEmissao, Situacao, TipoNF) VALUES "
+                "(1, 1, ' ACME', '10', '2024-03-05', 'NF', 'S')");
+  banco.Executa("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
+  banco.Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                "ValorTotalItem, Emissao, CFOP) VALUES (1, 1, 'G', ' P1', ' PARAFUSO', 1234.5, 1234.56, "
+                "'2024-03-05', '5102')");
+  banco.Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (1, 'G', ' P1')");
+  struct Caso {
+    const char* maquina;
+    QLocale local;
+    const char* quantidade;
+    const char* valor;
+    const char* outro;
+  };
+  const Caso casos[] = {
+      {"brasileira", report::testing::MaquinaBrasileira(), "1234,5000", "1.234,56", "1,234.56"},
+      {"americana", report::testing::MaquinaAmericana(), "1234.5000", "1,234.56", "1.234,56"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.maquina);
+    report::testing::LocalDaMaquina maquina(k.local);
+    std::vector<std::string> textos;
+    t::ScriptedDialogs s;
+    MarcoDe2024(s);
+    PreviaTexto(s, textos);
+    ImprimeListagemSinteticaProdutos();
+    s.ExpectAllUsed();
+    ASSERT_EQ(textos.size(), 1u);
+    const std::string& texto = textos[0];
+    EXPECT_NE(texto.find("\n ACME - NFe: 10\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("\n PARAFUSO\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(std::string("\n") + k.quantidade + "\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(k.valor), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(k.outro), std::string::npos) << texto;
+    const std::size_t totalizacao = texto.find("TOTALIZAÇÃO POR PRODUTOS");
+    ASSERT_NE(totalizacao, std::string::npos);
+    EXPECT_NE(texto.find("\n P1\n|\n PARAFUSO\n|\n" + std::string(k.quantidade) + "\n", totalizacao),
+              std::string::npos)
+        << texto.substr(totalizacao);
+  }
+}
 
 TEST(ListagemSintetica, TheHiddenClientSettingReachesTheRoutine) {
   const fs::path raiz = fs::temp_directory_path() / "listagem-sintetica-oculto";
@@ -200,11 +259,7 @@ TEST(ListagemSintetica, TheHiddenClientSettingReachesTheRoutine) {
   t::ScriptedDialogs s;
   for (const char* usuario : {"ANA", "CHEFE"}) {
     UsuarioLogado = usuario;
-    s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
-      p.MaskEdit1->SetText("01/03/2024");
-      p.MaskEdit2->SetText("31/03/2024");
-      p.Close();
-    });
+    MarcoDe2024(s);
     PreviaTexto(s, textos);
     ImprimeListagemSinteticaProdutos();
   }
