@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/ini_campos.h"
@@ -16,6 +17,15 @@ namespace quinvo::nfse {
 using dfe::TFiscXmlNode;
 namespace texto = dfe::texto;
 
+namespace {
+
+// A value of the note: "." or "," as the decimal mark; an absent, empty or
+// unreadable text reads as 0 (a municipality's "10,50" is the note's 10.50).
+double DecimalLido(const TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo = dfe::tcDe2) {
+  return dfe::ObterConteudoTag(Filho(n, nome), tipo).AsDouble();
+}
+
+}  // namespace
 
 TDateTime TNFSeR_ABRASFv2::LerData(const TFiscXmlNode* n, std::string_view nome) const {
   // Year first: "-" or "/" between the parts, a time after "T" or a blank.
@@ -134,7 +144,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   NFSe.DataEmissao = LerData(inf, "DataEmissao");
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
-  NFSe.ValorCredito = Decimal(inf, "ValorCredito");
+  NFSe.ValorCredito = DecimalLido(inf, "ValorCredito");
   NFSe.Link = Texto(inf, "UrlNfse");
   if (NFSe.Link.empty()) NFSe.Link = Texto(inf, "LinkNota");
   NFSe.Link = texto::Substituir(NFSe.Link, "&amp;", "&");
@@ -153,10 +163,10 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   if (const TFiscXmlNode* v = Filho(inf, "ValoresNfse")) {
     // The authority's values first: the declaration's only fill what they leave at zero.
     auto& vn = NFSe.ValoresNfse;
-    vn.BaseCalculo = Decimal(v, "BaseCalculo");
-    vn.Aliquota = NormatizarAliquota(Decimal(v, "Aliquota"));
-    vn.ValorIss = Decimal(v, "ValorIss");
-    vn.ValorLiquidoNfse = Decimal(v, "ValorLiquidoNfse");
+    vn.BaseCalculo = DecimalLido(v, "BaseCalculo");
+    vn.Aliquota = NormatizarAliquota(DecimalLido(v, "Aliquota", dfe::tcDe4));
+    vn.ValorIss = DecimalLido(v, "ValorIss");
+    vn.ValorLiquidoNfse = DecimalLido(v, "ValorLiquidoNfse");
     auto& val = NFSe.Servico.Valores;
     for (auto [tag, campo] : {std::pair{"AliquotaIr", &TValores::AliquotaIr}, {"AliquotaInss", &TValores::AliquotaInss},
                               {"AliquotaPis", &TValores::AliquotaPis}, {"AliquotaCofins", &TValores::AliquotaCofins},
@@ -164,7 +174,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
                               {"ValorIr", &TValores::ValorIr}, {"ValorInss", &TValores::ValorInss},
                               {"ValorPis", &TValores::ValorPis}, {"ValorCofins", &TValores::ValorCofins},
                               {"ValorCsll", &TValores::ValorCsll}, {"ValorCpp", &TValores::ValorCpp}})
-      val.*campo = Decimal(v, tag);
+      val.*campo = DecimalLido(v, tag);
     val.BaseCalculo = vn.BaseCalculo;
     val.Aliquota = vn.Aliquota;
     val.ValorIss = vn.ValorIss;
@@ -235,13 +245,13 @@ void TNFSeR_ABRASFv2::AplicarRetencao(TValores& val, bool comTaxaTurismo) {
 
 void TNFSeR_ABRASFv2::LerValores(const TFiscXmlNode* v, TValores& val) {
   if (!v) return;
-  auto seZero = [&](double& campo, const char* tag) {
-    if (campo == 0) campo = Decimal(v, tag);
+  auto seZero = [&](double& campo, const char* tag, dfe::TFiscTipoCampo tipo = dfe::tcDe2) {
+    if (campo == 0) campo = DecimalLido(v, tag, tipo);
   };
   bool ok = false;
-  val.ValorServicos = Decimal(v, "ValorServicos");
+  val.ValorServicos = DecimalLido(v, "ValorServicos");
   if (val.ValorServicos == 0) val.ValorServicos = val.ValorLiquidoNfse;
-  val.ValorDeducoes = Decimal(v, "ValorDeducoes");
+  val.ValorDeducoes = DecimalLido(v, "ValorDeducoes");
   struct TFederal {
     const char *aliquota, *retido, *valor;
     double TValores::*pAliquota;
@@ -264,16 +274,16 @@ void TNFSeR_ABRASFv2::LerValores(const TFiscXmlNode* v, TValores& val) {
   for (const auto& f : federais) federal(f);
   seZero(val.ValorIss, "ValorIss");
   federal({"AliquotaCpp", "RetidoCpp", "ValorCpp", &TValores::AliquotaCpp, &TValores::RetidoCpp, &TValores::ValorCpp});
-  val.OutrasRetencoes = Decimal(v, "OutrasRetencoes");
-  val.ValorTotalTributos = Decimal(v, "ValorTotTributos");
-  if (NFSe.ValoresNfse.BaseCalculo == 0) NFSe.ValoresNfse.BaseCalculo = val.BaseCalculo = Decimal(v, "BaseCalculo");
+  val.OutrasRetencoes = DecimalLido(v, "OutrasRetencoes");
+  val.ValorTotalTributos = DecimalLido(v, "ValorTotTributos");
+  if (NFSe.ValoresNfse.BaseCalculo == 0) NFSe.ValoresNfse.BaseCalculo = val.BaseCalculo = DecimalLido(v, "BaseCalculo");
   if (NFSe.ValoresNfse.ValorIss == 0) NFSe.ValoresNfse.ValorIss = val.ValorIss;
-  seZero(val.Aliquota, "Aliquota");
+  seZero(val.Aliquota, "Aliquota", dfe::tcDe4);
   val.Aliquota = NormatizarAliquota(val.Aliquota);
   if (NFSe.ValoresNfse.ValorLiquidoNfse == 0)
-    NFSe.ValoresNfse.ValorLiquidoNfse = val.ValorLiquidoNfse = Decimal(v, "ValorLiquidoNfse");
-  val.DescontoCondicionado = Decimal(v, "DescontoCondicionado");
-  val.DescontoIncondicionado = Decimal(v, "DescontoIncondicionado");
+    NFSe.ValoresNfse.ValorLiquidoNfse = val.ValorLiquidoNfse = DecimalLido(v, "ValorLiquidoNfse");
+  val.DescontoCondicionado = DecimalLido(v, "DescontoCondicionado");
+  val.DescontoIncondicionado = DecimalLido(v, "DescontoIncondicionado");
   if (val.IssRetido == stNenhum) val.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(v, "IssRetido"));
   seZero(val.ValorTaxaTurismo, "ValorTTS");
 }
@@ -286,11 +296,11 @@ void TNFSeR_ABRASFv2::LerListaServicos(const TFiscXmlNode* lista) {
     auto& it = sv.ItemServico.New();
     it.Quantidade = 1;
     if (const TFiscXmlNode* v = Filho(s, "Valores")) {
-      it.ValorUnitario = Decimal(v, "ValorServicos");
-      it.ValorDeducoes = Decimal(v, "ValorDeducoes");
-      it.ValorISS = Decimal(v, "ValorIss");
-      it.Aliquota = NormatizarAliquota(Decimal(v, "Aliquota"));
-      it.BaseCalculo = Decimal(v, "BaseCalculo");
+      it.ValorUnitario = DecimalLido(v, "ValorServicos");
+      it.ValorDeducoes = DecimalLido(v, "ValorDeducoes");
+      it.ValorISS = DecimalLido(v, "ValorIss");
+      it.Aliquota = NormatizarAliquota(DecimalLido(v, "Aliquota", dfe::tcDe4));
+      it.BaseCalculo = DecimalLido(v, "BaseCalculo");
       it.ValorTotal = it.Quantidade * it.ValorUnitario;
     }
     it.ItemListaServico = NormatizarItemListaServico(Texto(s, "ItemListaServico"));

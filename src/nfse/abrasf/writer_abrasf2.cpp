@@ -333,11 +333,13 @@ void TNFSeW_ABRASFv2::Campo(TFiscXmlNode* pai, TFiscTipoCampo tipo, const char* 
   pai->AppendChild(AddNode(tipo, id, tag, min, max, ocorrencias, valor, descricao));
 }
 
-TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
+TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns, bool comNamespace) {
   w.ListaDeAlertas().Clear();
   w.Document().Clear();
   auto raiz = w.CreateElement("Rps");
-  if (!xmlns.empty()) raiz->SetNamespace(xmlns, w.PrefixoPadrao());
+  // A namespace asked for and not configured is the XML layer's refusal,
+  // before the note's services are consolidated: a refused note is untouched.
+  if (comNamespace || !xmlns.empty()) raiz->SetNamespace(xmlns, w.PrefixoPadrao());
   auto* r = raiz.get();
   w.Document().SetRoot(std::move(raiz));
   if (w.FormatoDiscriminacao != fdNenhum) w.ConsolidarServicos();
@@ -367,9 +369,7 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   }
   NrOcorrCodigoMunicInterm = VersaoNFSe == ve203 || VersaoNFSe == ve204 ? 1 : -1;
   const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns;
-  TFiscXmlNode* raiz = IniciarRps(*this, GerarNSRps ? ns : std::string());
-  // A namespace asked for and not configured is the XML layer's refusal.
-  if (GerarNSRps && ns.empty()) raiz->SetNamespace(ns, PrefixoPadrao());
+  TFiscXmlNode* raiz = IniciarRps(*this, GerarNSRps ? ns : std::string(), GerarNSRps);
   raiz->AppendChild(GerarInfDeclaracaoPrestacaoServico());
   return true;
 }

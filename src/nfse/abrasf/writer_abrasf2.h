@@ -13,8 +13,9 @@ namespace quinvo::nfse {
 
 // Starts a new RPS document of either ABRASF layout: alerts and document
 // cleared, root "Rps" in the provider's RPS namespace (none when it has
-// none, so that the signature holds inside a batch of that namespace).
-dfe::TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns);
+// none, so that the signature holds inside a batch of that namespace); with
+// comNamespace an empty namespace is refused before anything else is done.
+dfe::TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns, bool comNamespace = false);
 
 class TNFSeW_ABRASFv2 : public TNFSeWClass {
  public:

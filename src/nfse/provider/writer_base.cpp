@@ -148,12 +148,15 @@ bool TNFSeRClass::DefinirTipoXml(std::string_view xml) {
 
 namespace {
 
-// The description of a code from the loaded table; without one (no table
-// file and none handed in) from the reference service lists.
-std::string DescricaoServicoDaTabela(const dfe::TMemIniFile& tabela, const std::string& codigo) {
+// The description of a code from the loaded table; a table that holds no
+// text (no file, no such file or an empty one, and none handed in) gives
+// the reference service lists'. A table with text gives its own sections
+// only: a code it lacks has no description.
+std::string DescricaoServicoDaTabela(const dfe::TMemIniFile& tabela, const std::string& texto,
+                                     const std::string& codigo) {
   const std::string d = dfe::texto::SomenteNumeros(codigo);
   if (d.empty()) return {};
-  if (tabela.Sections().empty()) return DescricaoServicoReferencia(d);
+  if (texto.empty()) return DescricaoServicoReferencia(d);
   return tabela.ReadString(d, "Descricao", "");
 }
 
@@ -186,7 +189,7 @@ std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
   if (!FIniTabCarregada && ParamsTabW.empty()) return {};
   // The table is read again from its text at every lookup.
   FIniTab.SetText(ParamsTabW);
-  return DescricaoServicoDaTabela(FIniTab, codigo);
+  return DescricaoServicoDaTabela(FIniTab, ParamsTabW, codigo);
 }
 
 void TNFSeWClass::CarregarParamsTab(bool soUmaVez) {
@@ -278,10 +281,12 @@ std::string TNFSeWClass::ObterNomeArquivo() { return dfe::RemoverPrefixoChave(NF
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
   // The provider may ask for the program's own "TabServicos.txt" instead.
   if (FpAOwner.ConfigGeral().TabServicosExt) return DescricaoServicoTabExterna(dfe::texto::SomenteNumeros(codigo));
-  CarregarParamsTab(true);
+  // The readers load the table first (their LerXml); one never loaded and
+  // never given has no description.
+  if (!FIniTabCarregada && ParamsTab.empty()) return {};
   // The table is read again from its text at every lookup.
   FIniTab.SetText(ParamsTab);
-  return DescricaoServicoDaTabela(FIniTab, codigo);
+  return DescricaoServicoDaTabela(FIniTab, ParamsTab, codigo);
 }
 
 std::string TNFSeRClass::NormatizarItemListaServico(const std::string& codigo) {

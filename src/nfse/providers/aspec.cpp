@@ -191,6 +191,8 @@ constexpr TBauhausReadingRules kLeituraAspec{.tipoSoNoLeitor = true, .dataSoDoRp
 bool TNFSeR_Aspec::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  // The service table gives the descriptions of the note's codes.
+  CarregarParamsTab(true);
   return TBauhausLayout(*this, FpQuebradeLinha, kLeituraAspec).Ler(Arquivo);
 }
 

@@ -245,11 +245,19 @@ TBauhausLayout TNFSeR_Bauhaus::Leiaute() {
 bool TNFSeR_Bauhaus::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  // The service table gives the descriptions of the note's codes.
+  CarregarParamsTab(true);
   return Leiaute().Ler(Arquivo);
 }
 
-bool TNFSeR_Bauhaus::LerJsonNfse(const std::string& t) { return Leiaute().LerJson(t, true); }
-bool TNFSeR_Bauhaus::LerJsonRps(const std::string& t) { return Leiaute().LerJson(t, false); }
+bool TNFSeR_Bauhaus::LerJsonNfse(const std::string& t) {
+  CarregarParamsTab(true);
+  return Leiaute().LerJson(t, true);
+}
+bool TNFSeR_Bauhaus::LerJsonRps(const std::string& t) {
+  CarregarParamsTab(true);
+  return Leiaute().LerJson(t, false);
+}
 
 bool TBauhausLayout::Ler(const std::string& arquivo) {
   const std::string t = TextoSimples(arquivo);
@@ -346,6 +354,8 @@ void TBauhausLayout::LerServicos(const Json& o) {
 bool TNFSeR_eISS::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  // The service table gives the descriptions of the note's codes.
+  CarregarParamsTab(true);
   const std::string t = TextoSimples(Arquivo);
   const bool lido = t.find("DadosNfse") != std::string::npos ? LerJsonNfse(t) : LerJsonRps(t);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -355,6 +365,7 @@ bool TNFSeR_eISS::LerXml() {
 
 bool TNFSeR_eISS::LerJsonNfse(const std::string& t) {
   tpXML = txmlNFSe;
+  CarregarParamsTab(true);
   const Json j = Ler(t);
   const Json* o = Objeto(j, "DadosNfse");
   if (!o) return false;
@@ -368,6 +379,7 @@ bool TNFSeR_eISS::LerJsonNfse(const std::string& t) {
 
 bool TNFSeR_eISS::LerJsonRps(const std::string& t) {
   tpXML = txmlRPS;
+  CarregarParamsTab(true);
   const Json j = Ler(t);
   const Json* o = Objeto(j, "DadosNota");
   if (!o) return false;

@@ -398,6 +398,8 @@ void LerCodigos(const Json& o, std::span<const TCampoLido> codigos, TNFSe& n) {
 
 bool TNFSeR_Keep::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
+  // The service table gives the descriptions of the note's codes.
+  CarregarParamsTab(true);
   const Json j = Ler(Arquivo);
   const Json* t = Objeto(j, "tomador");
   const Json* d = Objeto(j, "dps");

@@ -1157,6 +1157,31 @@ TEST_F(NFSeABRASF2, ATakersIdentificationMayHoldItsAddressAbroad) {
   EXPECT_EQ(e.Endereco, "5th Avenue 10, New York");
 }
 
+// A note's values are read with "." or "," as the decimal mark; an empty or
+// unreadable value reads as 0 and the rest of the note is still read.
+TEST_F(NFSeABRASF2, ANotesValuesTakeEitherDecimalMark) {
+  struct {
+    const char* texto;
+    double valor;
+  } casos[] = {{"10,50", 10.50}, {"10.50", 10.50}, {"", 0}, {"x", 0}};
+  for (const auto& caso : casos) {
+    const std::string t = caso.texto;
+    const std::string rps =
+        "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>31</Numero><Serie>B</Serie><Tipo>1</Tipo>"
+        "</IdentificacaoRps><DataEmissao>2026-04-01</DataEmissao><Status>1</Status></Rps><Servico><Valores>"
+        "<ValorServicos>" + t + "</ValorServicos><ValorDeducoes>" + t + "</ValorDeducoes><Aliquota>" + t +
+        "</Aliquota></Valores><Discriminacao>Limpeza</Discriminacao></Servico></InfDeclaracaoPrestacaoServico>";
+    c_->NotasFiscais().Clear();
+    TNotaFiscal& nota = c_->NotasFiscais().New();
+    ASSERT_TRUE(nota.LerXML(rps)) << t;
+    const TNFSe& n = nota.NFSe();
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, caso.valor) << t;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorDeducoes, caso.valor) << t;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, caso.valor) << t;
+    EXPECT_EQ(n.Servico.Discriminacao, "Limpeza") << t;
+  }
+}
+
 // The free texts go out with the provider's line-break text for the
 // web-service line-break mark they carry and for a line break typed in
 // them, and a note read back has its line breaks again.

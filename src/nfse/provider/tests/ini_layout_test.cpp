@@ -29,6 +29,7 @@ class TProvedorIni : public TFiscNFSeProviderABRASFv2 {
 class TLeitorBase : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
+  using TNFSeRClass::CarregarParamsTab;
   bool LerXml() override { return false; }
 };
 
@@ -956,7 +957,11 @@ TEST_F(NFSeIniLayout, ServiceDescriptionsFromTheReferenceLists) {
   QUINVO_SKIP_WITHOUT_DATA("servicos-lc116.tsv");
   QUINVO_SKIP_WITHOUT_DATA("servicos-nacional.tsv");
   TNFSe n;
+  // A reader looks descriptions up in the table its reading loaded (the
+  // readers' LerXml): none before the load, the reference lists' after it.
   TLeitorBase r(n, P());
+  EXPECT_EQ(r.ObterDescricaoServico("01.01"), "");
+  r.CarregarParamsTab(true);
   EXPECT_EQ(r.ObterDescricaoServico("01.01"), "Análise e desenvolvimento de sistemas.");
   EXPECT_EQ(r.ObterDescricaoServico("01.01.01"), "Análise e desenvolvimento de sistemas.");
   EXPECT_EQ(r.NormatizarItemListaServico("10101"), "01.01.01");
@@ -971,6 +976,16 @@ TEST_F(NFSeIniLayout, ServiceDescriptionsFromTheReferenceLists) {
   EXPECT_EQ(w.ObterDescricaoServico("01.01"), "");
   w.CarregarParamsTab(true);
   EXPECT_EQ(w.ObterDescricaoServico("01.01"), "Análise e desenvolvimento de sistemas.");
+  // A table that holds text, even without a single section, is the table:
+  // the reference lists serve only a table without any text.
+  TLeitorBase c(n, P());
+  c.ParamsTab = "; tabela do município\n";
+  c.CarregarParamsTab(true);
+  EXPECT_EQ(c.ObterDescricaoServico("01.01"), "");
+  TEscritorNivel wc(n, P());
+  wc.ParamsTabW = "; tabela do município\n";
+  wc.CarregarParamsTab(true);
+  EXPECT_EQ(wc.ObterDescricaoServico("01.01"), "");
 }
 
 }  // namespace

@@ -111,8 +111,15 @@ TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes
   for (const std::string& extra : {std::string("ProXMLNameSpace=\n"), std::string("ProXMLNameSpace=http://ns.fintel.test/prod\n")}) {
     c_ = Componente(mock_->Url("/nfse"), extra);
     RespostaVazia();
-    NovaRps("8");
+    TNFSe& rps = NovaRps("8");
     if (v202 && extra == "ProXMLNameSpace=\n") {
+      // The refused note keeps its description: its services are not
+      // consolidated into it before the refusal.
+      c_->Configuracoes().Geral().FormatoDiscriminacao = fdTabulado;
+      rps.Servico.Discriminacao = "Manutenção";
+      auto& item = rps.Servico.ItemServico.New();
+      item.Descricao = "Peça";
+      item.Quantidade = 1;
       EXPECT_THROW(
           {
             try {
@@ -123,6 +130,7 @@ TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes
             }
           },
           std::exception);
+      EXPECT_EQ(rps.Servico.Discriminacao, "Manutenção");
       continue;
     }
     c_->Emitir("8", meLoteAssincrono, false);
