@@ -1214,10 +1214,12 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     int tamanhoNome, tamanhoEndereco;
     bool nomeLongo, enderecoLongo;
     bool enderecoNoDesenho;  // address at the design's 50
-  } casos[] = {{8, 7, false, false, true},
-               {12, 7, true, false, false},
-               {12, 10, true, true, false},
-               {8, 12, false, true, true}};
+    bool emailImpresso;      // the last line (e-mail) printed, below the memo's design height of 52
+  } casos[] = {{8, 7, false, false, true, false},
+               {12, 7, true, false, false, false},
+               {12, 10, true, true, false, false},
+               {8, 12, false, true, true, false},
+               {8, 7, false, true, true, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.tamanhoNome) + "/" + std::to_string(c.tamanhoEndereco));
     Ambiente a;
@@ -1225,7 +1227,7 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     a.danfe->Fonte().TamanhoFonteEndereco = c.tamanhoEndereco;
     if (c.enderecoLongo) {
       a.danfe->Site = "www.exemplo-do-brasil-pecas-e-ferragens.com.br";
-      a.danfe->Email = "atendimento.vendas@exemplo-do-brasil-pecas-e-ferragens.com.br";
+      a.danfe->Email = "vendas@exemplo.com.br";
     }
     nfe::TNFe n = NotaSolta();
     n.Emit.xFant.clear();
@@ -1244,6 +1246,10 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
       EXPECT_GE(endereco->rect.y, fimNome - 1e-6);
     }
     EXPECT_LE(endereco->rect.y + endereco->lines.size() * endereco->lineHeight, topoQuadro + px96(117) + 1e-6);
+    if (c.emailImpresso) {
+      EXPECT_EQ(endereco->lines.back(), a.danfe->Email);
+      EXPECT_GT(endereco->lines.size() * endereco->lineHeight, px96(52));
+    }
   }
 }
 
