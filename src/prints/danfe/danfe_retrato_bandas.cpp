@@ -47,8 +47,9 @@ Banda Recibo(const Retrato& t, BandKind k) {
     f.push_back(Texto(105, ref + 3, 495, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
     f.push_back(Texto(602, 3, 138, 16, t.Untagged(11), "NF-e", Align::Center));
   }
-  f.push_back(Texto(602, 21, 138, 15, t.Untagged(9, true), E.numero, Align::Center));
-  f.push_back(Texto(602, 37, 138, 15, t.Untagged(9), E.serie, Align::Center));
+  // Number and series in the design's 13, as the DANFE box's number (x 0.75 in points).
+  f.push_back(Texto(602, 21, 138, 15, t.Untagged(13 * 0.75, true), E.numero, Align::Center));
+  f.push_back(Texto(602, 37, 138, 15, t.Untagged(13 * 0.75), E.serie, Align::Center));
   return Faixa(k, "rlbReciboHeader", U(57), std::move(f), true);
 }
 
@@ -162,7 +163,15 @@ void Emissor(const Retrato& t, Campos& f) {
     endX = nomeX, endW = nomeW;
   }
   Font fNome = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteRazaoSocial), true);
-  f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center));
+  const std::string nome = d.ManterNomeImpresso(emi.xNome, emi.xFant);
+  f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, nome, Align::Center));
+  // A name taller than its memo prints whole; the address then starts right
+  // under the name's last line instead of under the memo's design height.
+  const double hn = TextEngine::Wrap(nome, fNome, U(nomeW)).size() * TextEngine::LineHeight(fNome) / U(1);
+  if (nomeY + hn > endY) {
+    endH -= nomeY + hn - endY;
+    endY = nomeY + hn;
+  }
   const auto& a = emi.EnderEmit;
   std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " +
                    (Aparar(a.xCpl).empty() ? "" : Aparar(a.xCpl)) + " - " + Aparar(a.xBairro) +
@@ -173,7 +182,17 @@ void Emissor(const Retrato& t, Campos& f) {
   if (!d.Email.empty()) texto += "\r\n" + d.Email;
   int tam = d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7;
   // The address memo keeps its design bold; only its size is set.
-  f.push_back(Memo(endX, endY, endW, endH, t.Fonte(tam, true), texto, t.logo && !d.LogoemCima ? Align::Left : Align::Center));
+  const Font fEnd = t.Fonte(tam, true);
+  // Lines past the issuer box's bottom are cut: there they would print over
+  // the nature-of-operation row.
+  const auto linhas = TextEngine::Wrap(texto, fEnd, U(endW));
+  const double lh = TextEngine::LineHeight(fEnd) / U(1);
+  if (linhas.size() * lh > 117 - endY) {
+    const size_t cabem = static_cast<size_t>(std::max(0.0, std::floor((117 - endY) / lh + 1e-9)));
+    texto.clear();
+    for (size_t i = 0; i < cabem && i < linhas.size(); ++i) texto += (i ? "\r\n" : "") + linhas[i];
+  }
+  f.push_back(Memo(endX, endY, endW, std::max(0.0, endH), fEnd, texto, t.logo && !d.LogoemCima ? Align::Left : Align::Center));
 }
 
 std::string Folha(const BandCtx& c) {

@@ -1204,6 +1204,81 @@ TEST(Paisagem, NomeLongoDoEmitenteNaoCobreOEndereco) {
   EXPECT_NEAR(endCurto->rect.y - nomeCurto->rect.y, px96(38 - 12), 1e-6);
 }
 
+// Portrait, default issuer box: the address sits right under the name memo
+// (50) while the name fits its 32 units; a name that outgrows them pushes the
+// address below its last line; an address taller than the box is cut at the
+// box's bottom instead of printing over the nature-of-operation row.
+TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
+  const std::string longo = "Comercio Atacadista de Pecas e Ferragens Exemplo do Brasil Ltda";
+  struct Caso {
+    int tamanhoNome, tamanhoEndereco;
+    bool nomeLongo, enderecoLongo;
+    bool enderecoNoDesenho;  // address at the design's 50
+    bool emailImpresso;      // the last line (e-mail) printed, below the memo's design height of 52
+  } casos[] = {{8, 7, false, false, true, false},
+               {12, 7, true, false, false, false},
+               {12, 10, true, true, false, false},
+               {8, 12, false, true, true, false},
+               {8, 7, false, true, true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.tamanhoNome) + "/" + std::to_string(c.tamanhoEndereco));
+    Ambiente a;
+    a.danfe->Fonte().TamanhoFonteRazaoSocial = c.tamanhoNome;
+    a.danfe->Fonte().TamanhoFonteEndereco = c.tamanhoEndereco;
+    if (c.enderecoLongo) {
+      a.danfe->Site = "www.exemplo-do-brasil-pecas-e-ferragens.com.br";
+      a.danfe->Email = "vendas@exemplo.com.br";
+    }
+    nfe::TNFe n = NotaSolta();
+    n.Emit.xFant.clear();
+    if (c.nomeLongo) n.Emit.xNome = longo;
+    if (c.enderecoLongo) n.Emit.EnderEmit.xCpl = "Bloco B Sala 1204 Edificio Centro Empresarial";
+    const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+    const auto* nome = Texto(p, n.Emit.xNome.substr(0, 12));
+    const auto* endereco = Texto(p, "Rua das Flores");
+    ASSERT_TRUE(nome && endereco);
+    const double topoQuadro = nome->rect.y - px96(18);
+    const double fimNome = nome->rect.y + nome->lines.size() * nome->lineHeight;
+    if (c.enderecoNoDesenho) {
+      EXPECT_NEAR(endereco->rect.y - topoQuadro, px96(50), 1e-6);
+    } else {
+      ASSERT_GT(nome->lines.size() * nome->lineHeight, px96(32));  // the name outgrows its memo
+      EXPECT_GE(endereco->rect.y, fimNome - 1e-6);
+    }
+    EXPECT_LE(endereco->rect.y + endereco->lines.size() * endereco->lineHeight, topoQuadro + px96(117) + 1e-6);
+    if (c.emailImpresso) {
+      EXPECT_EQ(endereco->lines.back(), a.danfe->Email);
+      EXPECT_GT(endereco->lines.size() * endereco->lineHeight, px96(52));
+    }
+  }
+}
+
+// The stub's number and series print at the design's 13, as the DANFE box's number.
+TEST(Retrato, NumeroESerieDoCanhotoNosTamanhosDoDesenho) {
+  Ambiente a;
+  a.danfe->Fonte().Nome = nfArial;
+  nfe::TNFe n = NotaSolta();
+  n.Ide.serie = 1;
+  const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+  const double x0 = a.danfe->MargemEsquerda() + px96(602);
+  struct Caso {
+    const char* texto;
+    bool negrito;
+  } casos[] = {{"Nº ", true}, {"SÉRIE 001", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const report::TextOp* achado = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind(c.texto, 0) == 0 && t->rect.x >= x0 - 1e-6 && !achado)
+          achado = t;
+    ASSERT_TRUE(achado);
+    EXPECT_DOUBLE_EQ(achado->font.points, 13 * 0.75);
+    EXPECT_EQ(achado->font.bold, c.negrito);
+    EXPECT_LE(report::TextEngine::Width(achado->lines[0], achado->font), achado->rect.w);
+  }
+}
+
 // A DANFE without a protocol row (never sent) keeps the divider of the
 // nature-of-operation row at 429.
 TEST(Retrato, DivisorDoProtocoloOcultoFica) {
