@@ -60,22 +60,20 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
   const double linha = t.comResumo ? 36 : 16;
   const double titulo = t.comResumo ? linha / 2 - 5 : 1;
   const double resumoTopo = linha - (t.comResumo ? 20 : 10);
-  // The frame and its lines print on continuous paper too (only the plain
-  // stub's box and lines are pre-printed there).
+  // The whole stub prints on continuous paper too: only the plain stub's
+  // parts are pre-printed there.
   Campos f = {Caixa(0, 0, 740, alturaBarra),
               HDiv(0, linha, 740),
               VDiv(447, 0, linha),
               // The date / signature dividers start 10 below the summary's top.
               VDiv(102, resumoTopo + 10, alturaBarra - resumoTopo - 10),
               VDiv(357, resumoTopo + 10, alturaBarra - resumoTopo - 10)};
-  if (t.pre) {
-    f.push_back(Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t)));
-    // Statement and summary in the fonts of the plain stub's.
-    if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Untagged(6.5), E.resumoCanhoto));
-    f.push_back(Texto(3, linha + 1, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
-    f.push_back(Texto(105, linha + 1, 250, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(450, titulo, 40, 14, t.Untagged(9), "NF-e"));
-  }
+  // Statement and summary in the fonts of the plain stub's.
+  f.push_back(Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t)));
+  if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Untagged(6.5), E.resumoCanhoto));
+  f.push_back(Texto(3, linha + 1, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
+  f.push_back(Texto(105, linha + 1, 250, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
+  f.push_back(Texto(450, titulo, 40, 14, t.Untagged(9), "NF-e"));
   f.push_back(Texto(490, titulo, 110, 14, t.Untagged(9, true), E.numero));
   f.push_back(Texto(600, titulo, 138, 14, t.Untagged(9), E.serie));
   f.push_back(Barras(378, linha + 3, 339, std::min(40.0, alturaBarra - linha - 5), E.chave));
@@ -154,20 +152,36 @@ void Emissor(const Retrato& t, Campos& f) {
     return;
   }
   double nomeH = 32;
-  if (d.LogoemCima && d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0) {
+  const bool logoEmCima = d.LogoemCima && d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0;
+  if (logoEmCima) {
     if (t.logo) f.push_back(Imagem(R(4, 16, 252, 41), t.logo));
     nomeX = 8, nomeY = 58, nomeW = 255, nomeH = 28, endX = 8, endY = 80, endW = 255, endH = 25;
-  } else if (t.logo) {
-    f.push_back(Imagem(R(8, 48, 67, 63), t.logo));
-  } else {
+  } else if (!t.logo) {
     endX = nomeX, endW = nomeW;
   }
   Font fNome = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteRazaoSocial), true);
-  const std::string nome = d.ManterNomeImpresso(emi.xNome, emi.xFant);
+  std::string nome = d.ManterNomeImpresso(emi.xNome, emi.xFant);
+  // A name taller than its memo prints whole, down to the issuer box's bottom
+  // (past it, it would print over the nature-of-operation row).
+  const auto linhasNome = TextEngine::Wrap(nome, fNome, U(nomeW));
+  const double lhNome = TextEngine::LineHeight(fNome) / U(1);
+  size_t nLinhasNome = linhasNome.size();
+  if (nLinhasNome * lhNome > 117 - nomeY) {
+    nLinhasNome = static_cast<size_t>(std::max(0.0, std::floor((117 - nomeY) / lhNome + 1e-9)));
+    nome.clear();
+    for (size_t i = 0; i < nLinhasNome && i < linhasNome.size(); ++i) nome += (i ? "\r\n" : "") + linhasNome[i];
+  }
+  const double hn = std::min(nLinhasNome, linhasNome.size()) * lhNome;
+  // The logo beside the address sits under the name's last line when the name
+  // outgrows its memo, and stops at the box's bottom.
+  if (t.logo && !logoEmCima) {
+    const double logoY = std::max(48.0, nomeY + hn);
+    const double logoH = std::min(63.0, 117 - logoY);
+    if (logoH > 0) f.push_back(Imagem(R(8, logoY, 67, logoH), t.logo));
+  }
   f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, nome, Align::Center));
-  // A name taller than its memo prints whole; the address then starts right
-  // under the name's last line instead of under the memo's design height.
-  const double hn = TextEngine::Wrap(nome, fNome, U(nomeW)).size() * TextEngine::LineHeight(fNome) / U(1);
+  // The address then starts right under the name's last line instead of
+  // under the memo's design height.
   if (nomeY + hn > endY) {
     endH -= nomeY + hn - endY;
     endY = nomeY + hn;

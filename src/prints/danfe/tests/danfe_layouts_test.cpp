@@ -1206,25 +1206,33 @@ TEST(Paisagem, NomeLongoDoEmitenteNaoCobreOEndereco) {
 
 // Portrait, default issuer box: the address sits right under the name memo
 // (50) while the name fits its 32 units; a name that outgrows them pushes the
-// address below its last line; an address taller than the box is cut at the
-// box's bottom instead of printing over the nature-of-operation row.
+// address (and the logo beside it) below its last line; a name or an address
+// taller than the box is cut at the box's bottom instead of printing over the
+// nature-of-operation row.
 TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
+  QImage img(60, 60, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  const fs::path arquivo = Temp("retrato-logo-emitente") / "logo.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(arquivo.string())));
   const std::string longo = "Comercio Atacadista de Pecas e Ferragens Exemplo do Brasil Ltda";
   struct Caso {
     int tamanhoNome, tamanhoEndereco;
-    bool nomeLongo, enderecoLongo;
-    bool enderecoNoDesenho;  // address at the design's 50
+    bool nomeLongo, enderecoLongo, logo;
+    bool enderecoNoDesenho;  // address at the design's 50 (and the logo at 48)
     bool emailImpresso;      // the last line (e-mail) printed, below the memo's design height of 52
-  } casos[] = {{8, 7, false, false, true, false},
-               {12, 7, true, false, false, false},
-               {12, 10, true, true, false, false},
-               {8, 12, false, true, true, false},
-               {8, 7, false, true, true, true}};
+    bool nomeMuitoLongo;     // a name that alone passes the box's bottom
+  } casos[] = {{8, 7, false, false, false, true, false, false},  {12, 7, true, false, false, false, false, false},
+               {12, 10, true, true, false, false, false, false}, {8, 12, false, true, false, true, false, false},
+               {8, 7, false, true, false, true, true, false},    {8, 7, false, false, true, true, false, false},
+               {12, 7, true, false, true, false, false, false},  {16, 7, true, false, true, false, false, true},
+               {16, 7, true, false, false, false, false, true}};
   for (const auto& c : casos) {
-    SCOPED_TRACE(std::to_string(c.tamanhoNome) + "/" + std::to_string(c.tamanhoEndereco));
+    SCOPED_TRACE(std::to_string(c.tamanhoNome) + "/" + std::to_string(c.tamanhoEndereco) + "/logo " +
+                 std::to_string(c.logo) + "/muito longo " + std::to_string(c.nomeMuitoLongo));
     Ambiente a;
     a.danfe->Fonte().TamanhoFonteRazaoSocial = c.tamanhoNome;
     a.danfe->Fonte().TamanhoFonteEndereco = c.tamanhoEndereco;
+    if (c.logo) a.danfe->Logo = arquivo.string();
     if (c.enderecoLongo) {
       a.danfe->Site = "www.exemplo-do-brasil-pecas-e-ferragens.com.br";
       a.danfe->Email = "vendas@exemplo.com.br";
@@ -1232,20 +1240,41 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     nfe::TNFe n = NotaSolta();
     n.Emit.xFant.clear();
     if (c.nomeLongo) n.Emit.xNome = longo;
+    if (c.nomeMuitoLongo) n.Emit.xNome = longo + " " + longo + " " + longo;
     if (c.enderecoLongo) n.Emit.EnderEmit.xCpl = "Bloco B Sala 1204 Edificio Centro Empresarial";
     const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
     const auto* nome = Texto(p, n.Emit.xNome.substr(0, 12));
-    const auto* endereco = Texto(p, "Rua das Flores");
-    ASSERT_TRUE(nome && endereco);
+    ASSERT_TRUE(nome);
     const double topoQuadro = nome->rect.y - px96(18);
+    const double fundoQuadro = topoQuadro + px96(117);
     const double fimNome = nome->rect.y + nome->lines.size() * nome->lineHeight;
+    EXPECT_LE(fimNome, fundoQuadro + 1e-6);
+    const report::ImageOp* logo = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 60) logo = i;
+    if (!c.logo) EXPECT_FALSE(logo);
+    else if (!c.nomeMuitoLongo) ASSERT_TRUE(logo);
+    if (logo) {
+      EXPECT_GE(logo->rect.y, fimNome - 1e-6);  // never under the name's lines
+      EXPECT_LE(logo->rect.y + logo->rect.h, fundoQuadro + 1e-6);
+      if (c.enderecoNoDesenho) EXPECT_NEAR(logo->rect.y - topoQuadro, px96(48), 1e-6);
+    }
+    if (c.nomeMuitoLongo) {
+      // The name fills the box to its bottom: nothing of the address is left.
+      EXPECT_GT(fimNome, fundoQuadro - nome->lineHeight - 1e-6);
+      EXPECT_FALSE(Texto(p, "Rua das Flores"));
+      continue;
+    }
+    const auto* endereco = Texto(p, "Rua das Flores");
+    ASSERT_TRUE(endereco);
     if (c.enderecoNoDesenho) {
       EXPECT_NEAR(endereco->rect.y - topoQuadro, px96(50), 1e-6);
     } else {
       ASSERT_GT(nome->lines.size() * nome->lineHeight, px96(32));  // the name outgrows its memo
       EXPECT_GE(endereco->rect.y, fimNome - 1e-6);
     }
-    EXPECT_LE(endereco->rect.y + endereco->lines.size() * endereco->lineHeight, topoQuadro + px96(117) + 1e-6);
+    EXPECT_LE(endereco->rect.y + endereco->lines.size() * endereco->lineHeight, fundoQuadro + 1e-6);
     if (c.emailImpresso) {
       EXPECT_EQ(endereco->lines.back(), a.danfe->Email);
       EXPECT_GT(endereco->lines.size() * endereco->lineHeight, px96(52));

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -486,11 +487,16 @@ TEST(Retrato, FormularioContinuoImprimeSoOsDados) {
     for (const char* dado : {"Nº 000.001.234", "ELETRÔNICA", "Cliente & Filhos Ltda", "3526 0311"})
       EXPECT_TRUE(Contem(textos, dado)) << dado;
   }
-  // The barcode stub's frame is not among the pre-printed parts: its line
-  // beside "NF-e" (at 447) still prints on continuous paper.
+  // The barcode stub is not among the pre-printed parts: its frame, its line
+  // beside "NF-e" (at 447), its statement, captions and "NF-e" still print on
+  // continuous paper.
   a.danfe->PosCanhotoLayout = prlBarra;
   TfrlDANFeRLRetrato f(*a.danfe, n, true);
   const report::Page p = f.Gerar().pages.at(0);
+  auto textos = TextosDaPagina(p);
+  for (const char* doCanhoto : {"RECEBEMOS DE", "DATA DE RECEBIMENTO", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"})
+    EXPECT_TRUE(Contem(textos, doCanhoto)) << doCanhoto;
+  EXPECT_NE(std::find(textos.begin(), textos.end(), "NF-e"), textos.end());
   const double x = a.danfe->MargemEsquerda() + report::px96(447);
   bool linha = false;
   for (const auto& op : p.ops)
