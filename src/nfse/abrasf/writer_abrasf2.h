@@ -205,9 +205,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarGrupoValores();
   void GerarCodigosServico(dfe::TFiscXmlNode* n);
   void GerarServicoNacional(dfe::TFiscXmlNode* n);
-  // The intermediary after the taker (none without its name and CPF/CNPJ);
-  // the foreign taker's address in place of Endereco (a taker of
-  // municipality 9999999; none in the base layout).
+  // The intermediary after the taker (none without its name and CPF/CNPJ).
   virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico();
   // The RPS group (none without an RPS number) and the construction work
   // (none without its code or record).
@@ -215,7 +213,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The declaration's identifier by the layout's switches ("Dec_" + the RPS by default).
   std::string IdentificadorDeclaracao() const;
   dfe::TFiscXmlNodePtr GerarConstrucaoCivil();
-  virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
+  // The taker's foreign address in the 2.04 layout (a taker of another country).
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior();
   dfe::TFiscXmlNodePtr GerarListaServicos();
   dfe::TFiscXmlNodePtr GerarValoresServico();
   virtual dfe::TFiscXmlNodePtr GerarPrestador();

@@ -41,6 +41,16 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarPrestador() {
   return prest;
 }
 
+// The taker's foreign address: none without the street.
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarEnderecoExterior() {
+  const auto& e = NFSe.Tomador.Endereco;
+  if (e.Endereco.empty()) return nullptr;
+  auto x = CreateElement("EnderecoExterior");
+  Campo(x.get(), tcInt, "#38", "CodigoPais", 4, 4, 0, static_cast<long long>(e.CodigoPais), "Código do País");
+  Campo(x.get(), tcStr, "#39", "EnderecoCompletoExterior", 1, 255, 0, e.Endereco, "Logradouro");
+  return x;
+}
+
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   const auto& t = NFSe.Tomador;
   const auto& id = t.IdentificacaoTomador;
@@ -63,10 +73,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(tom.get(), tcStr, "#38", "NifTomador", 1, 40, 1, id.Nif);
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
   const auto& e = t.Endereco;
-  auto exterior = e.CodigoMunicipio == "9999999" ? GerarEnderecoExterior() : nullptr;
-  if (exterior) {
-    tom->AppendChild(std::move(exterior));
-  } else if (GruposNacionais && e.CodigoPais != 0 && e.CodigoPais != 1058) {
+  if (GruposNacionais && e.CodigoPais != 0 && e.CodigoPais != 1058) {
     // A taker abroad: its foreign address, the country as its ISO code.
     if (!e.Endereco.empty()) {
       auto x = CreateElement("EnderecoExterior");
@@ -82,13 +89,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     }
   } else if (VersaoNFSe == ve204 && e.CodigoPais != 0 && e.CodigoPais != 1058) {
     // The 2.04 layout's foreign address for a taker of another country (a
-    // country not given counts as Brazil); none without the street.
-    if (!e.Endereco.empty()) {
-      auto x = CreateElement("EnderecoExterior");
-      Campo(x.get(), tcInt, "#38", "CodigoPais", 4, 4, 0, static_cast<long long>(e.CodigoPais), "Código do País");
-      Campo(x.get(), tcStr, "#39", "EnderecoCompletoExterior", 1, 255, 0, e.Endereco, "Logradouro");
-      tom->AppendChild(std::move(x));
-    }
+    // country not given counts as Brazil), the layout's own group.
+    if (auto x = GerarEnderecoExterior()) tom->AppendChild(std::move(x));
   } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
              !e.UF.empty() || !e.CEP.empty()) {
     auto end = CreateElement("Endereco");

@@ -1,5 +1,7 @@
 #include "nfse/provider/provider_proprio.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "dfe/component/fisc_dfe.h"
@@ -70,8 +72,15 @@ std::string TFiscNFSeProviderProprio::PrepararRpsProprio(TNotaFiscal& nota, bool
                                                    const std::string& prefixo2) {
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
   nota.GerarXML();
-  std::string x = ConverterQuebraDeLinha(RetirarDeclaracaoXml(nota.XmlRps), "");
-  x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
+  // An RPS that already declares UTF-8 keeps its own declaration; any other
+  // gives way to the UTF-8 one.
+  std::string cab = nota.XmlRps.substr(0, 50);
+  std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char c) { return std::tolower(c); });
+  const size_t enc = cab.find("encoding");
+  const bool utf8 = enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos;
+  std::string x = utf8 ? nota.XmlRps
+                       : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RetirarDeclaracaoXml(nota.XmlRps);
+  x = ConverterQuebraDeLinha(x, "");
   // A signing failure is the certificate facade's exception: it reaches the
   // caller as raised.
   if (assinar) {

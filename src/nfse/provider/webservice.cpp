@@ -573,10 +573,16 @@ std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TPart
     if (livre) break;
     if (tentativa == 16) throw dfe::EFiscDFeException("Não foi possível montar o formulário do envio (separador repetido).");
   }
+  // Between double quotation marks, an inner one doubled.
+  const auto aspas = [](const std::string& v) {
+    std::string q = "\"";
+    for (char c : v) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+  };
   std::string s;
   for (const TParte& p : partes) {
-    s += "--" + FPBound + "\r\nContent-Disposition: form-data; name=\"" + p.nome + "\"";
-    if (!p.arquivo.empty()) s += "; filename=\"" + p.arquivo + "\"";
+    s += "--" + FPBound + "\r\nContent-Disposition: form-data; name=" + aspas(p.nome);
+    if (!p.arquivo.empty()) s += "; filename=" + aspas(p.arquivo);
     s += "\r\n";
     if (!p.tipo.empty()) s += "Content-Type: " + p.tipo + "\r\n";
     s += "\r\n" + p.conteudo + "\r\n";

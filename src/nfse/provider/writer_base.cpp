@@ -162,22 +162,25 @@ std::string DescricaoServicoDaTabela(const dfe::TMemIniFile& tabela, const std::
 
 }  // namespace
 
-void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, dfe::TMemIniFile& tabela) {
+bool CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, dfe::TMemIniFile& tabela) {
+  bool doArquivo = false;
   if (texto.empty()) {
     const std::string arq = dfe::texto::TrimFisc(provedor.ConfigGeral().IniTabServicos);
     std::error_code ec;
     if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) {
       texto = LerArquivoTexto(arq);
+      doArquivo = true;
       // A table saved in the Windows code page keeps its accents.
       if (!dfe::texto::Utf8Valido(texto)) texto = dfe::texto::Win1252ParaUtf8(texto);
     }
   }
   tabela.SetText(texto);
+  return doArquivo;
 }
 
 void TNFSeRClass::CarregarParamsTab(bool soUmaVez) {
   if (soUmaVez && FIniTabCarregada) return;
-  CarregarTabelaServicos(FpAOwner, ParamsTab, FIniTab);
+  FIniTabDeArquivo = CarregarTabelaServicos(FpAOwner, ParamsTab, FIniTab);
   FIniTabCarregada = true;
 }
 
@@ -284,6 +287,8 @@ std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
   // The readers load the table first (their LerXml); one never loaded and
   // never given has no description.
   if (!FIniTabCarregada && ParamsTab.empty()) return {};
+  // The named file, even an empty one, stands in place of the built-in table.
+  if (FIniTabDeArquivo && ParamsTab.empty()) return {};
   // The table is read again from its text at every lookup.
   FIniTab.SetText(ParamsTab);
   return DescricaoServicoDaTabela(FIniTab, ParamsTab, codigo);

@@ -303,13 +303,17 @@ class TNFSeRClass {
   TIBSCBSDPS* FpIBSCBS = nullptr;
   dfe::TMemIniFile FIniTab;
   bool FIniTabCarregada = false;
+  // The table came from the file the provider names (an empty file is an
+  // empty table, not the built-in one).
+  bool FIniTabDeArquivo = false;
   IFiscNFSeXProvider& FpAOwner;
   dfe::TFiscXmlDocument FDocument;
 };
 
 // The service-description table (INI text: [digits] Descricao=...): the
-// given text, else the file the provider names (missing: empty).
-void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, dfe::TMemIniFile& tabela);
+// given text, else the file the provider names (missing: empty). True when
+// the text was read from that file.
+bool CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, dfe::TMemIniFile& tabela);
 
 // Child element by local name (letter case counts), or null.
 const dfe::TFiscXmlNode* Filho(const dfe::TFiscXmlNode* n, std::string_view nome);

@@ -189,10 +189,8 @@ void TOwnLayoutProvider::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse&)
   }
 }
 
-// A layout without a message of its own for the send: nothing to send.
-void TOwnLayoutProvider::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse&) {
-  r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-}
+// A layout without a message of its own for the send writes nothing here.
+void TOwnLayoutProvider::GerarMsgDadosEmitir(TNFSeEmiteResponse&, const TNFSeParamsResponse&) {}
 // The slots a layout overrides to offer a service; refused here.
 void TOwnLayoutProvider::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   TFiscNFSeProviderProprio::Preparar(TServicoNFSe::ConsultaSituacao, r);

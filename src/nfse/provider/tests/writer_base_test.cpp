@@ -12,6 +12,7 @@
 #include "nfse/component/provider_manager.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/reference_data.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::nfse {
@@ -37,6 +38,7 @@ class TEscritorBase : public TNFSeWClass {
 class TLeitorBase : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
+  using TNFSeRClass::CarregarParamsTab;
   bool LerXml() override { return false; }
 };
 
@@ -203,6 +205,32 @@ TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
   EXPECT_EQ(proprio.ObterDescricaoServico("01.07"), "Outra");
 }
 
+
+// An empty table file named in the settings: the reader reads that file and
+// finds no description; the writer, given no text, keeps the reference lists.
+TEST_F(NFSeWriterBase, AnEmptyServiceTableFileEmptiesTheReadersTableOnly) {
+  QUINVO_SKIP_WITHOUT_DATA("servicos-lc116.tsv");
+  const auto pasta = Saida() / "writer-base-ini-vazia" / std::to_string(::getpid());
+  std::filesystem::create_directories(pasta);
+  const auto arq = pasta / "servicos.ini";
+  std::ofstream(arq, std::ios::binary).close();
+  c_->Configuracoes().Arquivos().SetIniTabServicos(" " + arq.string() + " ");
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  p_ = TFiscNFSeXProvider::Criar<TProvedorBase>(*c_);
+  ASSERT_NE(p_, nullptr);
+  TLeitorBase r(n_, *p_);
+  r.CarregarParamsTab(true);
+  EXPECT_EQ(r.ObterDescricaoServico("01.01"), "");
+  EXPECT_EQ(r.NormatizarItemListaServico("10101"), "10.10");
+  TEscritorBase w(n_, *p_);
+  w.CarregarParamsTab(true);
+  EXPECT_EQ(w.ObterDescricaoServico("01.01"), "Análise e desenvolvimento de sistemas.");
+  // Without the file the reader has the reference lists too.
+  std::filesystem::remove(arq);
+  TLeitorBase sem(n_, *p_);
+  sem.CarregarParamsTab(true);
+  EXPECT_EQ(sem.ObterDescricaoServico("01.01"), "Análise e desenvolvimento de sistemas.");
+}
 
 TEST_F(NFSeWriterBase, ABaseWithoutItsLayoutNamesTheClassThatLacksIt) {
   TEscritorSemLayout w(n_, *p_);

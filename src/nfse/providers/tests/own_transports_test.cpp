@@ -113,6 +113,20 @@ TEST_F(NFSeTransportes, Multi1SendsItsFormInTheWindowsCodePage) {
   EXPECT_THAT(corpo, ::testing::HasSubstr("\r\n\r\n<lote>a\xEF\xBF\xBD\xEF\xBF\xBDo</lote>\r\n--" + w.Boundary() + "--"));
 }
 
+// A quotation mark in the file name (a batch number typed with one) is
+// doubled inside the quoted value, so the name cannot close it early.
+TEST_F(NFSeTransportes, Multi1DoublesAQuotationMarkInsideAQuotedValue) {
+  TChamada<TFiscNFSeXWebserviceMulti1> w(*c_, tmRecepcionar, mock_->Url("/t"), "POST", "text/xml");
+  w.Prefixo = "3\"1";
+  w.GerarNFSe({}, "<lote/>");
+  const std::string corpo = mock_->Pedidos().at(0)["body"];
+  const std::string b = w.Boundary();
+  EXPECT_EQ(corpo, "--" + b + "\r\nContent-Disposition: form-data; name=\"login\"\r\n\r\n" + kWSUser + "\r\n--" + b +
+                       "\r\nContent-Disposition: form-data; name=\"senha\"\r\n\r\n" + kWSSenha + "\r\n--" + b +
+                       "\r\nContent-Disposition: form-data; name=\"f1\"; filename=\"3\"\"1-env-lot.xml\"\r\n"
+                       "Content-Type: text/xml\r\n\r\n<lote/>\r\n--" + b + "--\r\n");
+}
+
 // A call made as "application/json": the form transports post their form
 // all the same; the mixed ones send the message as it is with that type.
 TEST_F(NFSeTransportes, OnlyTheMixedFormTransportsSendAJsonCallAsItIs) {
