@@ -82,15 +82,18 @@ std::vector<LinhaBoleto> BuscarBoletos(db::Connection& c, const BuscaRecebiveis&
 }
 
 std::vector<LinhaDuplicata> BuscarDuplicatas(db::Connection& c, const BuscaRecebiveis& b,
-                                             const std::function<void(const LinhaDuplicata&)>& cada) {
+                                             const std::function<void(const LinhaDuplicata&)>& cada,
+                                             const std::function<void()>& entre_linhas) {
   std::vector<LinhaDuplicata> out;
   for (const Registro& venda : Vendas(c, b)) {
+    if (entre_linhas) entre_linhas();
     const int numero_venda = venda.Int("NUMEROVENDA");
     const bool tem = PrimeiroRegistro(c, "SELECT 1 FROM CtrlFaturamento WHERE NumeroVenda = ? AND CodEmpresa = ? AND Cobranca = ?",
                                       {numero_venda, b.CodEmpresa, b.Cobranca})
                          .has_value();
     if (!tem) continue;
     for (const Registro& p : Registros(c, "SELECT * FROM VendasFatura WHERE NumeroVenda = ? ORDER BY NumeroFat", {numero_venda})) {
+      if (entre_linhas) entre_linhas();
       const std::string fat = p.Text("NUMEROFAT");
       if (std::any_of(out.begin(), out.end(),
                       [&](const LinhaDuplicata& d) { return d.CodEmpresa == b.CodEmpresa && d.NumeroFat == fat; }))

@@ -42,8 +42,11 @@ struct LinhaDuplicata {
 int NumeroNFDaFatura(const std::string& numero_fat);
 // The duplicate search: every installment of a sale that has a receivable
 // of the code, each company and NumeroFat once. `cada`, when given, gets each
-// row as it is found, so a caller keeps what was found before an error.
+// row as it is found, so a caller keeps what was found before an error;
+// `entre_linhas`, when given, runs before each sale and installment read (the
+// screen keeps its window responsive there), whether it is listed or not.
 std::vector<LinhaDuplicata> BuscarDuplicatas(db::Connection& c, const BuscaRecebiveis& busca,
-                                             const std::function<void(const LinhaDuplicata&)>& cada = {});
+                                             const std::function<void(const LinhaDuplicata&)>& cada = {},
+                                             const std::function<void()>& entre_linhas = {});
 
 }  // namespace quinvo::billing

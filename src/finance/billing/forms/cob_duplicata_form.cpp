@@ -157,11 +157,14 @@ void TCobDuplicataForm1::BitBtn1Click() {
     t->FieldByName("UmaVia")->SetAsString(l.UmaVia);
     t->FieldByName("Imprimir")->SetAsString(l.Imprimir);
     t->Post();
+  };
+  // Between rows the window keeps answering, over sales left out as well.
+  auto entre_linhas = [] {
     if (ui::Application) ui::Application->ProcessMessages();
   };
   try {
     core::TEsperaScope espera;
-    BuscarDuplicatas(*MD->ZConnection1, b, acrescenta);
+    BuscarDuplicatas(*MD->ZConnection1, b, acrescenta, entre_linhas);
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível gerar a listagem de duplicatas\r\r") + e.what());
   }

@@ -78,6 +78,34 @@ TEST_F(PreImpressoTest, SlipFieldsAtTheirPlacesCutToTheirWidth) {
   EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BE' AND RemessaGerada = 'N'"), 2);
 }
 
+// The duplicate search gives the screen its pause before every sale and every
+// installment it reads, the sales of another kind and the rows left out
+// included, so a long range keeps the window answering to its end.
+TEST_F(PreImpressoTest, DuplicateSearchPausesOnEveryRowRead) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {10.0, 20.0}, "D");
+  Venda(2, 1002, 1, {30.0}, "B");  // another kind: read, not listed
+  Venda(3, 1003, 1, {40.0}, "D");
+  BuscaRecebiveis b;
+  b.CodEmpresa = 1;
+  b.DoNumero = "1";
+  b.AteNumero = "9999";
+  b.Cobranca = "D";
+  int pausas = 0;
+  std::vector<int> listadas_na_pausa;
+  size_t listadas = 0;
+  const auto linhas = BuscarDuplicatas(
+      Conn(), b, [&](const LinhaDuplicata&) { ++listadas; },
+      [&] {
+        ++pausas;
+        listadas_na_pausa.push_back(static_cast<int>(listadas));
+      });
+  ASSERT_EQ(linhas.size(), 3u);
+  // sale 1, its two installments, sale 2, sale 3, its installment
+  EXPECT_EQ(pausas, 6);
+  EXPECT_EQ(listadas_na_pausa, (std::vector<int>{0, 0, 1, 2, 2, 2}));
+}
+
 TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   Cliente(1, "CLIENTE UM", "12.345.678/0001-95");
   Venda(1, 1234, 1, {1234.56, 10.0}, "D");

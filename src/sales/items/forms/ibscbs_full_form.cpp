@@ -418,9 +418,12 @@ void TVendasCSTIBSCBSISForm1::LigaCalculos() {
 }
 
 void TVendasCSTIBSCBSISForm1::Edit23Change() {
-  const std::string t = TextoNumericoRT(Edit[23]->Text());
-  if (t.empty()) return;
-  const auto p = N::TryParse(t);
+  const std::string bruto = Edit[23]->Text();
+  if (text::Trim(bruto).empty()) return;
+  // A blank kept beside the digits is no number: the box warns until it is gone.
+  const bool brancos = bruto.find_first_of(" \t") != std::string::npos;
+  const std::string t = brancos ? bruto : TextoNumericoRT(bruto);
+  const auto p = brancos ? std::nullopt : N::TryParse(t);
   if (!p) throw Exception(convert::InvalidValueMessage(t, convert::Expected::Number));
   if (*p > N()) Edit[24]->SetText(N::Divide(Valor(Edit_vlBCIBSCBS->Text()) * *p, N(100)).Format(2));
 }

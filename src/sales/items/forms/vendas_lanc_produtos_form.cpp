@@ -667,8 +667,9 @@ void TVendasLancProdutosForm1::ComAssistenteOculto(
     std::vector<std::pair<TControl *, bool>> &ocultos;
     std::vector<std::pair<TBitBtn *, bool>> &desativados;
     ~Volta() {
-      for (auto &[b, v] : ocultos)
-        b->SetVisible(v);
+      // The wizard's buttons all come back, whatever the page had hidden.
+      for (auto &o : ocultos)
+        o.first->SetVisible(true);
       for (auto &[b, v] : desativados)
         b->SetEnabled(v);
     }

@@ -361,7 +361,8 @@ TEST_F(IBSCBSCompletoTest, AStoredItemWithoutABaseReopensWithZero) {
 // nothing in a box without the filter; the dialog stays open either way.
 // The CBS deferral % typed key by key: the share of the base follows each
 // text that reads as a number ("2," on the way to "2,5" is 2), and only a
-// text that is no number, a letter typed, raises the invalid-number error.
+// text that is no number, a letter or a blank typed, raises the invalid-number
+// error.
 TEST_F(IBSCBSCompletoTest, TheCBSDeferralTypedKeyByKey) {
   struct Caso {
     const char* teclas;
@@ -369,7 +370,7 @@ TEST_F(IBSCBSCompletoTest, TheCBSDeferralTypedKeyByKey) {
     size_t erros;
   };
   for (const Caso& c : {Caso{"2,5", "25,00", 0}, Caso{"2.5", "25,00", 0}, Caso{"2,", "20,00", 0},
-                        Caso{"1a", "10,00", 1}}) {
+                        Caso{"1a", "10,00", 1}, Caso{"2 ", "20,00", 1}, Caso{"2 5", "20,00", 2}}) {
     ScriptedDialogs s;
     Abre(
         [&](TVendasCSTIBSCBSISForm1& f) {

@@ -1435,7 +1435,8 @@ TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
     EXPECT_FALSE(lancar_ativo);
     EXPECT_TRUE(sobreposicao);
     EXPECT_EQ(coberto, &hub);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(botoes[static_cast<size_t>(i)]->Visible(), i != 1) << i;
+    // The five are shown again, on success and on failure alike.
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(botoes[static_cast<size_t>(i)]->Visible()) << i;
     EXPECT_TRUE(f->BitBtn1->Enabled());
     EXPECT_EQ(core::Transparencia1Form1, nullptr);
     EXPECT_EQ(descricao_no_dialogo, "");
@@ -1642,7 +1643,8 @@ TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOve
     s.ExpectAllUsed();
     EXPECT_EQ(visiveis, std::vector<bool>(5, false));
     EXPECT_TRUE(sobreposicao);
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(botoes[static_cast<size_t>(k)]->Visible(), k != 1) << k;
+    // All five come back, EXCLUIR PRODUTO too though the page had hidden it.
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(botoes[static_cast<size_t>(k)]->Visible()) << k;
     EXPECT_EQ(core::Transparencia1Form1, nullptr);
     auto st = md_->FDConnection1->Prepare("SELECT cAtivSN FROM VendasItensIBSCBS");
     st->Execute();
@@ -1703,7 +1705,8 @@ TEST_F(LancProdutosTest, TheIbsCbsCommandsAnswerWithoutAnItemAndHideTheWizardsBu
   s.ExpectAllUsed();
   EXPECT_EQ(visiveis, std::vector<bool>(5, false));
   EXPECT_TRUE(sobreposicao);
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(botoes[static_cast<size_t>(k)]->Visible(), k != 1) << k;
+  // All five come back, EXCLUIR PRODUTO too though the page had hidden it.
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(botoes[static_cast<size_t>(k)]->Visible()) << k;
   EXPECT_EQ(core::Transparencia1Form1, nullptr);
 }
 
