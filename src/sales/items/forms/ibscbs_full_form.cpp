@@ -657,7 +657,8 @@ void TVendasCSTIBSCBSISForm1::Carrega() {
     if (banco_)
       MostraPadraoIBSCBSNCM(*banco_, item_.NCM,
                             {DBLookupComboBox_CTSIBSCBS, ZQuery_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib, ZQuery_CSTcClassTrib,
-                             [this] { CarregaClassificacoes(); }, Edit[8], Edit[15], Edit[22]});
+                             Edit[8], Edit[15], Edit[22]},
+                            [this] { CarregaClassificacoes(); });
   } else {
     if (const db::Value* id = Coluna(ibscbs, "ID_CST"); id && !id->IsNull())
       EscolhePorID(DBLookupComboBox_CTSIBSCBS, ZQuery_CTSIBSCBS, static_cast<int>(id->ToDouble()));

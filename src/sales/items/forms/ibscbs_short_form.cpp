@@ -168,11 +168,12 @@ void EscolhePorID(TComboBox* combo, const std::vector<OpcaoCredPres>& lista, int
   EscolheLinha(combo, lista, id);
 }
 
-void MostraPadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm, const CaixasPadraoNCM& c) {
+void MostraPadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm, const CaixasPadraoNCM& c,
+                           const std::function<void()>& carrega_classes) {
   const auto p = LePadraoIBSCBSNCM(banco, ncm);
   if (!p) return;
   EscolhePorID(c.cst, c.csts, p->IDTabIBSCBS);
-  c.carrega_classes();
+  carrega_classes();
   EscolhePorID(c.classificacao, c.classes, p->IDTabcClassTrib);
   c.ibs_uf->SetText(N::FromDouble(p->AliquotaIBSUF).Format(2));
   c.ibs_mun->SetText(N::FromDouble(p->AliquotaIBSMun).Format(2));
@@ -193,7 +194,8 @@ void TVendasCSTIBSCBSISResumidoForm1::FormShow() {
     if (banco_)
       MostraPadraoIBSCBSNCM(*banco_, item_.NCM,
                             {DBLookupComboBox_CTSIBSCBS, ZQuery_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib, ZQuery_CSTcClassTrib,
-                             [this] { CarregaClassificacoes(); }, Edit_aliqIBSUF, Edit_aliqIBSMun, Edit_aliqCBS});
+                             Edit_aliqIBSUF, Edit_aliqIBSMun, Edit_aliqCBS},
+                            [this] { CarregaClassificacoes(); });
   } else {
     auto valor = [&](const char* coluna) -> const db::Value* {
       for (const auto& [c, v] : linha)

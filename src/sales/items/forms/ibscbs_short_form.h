@@ -87,17 +87,18 @@ void EscolhePorID(ui::TComboBox* combo, const std::vector<OpcaoClassTrib>& lista
 void EscolhePorID(ui::TComboBox* combo, const std::vector<OpcaoCredPres>& lista, int id);
 
 // What an IBS/CBS dialog shows of the item's NCM defaults: the CST and the
-// classification chosen (the classification list loaded between the two) and
-// the three rates with two decimals. Nothing when the NCM has no default.
+// classification chosen (`carrega_classes` loads the classification list
+// between the two) and the three rates with two decimals. Nothing when the
+// NCM has no default.
 struct CaixasPadraoNCM {
   ui::TComboBox* cst;
   const std::vector<OpcaoCSTIBSCBS>& csts;
   ui::TComboBox* classificacao;
   const std::vector<OpcaoClassTrib>& classes;
-  std::function<void()> carrega_classes;
   ui::TEdit *ibs_uf, *ibs_mun, *cbs;
 };
-void MostraPadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm, const CaixasPadraoNCM& c);
+void MostraPadraoIBSCBSNCM(db::Connection& banco, const std::string& ncm, const CaixasPadraoNCM& c,
+                           const std::function<void()>& carrega_classes);
 
 // The frame of both IBS/CBS commands: no item refuses; otherwise the items
 // recalculated, the current item found again by its keys and shown by
