@@ -236,7 +236,9 @@ bool TRetornoEnvio_Credisis::LerRetorno(TFiscBoletoRetornoWS& r) {
       r.DadosRet.TituloRet.LinhaDig = r.DadosRet.IDBoleto.LinhaDig;
       r.DadosRet.TituloRet.NossoNumero = r.DadosRet.IDBoleto.NossoNum;
       const std::string limite = campo(g, "dataLimitePagamento");
-      r.DadosRet.TituloRet.DataLimitePagto = limite.empty() ? 0 : wsjson::LerData(limite);
+      // Year, month and day at their places in "yyyy-mm-dd"; a text that
+      // does not read so ends the reading.
+      r.DadosRet.TituloRet.DataLimitePagto = limite.empty() ? 0 : wsjson::LerDataAnoMesDia(limite);
       if (!limite.empty() && r.DadosRet.TituloRet.DataLimitePagto == 0) return false;
       r.CodRetorno = campo(g, "code");
       r.DadosRet.Excecao = campo(g, "message");

@@ -1,5 +1,7 @@
 #include "boleto/ws/cresol.h"
 
+#include <cstdint>
+
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
@@ -26,6 +28,12 @@ std::string Aberto(const std::string& guardado) {
 }
 
 std::string Id(const TFiscTitulo* t) { return t ? text::OnlyDigits(t->NossoNumeroCorrespondente) : std::string(); }
+
+// A text as a signed 32-bit integer, `padrao` when it is not one.
+long long Inteiro32(const std::string& s, long long padrao) {
+  const long long v = wstexto::Inteiro(s, padrao);
+  return v >= INT32_MIN && v <= INT32_MAX ? v : padrao;
+}
 
 }  // namespace
 
@@ -106,8 +114,7 @@ std::string TBoletoW_Cresol::GerarInclusao() {
   TFiscTitulo& t = *FTitulo;
   ojson j;
   j["idEmissao"] = 2;
-  const std::string esp = text::Trim(t.EspecieDoc);
-  j["idEspecie"] = !esp.empty() && esp.size() < 9 && text::AllDigits(esp) ? std::stoi(esp) : 2;
+  j["idEspecie"] = Inteiro32(t.EspecieDoc, 2);
   const std::string doc = text::UpperAscii(text::LettersAndDigits(t.Sacado.CNPJCPF));
   j["tipoPagador"] = doc.size() == 11 ? "0" : "1";
   j["docPagador"] = doc;
@@ -116,8 +123,7 @@ std::string TBoletoW_Cresol::GerarInclusao() {
   j["pagadorEndereco"] = t.Sacado.Logradouro;
   j["pagadorEnderecoNumero"] = t.Sacado.Numero;
   j["pagadorBairro"] = t.Sacado.Bairro;
-  const std::string cep = text::Trim(t.Sacado.CEP);
-  j["pagadorCep"] = !cep.empty() && cep.size() < 10 && text::AllDigits(cep) ? std::stoll(cep) : 0;
+  j["pagadorCep"] = Inteiro32(t.Sacado.CEP, 0);
   j["pagadorCidade"] = t.Sacado.Cidade;
   j["pagadorUf"] = t.Sacado.UF;
   j["numeroDocumento"] = t.NumeroDocumento;
@@ -140,8 +146,7 @@ void TBoletoW_Cresol::GerarJuros(ojson& j) {
     t.SetCodigoMora(t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia     ? "1"
                     : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ? "2"
                                                                           : "3");
-  const std::string cm = text::Trim(t.CodigoMora);
-  const int codigo = !cm.empty() && cm.size() < 9 && text::AllDigits(cm) ? std::stoi(cm) : 0;
+  const long long codigo = Inteiro32(t.CodigoMora, 0);
   if (codigo == 0 || codigo == 3) {
     j["cdTipoJuros"] = "ISENTO";
     j["valorJuros"] = 0;

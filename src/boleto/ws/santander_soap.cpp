@@ -44,9 +44,8 @@ void TBoletoW_Santander::Campo(const char* tag, int min, int max, const std::str
 void TBoletoW_Santander::GerarTicket() {
   std::string ticket;
   for (const std::string& l : FTitulo->Mensagem) ticket += (ticket.empty() ? "" : "\n") + l;
-  FGerador.Opcoes().SetQuebraLinha("\n");
+  // The writer's own options: its line-break text (none) takes the breaks out.
   Campo("ticket", 1, 256, ticket);
-  FGerador.Opcoes().SetQuebraLinha("");
 }
 
 void TBoletoW_Santander::GerarDados() {

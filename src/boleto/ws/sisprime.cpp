@@ -195,7 +195,8 @@ bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS, in
   if (texto.size() > 1 && texto.front() == '[' && texto.back() == ']') texto = texto.substr(1, texto.size() - 2);
   const json j = ObjetoOuErro(texto);
   try {
-    ARetornoWS.JSON = j.dump();
+    // The text as the bank sent it, its members in their order.
+    ARetornoWS.JSON = CompactJsonKeepingOrder(texto);
     if (Texto(j, "status_retorno") != "0") {
       Rejeicao(ARetornoWS, Texto(j, "status_retorno"), Texto(j, "descricao"));
       for (const json& e : Lista(j, "inconsistencias"))

@@ -3,6 +3,7 @@
 
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/tests/api_fixture.h"
+#include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -135,6 +136,24 @@ TEST_F(CredisisTest, AnEmptyRegistrationAnswerElementIsStillTheRegistrationAnswe
   double_->Cenario({{"routes", {{"POST /v2/ws", {{"status", 200}, {"body", resposta}, {"type", "text/xml"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Sacado.CNPJCPF, "antes");
+}
+
+TEST_F(CredisisTest, TheInstructionLinesStaySeparateAndADayFirstLimitDateEndsTheReading) {
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.Mensagem = {"NAO RECEBER APOS O VENCIMENTO", "MULTA DE 2%"};
+  const std::string resposta = text::ReplaceAll(kResposta, "2026-03-12", "12/03/2026");
+  double_->Cenario({{"routes", {{"POST /v2/ws", {{"status", 200}, {"body", resposta}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const std::string xml = double_->Pedidos().back()["body"];
+  // Two lines joined without their break would glue "VENCIMENTO" to "MULTA".
+  EXPECT_EQ(Tag(xml, "instrucao"), "NAO RECEBER APOS O VENCIMENTO\nMULTA DE 2%");
+  // The limit date is read as year, month and day at their places: a
+  // day-first text does not read, and what follows it is not read.
+  const auto& r = t.RetornoWeb();
+  EXPECT_EQ(r.DadosRet.ControleNegocial.OriRetorno, "991");
+  EXPECT_EQ(r.DadosRet.TituloRet.DataLimitePagto, 0);
+  EXPECT_EQ(r.CodRetorno, "");
+  EXPECT_EQ(r.DadosRet.Excecao, "");
 }
 
 TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {

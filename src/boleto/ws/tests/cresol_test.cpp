@@ -72,6 +72,24 @@ TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
 }
 
+TEST_F(CresolTest, TheSpeciesAndTheCepGoAsIntegersOrTheirDefaults) {
+  Rotas({{"POST /titulos/", {{"status", 200}, {"body", json::array({{{"id", 1}}})}}}});
+  const struct {
+    const char* especie;
+    const char* cep;
+    long long idEspecie, pagadorCep;
+  } casos[] = {{"DM", "12345-678", 2, 0}, {"12", "01310100", 12, 1310100}, {"-3", "-1", -3, -1}};
+  for (const auto& c : casos) {
+    TFiscTitulo& t = *b_.ListadeBoletos()[0];
+    t.EspecieDoc = c.especie;
+    t.Sacado.CEP = c.cep;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const json j = json::parse(double_->Pedidos().back()["body"].get<std::string>())[0];
+    EXPECT_EQ(j["idEspecie"], c.idEspecie) << c.especie;
+    EXPECT_EQ(j["pagadorCep"], c.pagadorCep) << c.cep;
+  }
+}
+
 TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
   Rotas({{"POST /titulos/", {{"status", 201}, {"body", {{"code", "E1"}, {"message", "duplicado"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));

@@ -107,6 +107,14 @@ TEST_F(SantanderSoapTest, ARegistrationWithoutDateTicketOrStationGoesOutWithItsA
   for (const char* tag : {"dtNsu", "nsu", "tpAmbiente"}) EXPECT_TRUE(AlertasDe(tag).empty()) << tag;
 }
 
+TEST_F(SantanderSoapTest, ATicketOfTwoLinesGoesAsOneText) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
+  b_.ListadeBoletos()[0]->Mensagem = {"TCK-AB", "CD"};
+  EXPECT_TRUE(b_.Enviar());
+  const std::string corpo = Pedido(0)["body"];
+  EXPECT_NE(corpo.find("<ticket>TCK-ABCD</ticket>"), std::string::npos) << corpo;
+}
+
 TEST_F(SantanderSoapTest, HomologationHasNoAddress) {
   b_.Configuracoes.WebService.VersaoDF = "1.2";
   b_.Configuracoes.WebService.EnderecosAPI.clear();

@@ -143,6 +143,8 @@ TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
     Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", c.corpo}}}});
     EXPECT_TRUE(ws_.Enviar(b_));
     EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes);
+    // The answer kept as the bank sent it, members in its order.
+    EXPECT_EQ(Retorno().JSON, c.corpo);
   }
   t.RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST /webservice/consultar-boleto",
