@@ -183,7 +183,7 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TFiscBoletoRetornoWS& r) {
   try {
     static const std::regex ns0(R"re( xmlns:ns0=("[^"]*"|'[^']*'))re");
     const std::string xml = std::regex_replace(text::ReplaceAll(FXml, "ns0:", ""), ns0, "");
-    const std::string resp = ExtrairXML(xml, "resposta");
+    const std::string resp = ExtrairGrupo(xml, "resposta").value_or(std::string());
     if (resp.empty()) return true;
     auto campo = [&](const char* tag) { return text::Trim(ExtrairXML(resp, tag)); };
     r.HTTPResultCode = FHTTPResultCode;

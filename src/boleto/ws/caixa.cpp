@@ -1,7 +1,10 @@
 #include "boleto/ws/caixa.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/conversao.h"
@@ -88,7 +91,7 @@ std::string TBoletoW_Caixa::DefinirAtributosEnvelope() {
 void TBoletoW_Caixa::DefinirServicoEAction() {
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   if (op == TOperacao::tpConsulta)
-    throw EFiscBoletoWSException(NaoImplementado("", "tpConsulta") + "utilizar tpConsultaDetalhe.");
+    throw std::runtime_error(NaoImplementado("", "tpConsulta") + "utilizar tpConsultaDetalhe.");
   const OperacaoCaixa* o = Operacao(op);
   TFiscBoletoWebServiceURL base(Boleto().Configuracoes.WebService);
   DefinirEnderecos(base, Boleto().Configuracoes.WebService, kBarramento);
@@ -128,10 +131,13 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
   std::string doc = std::to_string(InteiroEstrito(text::UpperAscii(text::LettersAndDigits(Boleto().Cedente.CNPJCPF))));
   doc = text::PadLeft(doc, 14, '0');
   if (!inclui) return codigo + nn + "00000000" + "000000000000000" + doc;
-  // Centavos of the amount, whole (64 bits: no amount overflows).
-  const long long centavos = static_cast<long long>(std::llround(static_cast<double>(FTitulo->ValorDocumento) / 100.0));
-  return codigo + nn + wsjson::Data(FTitulo->Vencimento, "ddmmyyyy") + text::PadLeft(std::to_string(centavos), 15, '0') +
-         doc;
+  // The digits of the amount with two decimals (its centavos), read as an
+  // integer: above 21474836.47 the conversion fails and nothing is sent.
+  const TFiscMoeda valor = FTitulo->ValorDocumento < 0 ? -FTitulo->ValorDocumento : FTitulo->ValorDocumento;
+  const std::string centavos = std::to_string((valor + 50) / 100);
+  if ((valor + 50) / 100 > std::numeric_limits<int32_t>::max())
+    throw EFiscBoletoWSException("'" + centavos + "' não é um valor inteiro válido");
+  return codigo + nn + wsjson::Data(FTitulo->Vencimento, "ddmmyyyy") + text::PadLeft(centavos, 15, '0') + doc;
 }
 
 // A value outside its declared size is written as it is; the generator
@@ -360,6 +366,10 @@ namespace {
 
 std::string Extrair(const std::string& xml, std::string_view tag, int item = 1) { return ExtrairXML(xml, tag, item); }
 std::string Texto(const std::string& g, std::string_view tag) { return text::Trim(Extrair(g, tag)); }
+// A group by its name as written (nothing when absent).
+std::string Grupo(const std::string& xml, std::string_view tag, int item = 1) {
+  return ExtrairGrupo(xml, tag, item).value_or(std::string());
+}
 long long Numero(const std::string& g, std::string_view tag) {
   const std::string d = text::OnlyDigits(Texto(g, tag));
   return d.empty() || d.size() > 18 ? 0 : std::stoll(d);
@@ -420,23 +430,14 @@ TFiscData DataHora(const std::string& g, std::string_view tag) {
   if (t[10] != 'T' && t[10] != 't' && !(t[10] == ' ' && t[2] == '/')) throw std::invalid_argument("data: " + t);
   return dia + Hora(t, 11);
 }
-// How many elements of a name the group holds (an empty one counts).
-int Ocorrencias(const std::string& g, std::string_view tag) {
-  const std::string u = text::UpperAscii(g);
-  const std::string abre = "<" + text::UpperAscii(tag);
-  int n = 0;
-  for (size_t i = u.find(abre); i != std::string::npos; i = u.find(abre, i + 1)) {
-    const char c = i + abre.size() < u.size() ? u[i + abre.size()] : '\0';
-    if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n') ++n;
-  }
-  return n;
-}
+// "yyyymmddhhnnss"; empty gives 0, any other text ends the reading.
 TFiscData DataHoraCompacta(const std::string& t) {
-  if (t.size() != 14 || !text::AllDigits(t)) return 0;
-  const Date d{std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)), std::stoi(t.substr(6, 2))};
-  if (!d.Valid()) return 0;
-  const int s = std::stoi(t.substr(8, 2)) * 3600 + std::stoi(t.substr(10, 2)) * 60 + std::stoi(t.substr(12, 2));
-  return static_cast<TFiscData>(d.Serial()) + s / 86400.0;
+  if (t.empty()) return 0;
+  if (t.size() != 14) throw std::invalid_argument("data: " + t);
+  const TFiscData dia = Dia(t, Digitos(t, 0, 4), Digitos(t, 4, 2), Digitos(t, 6, 2));
+  const int h = Digitos(t, 8, 2), m = Digitos(t, 10, 2), s = Digitos(t, 12, 2);
+  if (h > 23 || m > 59 || s > 59) throw std::invalid_argument("hora: " + t);
+  return dia + (h * 3600 + m * 60 + s) / 86400.0;
 }
 // A component conversion of a text; its fallback for an unknown one.
 template <class F>
@@ -480,7 +481,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     r.CodRetorno = Texto(xml, "COD_RETORNO");
     r.OriRetorno = Texto(xml, "ORIGEM_RETORNO");
     r.MsgRetorno = Texto(xml, "MSG_RETORNO");
-    const std::string h = Extrair(xml, "HEADER");
+    const std::string h = Grupo(xml, "HEADER");
     if (!h.empty()) {
       r.Header.Versao = Texto(h, "VERSAO");
       r.Header.Autenticacao = Texto(h, "AUTENTICACAO");
@@ -494,21 +495,21 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
       r.Header.Data_Hora = DataHoraCompacta(Texto(h, "DATA_HORA"));
       r.Header.Id_Processo = Texto(h, "ID_PROCESSO");
     }
-    const std::string d = Extrair(xml, "DADOS");
+    const std::string d = Grupo(xml, "DADOS");
     if (d.empty()) return true;
     TFiscBoletoDadosRet& dr = r.DadosRet;
     dr.Excecao = Texto(d, "EXCECAO");
-    const std::string cn = Extrair(d, "CONTROLE_NEGOCIAL");
+    const std::string cn = Grupo(d, "CONTROLE_NEGOCIAL");
     dr.ControleNegocial.OriRetorno = Texto(cn, "ORIGEM_RETORNO");
     dr.ControleNegocial.CodRetorno = Texto(cn, "COD_RETORNO");
     dr.ControleNegocial.NSU = Texto(cn, "NSU");
-    dr.ControleNegocial.Retorno = Texto(Extrair(cn, "MENSAGENS"), "RETORNO");
-    const std::string cp = Extrair(d, "COMPROVANTE");
+    dr.ControleNegocial.Retorno = Texto(Grupo(cn, "MENSAGENS"), "RETORNO");
+    const std::string cp = Grupo(d, "COMPROVANTE");
     dr.Comprovante.Data = Data(cp, "DATA");
     dr.Comprovante.Hora = Texto(cp, "HORA");
-    std::string b = Extrair(d, "INCLUI_BOLETO");
-    if (b.empty()) b = Extrair(d, "BAIXA_BOLETO");
-    if (b.empty()) b = Extrair(d, "ALTERA_BOLETO");
+    std::string b = Grupo(d, "INCLUI_BOLETO");
+    if (b.empty()) b = Grupo(d, "BAIXA_BOLETO");
+    if (b.empty()) b = Grupo(d, "ALTERA_BOLETO");
     if (!b.empty()) {
       dr.IDBoleto.CodBarras = Texto(b, "CODIGO_BARRAS");
       dr.IDBoleto.LinhaDig = Texto(b, "LINHA_DIGITAVEL");
@@ -516,7 +517,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
       dr.IDBoleto.URL = Texto(b, "URL");
       if (pix) dr.TituloRet.EMV = Texto(b, "QRCODE");
     }
-    const std::string t = Extrair(Extrair(d, "CONSULTA_BOLETO"), "TITULO");
+    const std::string t = Grupo(Grupo(d, "CONSULTA_BOLETO"), "TITULO");
     if (t.empty()) return true;
     TFiscBoletoTituloRet& tr = dr.TituloRet;
     const std::string situacao = Texto(t, "SITUACAO");
@@ -539,26 +540,26 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     tr.ValorPago = Moeda(t, "VALOR_PAGO");
     tr.DataCredito = tr.DataBaixa = DataHora(t, "DATA_HORA_PAGAMENTO");
     if (pix) tr.EMV = Texto(t, "QRCODE");
-    const std::string j = Extrair(t, "JUROS_MORA");
+    const std::string j = Grupo(t, "JUROS_MORA");
     tr.CodigoMoraJuros = Lido(conversao::StrToCodigoJuros, Texto(j, "TIPO"));
     tr.DataMoraJuros = Data(j, "DATA");
     tr.ValorMoraJuros = Moeda(j, tr.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia ? "VALOR" : "PERCENTUAL");
-    const std::string pv = Extrair(t, "POS_VENCIMENTO");
+    const std::string pv = Grupo(t, "POS_VENCIMENTO");
     tr.CodigoNegativacao = Lido(conversao::StrToCodigoNegativacao, Texto(pv, "ACAO"));
     tr.DiasDeProtesto = static_cast<int>(Numero(pv, "NUMERO_DIAS"));
-    const std::string pg = Extrair(t, "PAGADOR");
+    const std::string pg = Grupo(t, "PAGADOR");
     tr.Sacado.CNPJCPF = Documento(pg);
     tr.Sacado.NomeSacado = Nome(pg);
-    const std::string en = Extrair(pg, "ENDERECO");
+    const std::string en = Grupo(pg, "ENDERECO");
     tr.Sacado.Logradouro = Texto(en, "LOGRADOURO");
     tr.Sacado.Bairro = Texto(en, "BAIRRO");
     tr.Sacado.Cidade = Texto(en, "CIDADE");
     tr.Sacado.UF = Texto(en, "UF");
     tr.Sacado.CEP = Texto(en, "CEP");
-    const std::string av = Extrair(t, "SACADOR_AVALISTA");
+    const std::string av = Grupo(t, "SACADOR_AVALISTA");
     tr.SacadoAvalista.CNPJCPF = Documento(av);
     tr.SacadoAvalista.NomeAvalista = Nome(av);
-    const std::string mu = Extrair(t, "MULTA");
+    const std::string mu = Grupo(t, "MULTA");
     tr.DataMulta = Data(mu, "DATA");
     tr.PercentualMulta = Decimal(mu, "VALOR");
     tr.CodigoMulta = TFiscCodigoMulta::cmValorFixo;
@@ -566,9 +567,9 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
       tr.PercentualMulta = Decimal(mu, "PERCENTUAL");
       tr.CodigoMulta = TFiscCodigoMulta::cmPercentual;
     }
-    const std::string ds = Extrair(t, "DESCONTOS");
+    const std::string ds = Grupo(t, "DESCONTOS");
     for (int i = 1; i <= 2; ++i) {
-      const std::string de = Extrair(ds, "DESCONTO", i);
+      const std::string de = Grupo(ds, "DESCONTO", i);
       TFiscData& data = i == 1 ? tr.DataDesconto : tr.DataDesconto2;
       TFiscMoeda& valor = i == 1 ? tr.ValorDesconto : tr.ValorDesconto2;
       data = Data(de, "DATA");
@@ -581,13 +582,17 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
         if (!de.empty()) tr.CodigoDesconto = TFiscCodigoDesconto::cdPercentual;
       }
     }
-    const std::string fc = Extrair(Extrair(t, "FICHA_COMPENSACAO"), "MENSAGENS");
-    for (int i = 1, n = Ocorrencias(fc, "MENSAGEM"); i <= n; ++i) tr.Mensagem.push_back(text::Trim(Extrair(fc, "MENSAGEM", i)));
-    const std::string rp = Extrair(Extrair(t, "RECIBO_PAGADOR"), "MENSAGENS");
-    tr.Instrucao1 = text::Trim(Extrair(rp, "MENSAGEM", 1));
-    tr.Instrucao2 = text::Trim(Extrair(rp, "MENSAGEM", 2));
-    tr.Instrucao3 = text::Trim(Extrair(rp, "MENSAGEM", 3));
-    const std::string pa = Extrair(t, "PAGAMENTO");
+    const std::string fc = Grupo(Grupo(t, "FICHA_COMPENSACAO"), "MENSAGENS");
+    for (int i = 1;; ++i) {
+      const std::optional<std::string> m = ExtrairGrupo(fc, "MENSAGEM", i);
+      if (!m) break;
+      tr.Mensagem.push_back(text::Trim(*m));
+    }
+    const std::string rp = Grupo(Grupo(t, "RECIBO_PAGADOR"), "MENSAGENS");
+    tr.Instrucao1 = text::Trim(Grupo(rp, "MENSAGEM", 1));
+    tr.Instrucao2 = text::Trim(Grupo(rp, "MENSAGEM", 2));
+    tr.Instrucao3 = text::Trim(Grupo(rp, "MENSAGEM", 3));
+    const std::string pa = Grupo(t, "PAGAMENTO");
     tr.QtdePagamentoParcial = static_cast<int>(Numero(pa, "QUANTIDADE_PERMITIDA"));
     tr.TipoPagamento = Lido(conversao::StrToTipoPagamento, Texto(pa, "TIPO"));
     tr.ValorMinPagamento = Moeda(pa, "VALOR_MINIMO");

@@ -70,33 +70,51 @@ std::string DecodificarEntidadesXML(const std::string& xml) {
   return out;
 }
 
-// The content of the n-th element of that name (any case, no prefix), or "".
-std::string ExtrairXML(const std::string& xml, std::string_view tag, int item) {
-  const std::string u = text::UpperAscii(xml);
-  const std::string abre = "<" + text::UpperAscii(tag);
-  const std::string fecha = "</" + text::UpperAscii(tag) + ">";
+namespace {
+
+// The content of the item-th element `nome` of `busca` (the text as
+// searched; the content is taken from `xml`, of the same length), a start
+// tag being the name followed by one of `seguintes`; nothing when absent.
+std::optional<std::string> Elemento(const std::string& xml, const std::string& busca, const std::string& nome, int item,
+                                    std::string_view seguintes) {
+  const std::string abre = "<" + nome;
+  const std::string fecha = "</" + nome + ">";
   size_t pos = 0;
   for (int n = 1;; ++n) {
-    size_t i = u.find(abre, pos);
+    size_t i = busca.find(abre, pos);
     while (i != std::string::npos) {
-      const char c = i + abre.size() < u.size() ? u[i + abre.size()] : '\0';
-      if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n') break;
-      i = u.find(abre, i + 1);
+      const size_t seguinte = i + abre.size();
+      if (seguinte < busca.size() && seguintes.find(busca[seguinte]) != std::string_view::npos) break;
+      i = busca.find(abre, i + 1);
     }
-    if (i == std::string::npos) return {};
-    const size_t gt = u.find('>', i);
-    if (gt == std::string::npos) return {};
-    if (u[gt - 1] == '/') {
-      if (n == item) return {};
+    if (i == std::string::npos) return std::nullopt;
+    const size_t gt = busca.find('>', i);
+    if (gt == std::string::npos) return std::nullopt;
+    if (busca[gt - 1] == '/') {
+      // "<name/>": an element without content.
+      if (n == item) return std::string();
       pos = gt + 1;
       continue;
     }
-    const size_t f = u.find(fecha, gt);
-    if (f == std::string::npos) return {};
+    const size_t f = busca.find(fecha, gt);
+    if (f == std::string::npos) return std::nullopt;
     if (n == item) return xml.substr(gt + 1, f - gt - 1);
     pos = f + fecha.size();
   }
 }
+
+}  // namespace
+
+// The content of the n-th element of that name (any case, no prefix), or "".
+std::string ExtrairXML(const std::string& xml, std::string_view tag, int item) {
+  return Elemento(xml, text::UpperAscii(xml), text::UpperAscii(tag), item, std::string_view(">/ \t\r\n"))
+      .value_or(std::string());
+}
+
+std::optional<std::string> ExtrairGrupo(const std::string& xml, std::string_view tag, int item) {
+  return Elemento(xml, xml, std::string(tag), item, std::string_view(">: "));
+}
+
 TBoletoWSSOAP::TBoletoWSSOAP(TBoletoWSDispatcher& ws) : TBoletoWSClass(ws) {
   FTipoRegistro = "xml";
   FPSoapAction = conversao::OperacaoToStr(TOperacao::tpInclui);

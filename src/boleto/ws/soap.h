@@ -3,6 +3,7 @@
 // document through the XML writer, the envelope, endpoint, action and
 // authorization left to the bank, one POST with the component's client
 // certificate.
+#include <optional>
 #include <string>
 
 #include "boleto/ws/dispatcher.h"
@@ -61,6 +62,10 @@ class TRetornoEnvioSOAP : public TRetornoEnvioClass {
 // The content of the item-th element of that name (case ignored, the name
 // as written, prefix included), or "" when there is none.
 std::string ExtrairXML(const std::string& xml, std::string_view tag, int item = 1);
+// The reader's extraction of a group: the content of the item-th element of
+// that name matched with its case (a start tag is the name followed by ">",
+// a blank or ":"), or nothing when there is none.
+std::optional<std::string> ExtrairGrupo(const std::string& xml, std::string_view tag, int item = 1);
 // XML character references (&#NN; &#xNN; and the five named) replaced.
 std::string DecodificarEntidadesXML(const std::string& xml);
 

@@ -100,6 +100,26 @@ TEST_F(BancoBrasilSoapTest, ATokenAnswerWithoutATokenStillSendsTheRegistration) 
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().CodRetorno, "0");
 }
 
+TEST_F(BancoBrasilSoapTest, TheAnswerGroupByItsNameAsWrittenItsFieldsInAnyCase) {
+  const struct {
+    const char* de;
+    const char* para;
+    const char* codigo;  // CodRetorno read
+  } casos[] = {{"ns0:resposta", "ns0:Resposta", ""}, {"ns0:codigoRetornoPrograma", "ns0:CODIGORETORNOPROGRAMA", "0"}};
+  for (const auto& c : casos) {
+    std::string resposta = kResposta;
+    for (size_t p = resposta.find(c.de); p != std::string::npos; p = resposta.find(c.de, p + 1))
+      resposta.replace(p, std::string(c.de).size(), c.para);
+    double_->Cenario({{"routes",
+                       {{"POST /oauth/token", TokenOk()},
+                        {"POST /registrarBoleto", {{"status", 200}, {"body", resposta}, {"type", "text/xml"}}}}}});
+    TFiscTitulo& t = *b_.ListadeBoletos()[0];
+    EXPECT_TRUE(ws_.Enviar(b_)) << c.para;
+    EXPECT_EQ(t.RetornoWeb().CodRetorno, c.codigo) << c.para;
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, *c.codigo ? 200 : 0) << c.para;
+  }
+}
+
 TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
   Responder();
   const size_t antes = double_->Pedidos().size();

@@ -108,7 +108,7 @@ TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
   } casos[] = {
       {TOperacao::tpInclui, "1", 12345000, "0123456" "14000000000000001" "10022026" "000000000123450" "11222333000181"},
       {TOperacao::tpBaixa, "1", 12345000, "0123456" "14000000000000001" "00000000000000000000000" "11222333000181"},
-      {TOperacao::tpAltera, "14999999999999999", 1000000000000, "0123456" "14999999999999999" "10022026" "000010000000000" "11222333000181"},
+      {TOperacao::tpAltera, "14999999999999999", 214748364700, "0123456" "14999999999999999" "10022026" "000002147483647" "11222333000181"},
       {TOperacao::tpPIXCriar, "1", 1, ""},
   };
   for (const auto& c : casos) {
@@ -182,7 +182,16 @@ TEST_F(CaixaTest, TheKindOfDiscountComesFromTheDiscountsTheAnswerHolds) {
 TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   const size_t antes = double_->Pedidos().size();
-  EXPECT_EQ(FalhaEnvio(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
+  // A plain error, not the web-service layer's own.
+  std::string plano;
+  try {
+    ws_.Enviar(b_);
+  } catch (const EFiscBoletoWSException& e) {
+    ADD_FAILURE() << "the web-service layer's error: " << e.what();
+  } catch (const std::runtime_error& e) {
+    plano = e.what();
+  }
+  EXPECT_EQ(plano, "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
   b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
@@ -192,6 +201,10 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   EXPECT_EQ(FalhaEnvio(), "'12A' não é um valor inteiro válido");
   b_.Cedente.CodigoCedente = "";
   EXPECT_EQ(FalhaEnvio(), "'' não é um valor inteiro válido");
+  // Centavos beyond the 32-bit integer the digest reads them as.
+  b_.Cedente.CodigoCedente = "123456";
+  b_.ListadeBoletos()[0]->ValorDocumento = 214748364800;  // 21474836.48
+  EXPECT_EQ(FalhaEnvio(), "'2147483648' não é um valor inteiro válido");
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 
@@ -275,6 +288,41 @@ TEST(CaixaLeitor, AnEmptyMessageLineDoesNotEndTheList) {
   LeituraCaixa l("<MENSAGEM>DOIS</MENSAGEM>", "<MENSAGEM></MENSAGEM><MENSAGEM>TRES</MENSAGEM>");
   EXPECT_TRUE(l.lido);
   EXPECT_EQ(l.Titulo().Mensagem, (std::vector<std::string>{"UM", "", "TRES"}));
+}
+
+TEST(CaixaLeitor, AMalformedHeaderTimeEndsTheReadingBeforeTheData) {
+  for (const std::string quando : {"2026021109300", "2026-02-11T09", "20261311093000", "20260211253000"}) {
+    LeituraCaixa l("<DATA_HORA>20260211093000", "<DATA_HORA>" + quando);
+    const TFiscBoletoRetornoWS& r = l.b.ListadeBoletos()[0]->RetornoWeb();
+    EXPECT_FALSE(l.lido) << quando;
+    EXPECT_EQ(r.Header.Versao, "5.4") << quando;            // read before it
+    EXPECT_EQ(r.DadosRet.ControleNegocial.NSU, "") << quando;  // never reached
+  }
+  LeituraCaixa vazio("<DATA_HORA>20260211093000", "<DATA_HORA>");
+  EXPECT_TRUE(vazio.lido);
+  EXPECT_EQ(vazio.b.ListadeBoletos()[0]->RetornoWeb().Header.Data_Hora, 0);
+}
+
+TEST(CaixaLeitor, GroupsAreFoundByTheirNameAsWrittenFieldsInAnyCase) {
+  const struct {
+    const char* de;
+    const char* para;
+    const char* nsu;         // ControleNegocial.NSU
+    const char* documento;   // TituloRet.NumeroDocumento
+  } casos[] = {
+      {"<DADOS>", "<dados>", "", ""},
+      {"<CONTROLE_NEGOCIAL>", "<Controle_Negocial>", "", "D1"},
+      {"<CONSULTA_BOLETO>", "<consulta_boleto>", "77", ""},
+      {"<NSU>77</NSU>", "<nsu>77</nsu>", "77", "D1"},
+      {"<NUMERO_DOCUMENTO>D1</NUMERO_DOCUMENTO>", "<Numero_Documento>D1</Numero_Documento>", "77", "D1"},
+  };
+  for (const auto& c : casos) {
+    LeituraCaixa l(c.de, c.para);
+    const TFiscBoletoRetornoWS& r = l.b.ListadeBoletos()[0]->RetornoWeb();
+    EXPECT_TRUE(l.lido) << c.para;
+    EXPECT_EQ(r.DadosRet.ControleNegocial.NSU, c.nsu) << c.para;
+    EXPECT_EQ(r.DadosRet.TituloRet.NumeroDocumento, c.documento) << c.para;
+  }
 }
 
 TEST(CaixaLeitor, ADateOutsideTheCalendarFormEndsTheReading) {
