@@ -11,6 +11,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/band_report.h"
 #include "platform/report/sinks.h"
+#include "prints/report_base/number_format.h"
 
 #include <QImage>
 #include <QString>
@@ -271,7 +272,7 @@ report::Document DuplicataA4(const DadosDuplicata& d, const std::string& campos)
     pt.VLine(136, 31, 13);
     t(138, 32, 50, "Para uso da Inst. Financeira", 8, true);
     t(2, 38, 32, std::to_string(d.Linha.NumeroNF));
-    t(35, 38, 32, number::FixedDecimal(d.Linha.ValorFat, 2, ','));
+    t(35, 38, 32, prints::FormatarComMascaraMaquina(d.Linha.ValorFat, "0.00"));
     t(68, 38, 32, d.Linha.NumeroFat);
     t(101, 38, 32, d.Linha.VencimentoFat.Valid() ? convert::FormatDate(d.Linha.VencimentoFat) : "");
     pt.HLine(0, 45, 190);
@@ -346,12 +347,13 @@ int ImprimirDuplicatasPreImpresso(db::Connection& c, const std::vector<LinhaDupl
     const Fatura f = LerFatura(c, p.CodEmpresa, l, p.Servico);
     ImprimirCampo(rd, campos, "EMISSÃO", p.DataEmissaoNF ? f.DataEmissao + " " + f.HoraSaida : convert::FormatDateTime(p.Agora),
                   true);
-    if (l.ValorFat >= 0.0001) ImprimirCampo(rd, campos, "VALOR", convert::FormatMoney(l.ValorFat), false);
+    if (l.ValorFat >= 0.0001)
+      ImprimirCampo(rd, campos, "VALOR", prints::FormatarComMascaraMaquina(l.ValorFat, "###,###,##0.00"), false);
     ImprimirCampo(rd, campos, "NÚMERO DUPLICATA", l.NumeroFat, true);
     ImprimirCampo(rd, campos, "NÚMERO DE ORDEM", std::to_string(l.NumeroNF), true);
     ImprimirCampo(rd, campos, "VENCIMENTO", l.VencimentoFat.Valid() ? convert::FormatDate(l.VencimentoFat) : "", true);
-    ImprimirCampo(rd, campos, "DESCONTOS", convert::FormatFloat(f.Desconto), true);
-    ImprimirCampo(rd, campos, "R$", convert::FormatFloat(l.ValorFat), true);
+    ImprimirCampo(rd, campos, "DESCONTOS", prints::NumeroMaquina(f.Desconto), true);
+    ImprimirCampo(rd, campos, "R$", prints::NumeroMaquina(l.ValorFat), true);
     ImprimirCampo(rd, campos, "ATÉ", std::to_string(l.NumeroNF), true);
     ImprimirCampo(rd, campos, "NOME DO SACADO", cli.Nome, true);
     if (const CampoPreImpresso* en = Acha(campos, "ENDEREÇO"))

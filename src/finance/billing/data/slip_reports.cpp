@@ -9,6 +9,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::billing {
 
@@ -200,7 +201,7 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
     rd.ImpD(linha, 43, f.Text("NUMEROFAT"), Comp17);
     rd.ImpF(linha, 44, emissao.Valid() ? convert::FormatDate(emissao) : "", Comp17);
     rd.ImpF(linha, 55, venc.Valid() ? convert::FormatDate(venc) : "", Comp17);
-    rd.ImpVal(linha, 78, "###,##0.00", f.Double("VALORFAT"), Comp17);
+    rd.ImpD(linha, 78, prints::FormatarComMascaraMaquina(f.Double("VALORFAT"), "###,##0.00"), Comp17);
     rd.ImpF(linha, 79, estado, Comp17);
     for (int col : {31, 43, 54, 65, 78}) rd.ImpF(linha, col, "|", Comp17);
     ++linha;
@@ -214,7 +215,7 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
     r.Total += f.Double("VALORFAT");
   }
   rd.LinhaH(linha, 66, 84);
-  rd.ImpVal(linha + 1, 78, "###,##0.00", r.Total, Comp17);
+  rd.ImpD(linha + 1, 78, prints::FormatarComMascaraMaquina(r.Total, "###,##0.00"), Comp17);
   espera.reset();
   r.Arquivo = Arquivo("RelatDuplicatas_", de, ate);
   rd.gerarTXT(r.Arquivo);

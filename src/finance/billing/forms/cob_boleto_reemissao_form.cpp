@@ -21,6 +21,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
+#include "prints/report_base/number_format.h"
 #include "support/forms/enviar_email_form.h"
 
 namespace quinvo::billing {
@@ -67,7 +68,7 @@ TCobBoletoReemissaoCNABForm1::TCobBoletoReemissaoCNABForm1(TComponent* owner)
     }
     Label15->SetCaption(std::string(db::TrimRight(Contas->FieldByName("ContaCorrente")->AsString())));
     if (!Contas->FieldByName("AliquotaMultaAtraso")->IsNull())
-      Edit2->SetText(convert::FormatFloat(Contas->FieldByName("AliquotaMultaAtraso")->AsFloat()));
+      Edit2->SetText(prints::NumeroMaquina(Contas->FieldByName("AliquotaMultaAtraso")->AsFloat()));
   };
   rotulo(290, 300, "Conta Corrente");
   Label15 = new TLabel(this, "Label15", this);
@@ -135,7 +136,7 @@ void TCobBoletoReemissaoCNABForm1::BitBtn1Click() {
   p.CodEmpresa = CodEmpresaAtual;
   p.NumeroRemessa = Edit1->Text();
   p.NumBancoCaixa = DBLookupComboBox1->Text();
-  p.Taxa = TaxaMensal(Edit2->Text());
+  p.Taxa = TaxaMensal(prints::TextoNumeroDaMaquina(Edit2->Text()));
   p.CamposEmpresa = TextoEmpresa;
   p.ImprimirComPreview = true;
   p.Hoje = Date::Today();
@@ -232,7 +233,7 @@ void RelatorioDuplicatasF3(TForm*, TLabel* total) {
                 "Em anexo está o arquivo TXT referente as duplicatas com vencimento em " + periodo->first + " até " +
                     periodo->second,
                 /*com_espera=*/true);
-  if (total) total->SetCaption("Total de duplicatas R$ " + convert::FormatMoney(r.Total));
+  if (total) total->SetCaption("Total de duplicatas R$ " + prints::FormatarComMascaraMaquina(r.Total, "###,##0.00"));
 }
 
 }  // namespace quinvo::billing

@@ -20,6 +20,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::billing {
 
@@ -128,7 +129,8 @@ std::vector<LinhaDuplicata> TCobDuplicataForm1::Linhas() const {
 void TCobDuplicataForm1::Totaliza() {
   double total = 0;
   for (const auto& l : Linhas()) total += l.ValorFat;
-  Label3->SetCaption("Total de duplicatas R$ " + convert::FormatMoney(total));
+  // Shown the way the machine writes numbers, as its other boxes.
+  Label3->SetCaption("Total de duplicatas R$ " + prints::FormatarComMascaraMaquina(total, "###,##0.00"));
 }
 
 void TCobDuplicataForm1::BitBtn1Click() {

@@ -25,6 +25,7 @@
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/machine_locale.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
@@ -36,6 +37,10 @@ namespace {
 
 namespace t = ui::testing;
 namespace fs = std::filesystem;
+
+// The program's users run it on Brazilian machines; a test of another
+// machine's number format takes a LocalDaMaquina of its own.
+auto* const kMaquina = ::testing::AddGlobalTestEnvironment(new report::testing::NumaMaquinaBrasileira);
 
 class FormsTest : public testing::CobrancaTest {
  protected:
@@ -60,6 +65,14 @@ class FormsTest : public testing::CobrancaTest {
     EXPECT_TRUE(t::Click(f.RadioButton1));
     EXPECT_TRUE(t::Click(f.BitBtn1));
     return MD_SQLite->TbBoletos;
+  }
+  // Runs the duplicates' search of the goods invoices 1000 to 2000 not issued yet.
+  static void PesquisarDuplicatas(TCobDuplicataForm1& f) {
+    f.Edit1->SetText("1000");
+    f.Edit2->SetText("2000");
+    EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+    EXPECT_TRUE(t::Click(f.RadioButton1));
+    EXPECT_TRUE(t::Click(f.BitBtn1));
   }
   // Whether the search's failure message was shown, holding `detalhe`.
   static bool FalhaDaListagem(const t::ScriptedDialogs& d, const std::string& detalhe = {}) {
@@ -408,11 +421,7 @@ TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
   EXPECT_TRUE(t::Click(f.BitBtn1));
   EXPECT_TRUE(d.Shown("É necessário preencher o intervalo, tipo de nota fiscal e se deseja imprimir uma duplicata emitida "
                       "ou não emitida!"));
-  f.Edit1->SetText("1000");
-  f.Edit2->SetText("2000");
-  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
-  EXPECT_TRUE(t::Click(f.RadioButton1));
-  EXPECT_TRUE(t::Click(f.BitBtn1));
+  PesquisarDuplicatas(f);
   const auto linhas = f.Linhas();
   ASSERT_EQ(linhas.size(), 2u);
   EXPECT_EQ(linhas[1].NumeroNF, 1234);  // "1234B"
@@ -460,11 +469,7 @@ TEST_F(FormsTest, DuplicatesPrintFailingMidwayKeepsOnlyTheUnprintedListed) {
   t::ScriptedDialogs d;
   TCobDuplicataForm1 f(nullptr);
   f.Show();
-  f.Edit1->SetText("1000");
-  f.Edit2->SetText("2000");
-  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
-  EXPECT_TRUE(t::Click(f.RadioButton1));
-  EXPECT_TRUE(t::Click(f.BitBtn1));
+  PesquisarDuplicatas(f);
   ASSERT_EQ(f.Linhas().size(), 2u);
   d.Modal<TCobDuplicataImpForm1>([](TCobDuplicataImpForm1& e) {
     e.RadioButton2->SetChecked(true);
@@ -808,6 +813,35 @@ TEST_F(FormsTest, OtherBillingScreens) {
   EXPECT_TRUE(t::Click(ree.BitBtn1));
   EXPECT_TRUE(d.Shown("É necessário digitar o número da remessa e selecionar um banco!"));
   Tela(&ree, "CobBoletoReemissaoCNABForm1");
+}
+
+// The duplicates' total and the reissue's rate box are written the way the
+// machine writes numbers.
+TEST_F(FormsTest, TheDuplicatesTotalAndTheReissueRateFollowTheMachinesNumberFormat) {
+  struct Caso {
+    QLocale maquina;
+    std::string total, taxa;
+  };
+  const Caso casos[] = {{report::testing::MaquinaBrasileira(), "Total de duplicatas R$ 1.244,56", "2,5"},
+                        {report::testing::MaquinaAmericana(), "Total de duplicatas R$ 1,244.56", "2.5"}};
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {1234.56, 10.0}, "D");
+  Conta("12345");
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1, AliquotaMultaAtraso = 2.5");
+  for (const Caso& c : casos) {
+    report::testing::LocalDaMaquina local(c.maquina);
+    t::ScriptedDialogs d;
+    TCobDuplicataForm1 f(nullptr);
+    f.Show();
+    PesquisarDuplicatas(f);
+    EXPECT_EQ(f.Label3->Caption(), c.total);
+    f.Close();
+    TCobBoletoReemissaoCNABForm1 ree(nullptr);
+    ree.Show();
+    ree.DBLookupComboBox1->UserSelect(0);
+    ASSERT_EQ(ree.Label15->Caption(), "12345");
+    EXPECT_EQ(ree.Edit2->Text(), c.taxa);
+  }
 }
 
 // Through the bank APIs an amount that is no number counts as 0, which the

@@ -8,6 +8,7 @@
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/machine_locale.h"
 
 namespace quinvo::billing {
 namespace {
@@ -174,6 +175,45 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   const auto l = Linhas(jobs.back(), "\n");
   EXPECT_EQ(text::Trim(l[2]), "10,00");  // "VALOR" is not cut
   EXPECT_EQ(text::Trim(l[4]), "RUA,10");  // the street cut, the number whole
+}
+
+// The duplicate's amounts are printed the way the machine writes numbers, on
+// the sheet and on the whole page.
+TEST_F(PreImpressoTest, DuplicateAmountsFollowTheMachinesNumberFormat) {
+  struct Caso {
+    QLocale maquina;
+    std::string valor, rs, a4;
+  };
+  const Caso casos[] = {{report::testing::MaquinaBrasileira(), "1.234,56", "1234,56", "1234,56"},
+                        {report::testing::MaquinaAmericana(), "1,234.56", "1234.56", "1234.56"}};
+  Cliente(1, "CLIENTE UM", "12.345.678/0001-95");
+  Venda(1, 1234, 1, {1234.56}, "D");
+  Exec("INSERT INTO ConfigPaginaDP (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 20, 80, 'X')");
+  Campo("ConfigCorpoDP", "VALOR", 3, 10, 4);
+  Campo("ConfigCorpoDP", "R$", 5, 10, 20);
+  BuscaRecebiveis b;
+  b.CodEmpresa = 1;
+  b.DoNumero = "1";
+  b.AteNumero = "9999";
+  b.Cobranca = "D";
+  const auto linhas = BuscarDuplicatas(Conn(), b);
+  ASSERT_EQ(linhas.size(), 1u);
+  PedidoDuplicatas p;
+  p.CodEmpresa = 1;
+  p.CamposEmpresa = Empresa();
+  p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+  for (const Caso& c : casos) {
+    report::testing::LocalDaMaquina local(c.maquina);
+    EXPECT_EQ(ImprimirDuplicatasPreImpresso(Conn(), linhas, p, rd), 1);
+    const auto l = Linhas(jobs.back(), "\n");
+    ASSERT_GT(l.size(), 4u);
+    EXPECT_EQ(text::Trim(l[2]), c.valor);
+    EXPECT_EQ(text::Trim(l[4]), c.rs);
+    const auto pdfs = ImprimirDuplicatasA4(Conn(), linhas, p);
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string texto = PdfTexto(pdfs[0]);
+    EXPECT_NE(texto.find(c.a4), std::string::npos) << texto;  // under "Valor R$"
+  }
 }
 
 TEST_F(PreImpressoTest, SingleSlipTakesTheFormsDatesAndItsCompanysLayoutOnly) {

@@ -9,6 +9,7 @@
 #include "core/forms/overlay.h"
 #include "finance/billing/data/slip_reports.h"
 #include "platform/base/convert.h"
+#include "platform/report/testing/machine_locale.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "prints/boleto/slip_template.h"
@@ -171,6 +172,12 @@ TEST_F(ReemissaoTest, DuplicateDueDateReport) {
   EXPECT_FALSE(rd.OpcoesPreview.Remalina);
   EXPECT_EQ(fs::path(r.Arquivo).filename(), "RelatDuplicatas_01042025_30042025.TXT");
   EXPECT_NE(Ler(r.Arquivo).find("140,00"), std::string::npos);
+  // The amounts and the total the way the machine writes numbers.
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  const std::string texto = Ler(RelatorioDeDuplicatas(Conn(), 1, "01/04/2025", "30/04/2025", "EMPRESA", rd, {}).Arquivo);
+  EXPECT_NE(texto.find("100.00"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("140.00"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("140,00"), std::string::npos) << texto;
 }
 
 }  // namespace
