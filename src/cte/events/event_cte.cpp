@@ -514,8 +514,9 @@ void LerDetalhe(const XNode* x, TDetEvento& d) {
   if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
   d.UFIni = Txt(x, "UFIni");
   d.UFFim = Txt(x, "UFFim");
-  d.xOBS = Txt(x, "xOBS");
-  if (d.xOBS.empty()) d.xOBS = Txt(x, "xObs");
+  // The observation as the group holds it, "xOBS" before "xObs".
+  d.xOBS = ObterConteudoTag(Filho(x, "xOBS"), tcStr).AsString();
+  if (d.xOBS.empty()) d.xOBS = ObterConteudoTag(Filho(x, "xObs"), tcStr).AsString();
   g::LerCampos(x, kLidosEntrega, &d);
   for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
   for (const XNode* n : x->Childrens().FindAll("infGTV")) {

@@ -617,6 +617,16 @@ TEST(RetEventoCTe, EveryDetailFieldIsReadFromTheGroupWhateverItsType) {
     EXPECT_EQ(r.LerXml(), c.lido);
     if (c.conferir) c.conferir(r.InfEvento.detEvento);
   }
+  // The observation is taken whole, as the group holds it.
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.detEvento.xOBS = std::string(300, 'a');
+  lote.GerarXml();
+  TRetEventoCTe r;
+  r.XmlRetorno = lote.XmlEnvio;
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.InfEvento.detEvento.xOBS, std::string(300, 'a'));
 }
 
 TEST(RetConsSitCTe, ReadsProtocolAndEvents) {
