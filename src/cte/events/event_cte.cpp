@@ -103,10 +103,7 @@ using g::TCampo;
 
 // Each event type with its group: the element, the ID and sizes of its
 // descEvento, its plain fields; lists and sub-groups are added by hand.
-// Groups only the authority files are read, never written. The answer
-// reader takes the plain fields from `lidos` where a group names them (the
-// multimodal registration text is written, never read back), else from
-// `campos`.
+// Groups only the authority files are read, never written.
 struct TGrupoEvento {
   TFiscTipoEvento tipo;
   const char* grupo;
@@ -114,14 +111,12 @@ struct TGrupoEvento {
   int minDesc, maxDesc;
   std::span<const TCampo> campos;
   bool escrito = true;
-  std::span<const TCampo> lidos = {};
-  std::span<const TCampo> CamposLidos() const { return lidos.data() ? lidos : campos; }
 };
 const TGrupoEvento kGrupos[] = {
     {teCCe, "evCCeCTe", "HP19", 4, 60, {}},
     {teCancelamento, "evCancCTe", "EP02", 4, 60, kCanc},
     {teEPEC, "evEPECCTe", "EP02", 4, 60, kEPEC},
-    {teMultiModal, "evRegMultimodal", "HP19", 4, 60, kRegMultimodal, true, kRegMultimodalLido},
+    {teMultiModal, "evRegMultimodal", "HP19", 4, 60, kRegMultimodal},
     {tePrestDesacordo, "evPrestDesacordo", "EP02", 4, 60, kPrestDesacordo},
     {teGTV, "evGTV", "EP02", 4, 60, {}},
     {teComprEntrega, "evCECTe", "EP02", 4, 60, kCE},
@@ -188,6 +183,13 @@ constexpr char kDecPag[] =
     "administrativas e sancoes penais previstas na legislacao, sem prejuizo do estorno do credito indevidamente "
     "apropriado com os acrescimos legais.";
 
+// A date-time with the UTC offset of the state uf at that moment; a date the
+// event does not hold is no value (the field's own empty element and alert),
+// never a made-up instant.
+std::string DataHoraComFuso(TDateTime d, const std::string& uf) {
+  return d == TDateTime{} ? std::string() : DateTimeToISOSemFuso(d) + FusoHorarioDaUF(uf, d);
+}
+
 // The fields of a table in order; a date-time is written as text with the
 // UTC offset of the state uf at that moment (an empty date is no value).
 void EscreverDetalhe(TFiscXmlWriter& w, XNode* x, std::span<const TCampo> campos, const void* grupo,
@@ -197,9 +199,8 @@ void EscreverDetalhe(TFiscXmlWriter& w, XNode* x, std::span<const TCampo> campos
       g::EscreverCampos(w, x, {&c, 1}, grupo, 0);
       continue;
     }
-    const TDateTime d = c.valor(grupo).AsDateTime();
-    const std::string texto = d == TDateTime{} ? std::string() : DateTimeToISOSemFuso(d) + FusoHorarioDaUF(uf, d);
-    w.EscreverCampo(x, tcStr, c.id, c.tag, c.min, c.max, c.ocorrencias, texto, c.descricao);
+    w.EscreverCampo(x, tcStr, c.id, c.tag, c.min, c.max, c.ocorrencias, DataHoraComFuso(c.valor(grupo).AsDateTime(), uf),
+                    c.descricao);
   }
 }
 
@@ -207,7 +208,7 @@ void EscreverDetalhe(TFiscXmlWriter& w, XNode* x, std::span<const TCampo> campos
 // written only when given, with an alert when the state rejects it.
 void EscreverIE(TFiscXmlWriter& w, XNode* x, const char* id, const std::string& IE, const std::string& UF) {
   if (IE.empty()) return;
-  const bool isento = text::Trim(IE, " ") == "ISENTO";
+  const bool isento = texto::TrimFisc(IE) == "ISENTO";
   w.EscreverCampo(x, tcStr, id, "IE", 0, 14, 0, isento ? std::string("ISENTO") : text::OnlyDigits(IE),
                   "Inscrição Estadual");
   if (!EhIEValida(IE, UF)) w.wAlerta(id, "IE", "Inscrição Estadual", "Conteúdo inválido");
@@ -268,8 +269,7 @@ void EscreverGrupo(TEventoCTe& w, XNode* x, const TGrupoEvento& gr, const TInfEv
       if (!EhUFValida(d.UFFim)) w.wAlerta("EP16", "UFFim", "Sigla da UF", "Conteúdo inválido");
       if (w.VersaoDF != ve200) {
         w.EscreverCampo(x, tcStr, "EP17", "tpCTe", 1, 1, 1, "0", "Tipo do Conhecimento");
-        w.EscreverCampo(x, tcStr, "EP18", "dhEmi", 25, 25, 1,
-                        DateTimeToISOSemFuso(d.dhEmi) + FusoHorarioDaUF(d.UF, d.dhEmi), "Data de emissão");
+        w.EscreverCampo(x, tcStr, "EP18", "dhEmi", 25, 25, 1, DataHoraComFuso(d.dhEmi, d.UF), "Data de emissão");
       }
       break;
     }
@@ -374,8 +374,9 @@ bool TEventoCTe::GerarXml() {
     const std::string uf = orgao == 90 || orgao == 91 ? "DF" : CodigoUFToUF(orgao);
     // An event read from a document goes back with the offset it was read with.
     EscreverCampo(n, tcStr, "HP13", "dhEvento", 1, 50, 1,
-                  DateTimeToISOSemFuso(e.dhEvento) +
-                      (e.dhEventoFuso.empty() ? FusoHorarioDaUF(uf, e.dhEvento) : e.dhEventoFuso));
+                  e.dhEvento == TDateTime{} ? std::string()
+                  : e.dhEventoFuso.empty()  ? DataHoraComFuso(e.dhEvento, uf)
+                                            : DateTimeToISOSemFuso(e.dhEvento) + e.dhEventoFuso);
     EscreverCampo(n, tcInt, "HP14", "tpEvento", 6, 6, 1, e.TipoEvento());
     EscreverCampo(n, tcInt, "HP15", "nSeqEvento", 1, 2, 1, e.nSeqEvento);
     auto det = Document().CreateElement("detEvento");
@@ -401,7 +402,9 @@ bool TEventoCTe::GerarXml() {
 
 std::string TEventoCTe::ObterNomeArquivo(TFiscTipoEvento tpEvento) const {
   const std::string lote = std::to_string(idLote);
-  const std::string chave = Evento.Count() > 0 ? Evento.GetItem(0).InfEvento.chCTe : std::string();
+  // The key of the first event, for the names made of it (an empty lot has
+  // none: the list's index error).
+  const auto chave = [this] { return Evento.GetItem(0).InfEvento.chCTe; };
   switch (tpEvento) {
     case teCCe: return lote + "-cce.xml";
     case teCancelamento:
@@ -410,13 +413,13 @@ std::string TEventoCTe::ObterNomeArquivo(TFiscTipoEvento tpEvento) const {
     case teManifDestCiencia:
     case teManifDestDesconhecimento:
     case teManifDestOperNaoRealizada: return lote + "-man-des.xml";
-    case teEPEC: return chave + "-ped-epec.xml";
+    case teEPEC: return chave() + "-ped-epec.xml";
     case tePedProrrog1:
-    case tePedProrrog2: return chave + "-ped-prorr.xml";
+    case tePedProrrog2: return chave() + "-ped-prorr.xml";
     case teCanPedProrrog1:
-    case teCanPedProrrog2: return chave + "-can-prorr.xml";
-    case teComprEntregaCTe: return chave + "-comp-entr.xml";
-    case teCancComprEntregaCTe: return chave + "-can-entr.xml";
+    case teCanPedProrrog2: return chave() + "-can-prorr.xml";
+    case teComprEntregaCTe: return chave() + "-comp-entr.xml";
+    case teCancComprEntregaCTe: return chave() + "-can-entr.xml";
     default: throw EventoException("Obter nome do arquivo de Evento não Implementado!");
   }
 }
@@ -449,29 +452,96 @@ void LerParte(const XNode* n, std::span<const TCampo> campos, TInfRemDest& r) {
 // "1" or "2"; anything else raises, which ends the reading.
 TFiscTipoAmbiente Ambiente(const XNode* n) { return StrToTipoAmbiente(Txt(n, "tpAmb")); }
 
-// The detail fields every group is read for: those the group does not hold
-// come out empty or 0 (the lists, the MDF-e, issuer, payment and credit
-// groups and the modal are read only where the document has them).
-void ZerarCamposLidos(TDetEvento& d) {
-  const TDetEvento v;
-  for (std::string* t : {&d.descEvento, &d.nProt, &d.xJust, &d.UF, &d.CNPJCPF, &d.IE, &d.UFIni, &d.UFFim, &d.xOBS,
-                         &d.nDoc, &d.xNome, &d.hashEntrega, &d.nProtCE, &d.xJustMotivo, &d.hashTentativaEntrega,
-                         &d.nProtIE, &d.xUnidFiscal, &d.CPFFunc, &d.xFunc, &d.tpTransm, &d.tpSentido, &d.placa,
-                         &d.SegCodBarras, &d.chMDFe, &d.nProtVincPgto, &d.nProtApropCredPres, &d.idEvento})
-    t->clear();
-  d.vICMS = v.vICMS;
-  d.vICMSST = v.vICMSST;
-  d.vTPrest = v.vTPrest;
-  d.vCarga = v.vCarga;
-  d.toma = v.toma;
-  for (TDateTime* t : {&d.dhEntrega, &d.dhHashEntrega, &d.dhTentativaEntrega, &d.dhHashTentativaEntrega, &d.dhPass})
-    *t = TDateTime{};
-  d.latitude = d.longitude = 0;
-  d.nTentativa = d.cUFTransito = d.cUnidFiscal = 0;
-  d.tpMotivo = v.tpMotivo;
-  d.vBCCredPres = d.vCredPresIBS = d.vCredPresCBS = 0;
-  d.cCredPres = v.cCredPres;
-  d.SetDecPag(false);
+// The detail's fields as the reader takes them from an event's group,
+// whatever the group: a field the group does not hold comes out empty or 0.
+// In reading order, between the lists and sub-groups read by hand.
+constexpr TCampo kLidosValores[] = {
+    g::Campo<&TDetEvento::descEvento>(tcStr, "", "descEvento", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::nProt>(tcStr, "", "nProt", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::xJust>(tcStr, "", "xJust", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::vICMS>(tcDe2, "", "vICMS", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::vICMSST>(tcDe2, "", "vICMSST", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::vTPrest>(tcDe2, "", "vTPrest", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::vCarga>(tcDe2, "", "vCarga", 0, 0, 0, ""),
+};
+constexpr TCampo kLidosEntrega[] = {
+    g::Campo<&TDetEvento::dhEntrega>(tcDatHor, "", "dhEntrega", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::nDoc>(tcStr, "", "nDoc", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::xNome>(tcStr, "", "xNome", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::latitude>(tcDe6, "", "latitude", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::longitude>(tcDe6, "", "longitude", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::hashEntrega>(tcStr, "", "hashEntrega", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::dhHashEntrega>(tcDatHor, "", "dhHashEntrega", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::nProtCE>(tcStr, "", "nProtCE", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::dhTentativaEntrega>(tcDatHor, "", "dhTentativaEntrega", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::nTentativa>(tcInt, "", "nTentativa", 0, 0, 0, ""),
+    g::CampoCodigo<&TDetEvento::tpMotivo, tpMotivoToStr,
+                   static_cast<TtpMotivo (*)(bool&, std::string_view)>(StrTotpMotivo)>(tcStr, "", "tpMotivo", 0, 0,
+                                                                                      0, ""),
+    g::Campo<&TDetEvento::xJustMotivo>(tcStr, "", "xJustMotivo", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::hashTentativaEntrega>(tcStr, "", "hashTentativaEntrega", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::dhHashTentativaEntrega>(tcDatHor, "", "dhHashTentativaEntrega", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::nProtIE>(tcStr, "", "nProtIE", 0, 0, 0, ""),
+};
+constexpr TCampo kLidosVinculo[] = {
+    g::Campo<&TDetEvento::nProtVincPgto>(tcStr, "", "nProtVincPgto", 0, 0, 0, ""),
+};
+constexpr TCampo kLidosCredito[] = {
+    g::Campo<&TDetEvento::nProtApropCredPres>(tcStr, "", "nProtApropCredPres", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::idEvento>(tcStr, "", "idEvento", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::vCredPresIBS>(tcDe2, "", "vCredPresIBS", 0, 0, 0, ""),
+    g::Campo<&TDetEvento::vCredPresCBS>(tcDe2, "", "vCredPresCBS", 0, 0, 0, ""),
+};
+
+// The detail from the group x of the event's type: every field from x's
+// children whatever the group; the repeated groups by their exact names.
+void LerDetalhe(const XNode* x, TDetEvento& d) {
+  g::LerCampos(x, kLidosValores, &d);
+  // The cancellation of a disagreement names the protocol of the event it
+  // cancels nProtEvPrestDes; without it a filed cancellation would print
+  // and go out again with no protocol.
+  if (d.nProt.empty()) d.nProt = Txt(x, "nProtEvPrestDes");
+  // The contingency declaration keeps its taker in toma4 (toma04 in the
+  // 2.00 layout); read from there, a reloaded declaration keeps its taker.
+  const XNode* tomador = Filho(x, "toma4");
+  if (!tomador) tomador = Filho(x, "toma04");
+  if (!tomador) tomador = x;
+  bool ok = false;
+  d.toma = StrToTomador(ok, Txt(tomador, "toma"));
+  d.UF = Txt(tomador, "UF");
+  d.CNPJCPF = CNPJCPF(tomador);
+  d.IE = Txt(tomador, "IE");
+  if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
+  d.UFIni = Txt(x, "UFIni");
+  d.UFFim = Txt(x, "UFFim");
+  // The observation as the group holds it, "xOBS" before "xObs".
+  d.xOBS = ObterConteudoTag(Filho(x, "xOBS"), tcStr).AsString();
+  if (d.xOBS.empty()) d.xOBS = ObterConteudoTag(Filho(x, "xObs"), tcStr).AsString();
+  g::LerCampos(x, kLidosEntrega, &d);
+  for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
+  for (const XNode* n : x->Childrens().FindAll("infGTV")) {
+    TInfGTVCollectionItem& gtv = d.infGTV.New();
+    g::Ler(n, kGTV, gtv);
+    g::Ler(n, kGTVVeiculo, gtv);
+    for (const XNode* ne : n->Childrens().FindAll("infEspecie")) g::Ler(ne, kEspecieGTV, gtv.infEspecie.New());
+    LerParte(Filho(n, "rem"), kRem, gtv.rem);
+    LerParte(Filho(n, "dest"), kDest, gtv.dest);
+  }
+  for (const XNode* n : x->Childrens().FindAll("infEntrega")) g::Ler(n, kEntrega, d.infEntrega.New());
+  if (const XNode* n = Filho(x, "MDFe")) g::Ler(n, kMDFe, d.MDFe);
+  if (const XNode* n = Filho(x, "emit")) LerParte(n, kEmit, d.emit);
+  g::LerCampos(x, kPassagem, &d);
+  g::LerCampos(x, kLidosVinculo, &d);
+  if (const XNode* p = Filho(x, "pgto")) {
+    d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
+    d.pgto.idTransacao = Atributo(p, "idTransacao");
+    g::Ler(p, kPgto, d.pgto);
+  }
+  g::LerCampos(x, kApropriaCredPres, &d);
+  d.SetDecPag(!Txt(x, "xDecPag").empty());
+  if (const XNode* n = Filho(x, "gIBSCredPres")) g::Ler(n, kCredPres, d.gIBSCredPres);
+  if (const XNode* n = Filho(x, "gCBSCredPres")) g::Ler(n, kCredPres, d.gCBSCredPres);
+  g::LerCampos(x, kLidosCredito, &d);
 }
 
 void LerEvento(const XNode* n, TInfEvento& e) {
@@ -492,67 +562,7 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   const TGrupoEvento* gr = GrupoDe(e.tpEvento);
   const XNode* x = gr ? Filho(det, gr->grupo) : nullptr;
   if (!x) return;
-  TDetEvento& d = e.detEvento;
-  ZerarCamposLidos(d);
-  d.descEvento = Txt(x, "descEvento");
-  g::LerCampos(x, gr->CamposLidos(), &d);
-  // The observation under either spelling, "xOBS" first.
-  if (const std::string obs = Txt(x, "xOBS"); !obs.empty()) d.xOBS = obs;
-  switch (e.tpEvento) {
-    case teCCe:
-      for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());
-      break;
-    case teEPEC: {
-      const XNode* tm = Filho(x, "toma4");
-      if (!tm) tm = Filho(x, "toma04");
-      bool ok = false;
-      d.toma = StrToTomador(ok, Txt(tm, "toma"));
-      d.UF = Txt(tm, "UF");
-      d.CNPJCPF = CNPJCPF(tm);
-      d.IE = Txt(tm, "IE");
-      if (Filho(x, "modal")) d.modal = StrToModal(Txt(x, "modal"));
-      d.UFIni = Txt(x, "UFIni");
-      d.UFFim = Txt(x, "UFFim");
-      break;
-    }
-    case teGTV:
-      for (const XNode* n : x->Childrens().FindAll("infGTV")) {
-        TInfGTVCollectionItem& gtv = d.infGTV.New();
-        g::Ler(n, kGTV, gtv);
-        g::Ler(n, kGTVVeiculo, gtv);
-        for (const XNode* ne : n->Childrens().FindAll("infEspecie")) g::Ler(ne, kEspecieGTV, gtv.infEspecie.New());
-        LerParte(Filho(n, "rem"), kRem, gtv.rem);
-        LerParte(Filho(n, "dest"), kDest, gtv.dest);
-      }
-      break;
-    case teInsucessoEntregaCTe:
-      g::Ler(x, kIEJustificativa, d);
-      g::Ler(x, kIEFim, d);
-      [[fallthrough]];
-    case teComprEntrega:
-      for (const XNode* n : x->Childrens().FindAll("infEntrega")) g::Ler(n, kEntrega, d.infEntrega.New());
-      break;
-    case teSolicApropCredPres:
-      if (const XNode* n = Filho(x, "gIBSCredPres")) g::Ler(n, kCredPres, d.gIBSCredPres);
-      if (const XNode* n = Filho(x, "gCBSCredPres")) g::Ler(n, kCredPres, d.gCBSCredPres);
-      d.SetDecPag(!Txt(x, "xDecPag").empty());
-      break;
-    case teRegistroPassagem:
-    case teMDFeAutorizado2:
-    case teRegistroPassagemMDFe:
-      if (const XNode* n = Filho(x, "MDFe")) g::Ler(n, kMDFe, d.MDFe);
-      if (const XNode* n = Filho(x, "emit")) LerParte(n, kEmit, d.emit);
-      break;
-    case teVinculoPgto:
-      if (const XNode* p = Filho(x, "pgto")) {
-        d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
-        d.pgto.idTransacao = Atributo(p, "idTransacao");
-        g::Ler(p, kPgto, d.pgto);
-      }
-      break;
-    default:
-      break;
-  }
+  LerDetalhe(x, e.detEvento);
 }
 
 void LerResultado(const XNode* r, TRetEventoCTe& ret) {

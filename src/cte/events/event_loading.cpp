@@ -2,6 +2,7 @@
 // event (through the answer reader), and from the INI form of events. Both
 // read outside input: files are read up to a bound, every numbered section
 // list stops at the end of its numbering.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "platform/base/session_date.h"
 
 namespace quinvo::cte {
 
@@ -53,12 +55,24 @@ double Numero(const TMemIniFile& ini, const std::string& sec, const char* chave)
   return v;
 }
 
-// Dates day first, as the desk types them, or year first; "" and "0" are
-// no date.
+// The order of day, month and year in the session's short date format (the
+// machine's regional settings): day first under the Brazilian locale.
+texto::TOrdemData OrdemDaSessao() {
+  const std::string d = convert::FormatSessionShortDate(Date{2033, 11, 22});
+  const auto dia = d.find("22"), mes = d.find("11"), ano = d.find("33");
+  if (ano != std::string::npos && ano < std::min(dia, mes)) return texto::odAnoMesDia;
+  if (mes != std::string::npos && mes < dia) return texto::odMesDiaAno;
+  return texto::odDiaMesAno;
+}
+
+// Dates and date-times as the machine writes them: ".", "-" and "/" taken
+// as its date separator and ":" as its time separator, day, month and year
+// in its order (a text that begins with a four-digit year reads year first);
+// "" and "0" are no date.
 TDateTime Data(const TMemIniFile& ini, const std::string& sec, const char* chave) {
   const std::string s = texto::TrimFisc(ini.ReadString(sec, chave, ""));
   if (s.empty() || s == "0") return {};
-  return texto::TextoParaDataHora(s, texto::odDiaMesAno);
+  return texto::TextoParaDataHora(s, OrdemDaSessao());
 }
 
 // The value of a list's ending key: "FIM" (its default) or empty ends it.

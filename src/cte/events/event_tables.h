@@ -36,8 +36,6 @@ inline constexpr TCampo kRegMultimodal[] = {
     Campo<&TDetEvento::xRegistro>(tcStr, "EP03", "xRegistro", 15, 1000, 1, ""),
     Campo<&TDetEvento::nDoc>(tcStr, "EP04", "nDoc", 1, 43, 0, ""),
 };
-// What the answer reader takes back of it: the document number only.
-inline constexpr std::span<const TCampo> kRegMultimodalLido = std::span(kRegMultimodal).subspan(1);
 // indDesacordoOper, fixed "1", is written before xObs by hand.
 inline constexpr TCampo kPrestDesacordo[] = {
     Campo<&TDetEvento::xOBS>(tcStr, "EP04", "xObs", 15, 255, 1, ""),

@@ -57,6 +57,13 @@ TEST(EventoCTe, CancellationIdDateOffsetAndSignedRequestValidate) {
   EXPECT_THROW(lote.ObterNomeArquivo(dfe::teCancComprEntrega), EventoException);
   EXPECT_EQ(lote.ObterNomeArquivo(dfe::teComprEntregaCTe), std::string(test::kChaveCTe) + "-comp-entr.xml");
   EXPECT_EQ(lote.ObterNomeArquivo(dfe::teCancComprEntregaCTe), std::string(test::kChaveCTe) + "-can-entr.xml");
+  // An empty lot has no key to name a file with: the list's index error,
+  // never "-ped-epec.xml"; the names of the lot number need no event.
+  TEventoCTe vazio;
+  vazio.idLote = 17;
+  EXPECT_EQ(vazio.ObterNomeArquivo(dfe::teCCe), "17-cce.xml");
+  for (const auto t : {dfe::teEPEC, dfe::tePedProrrog1, dfe::teCanPedProrrog2, dfe::teComprEntregaCTe})
+    EXPECT_THROW(vazio.ObterNomeArquivo(t), std::out_of_range);
 
   TEventoCTe v3;
   TInfEvento& e3 = Cancelamento(v3, "3.00");
@@ -146,7 +153,7 @@ TEST(EventoCTe, DetailGroupsOfEachTypeValidate) {
          d.toma = tmRemetente;
          d.UF = "SP";
          d.CNPJCPF = "11222333000181";
-         d.IE = " ISENTO ";
+         d.IE = "\tISENTO ";  // trimmed of blanks and control characters
          d.modal = dfe::mdRodoviario;
          d.UFIni = "SP";
          d.UFFim = "RJ";
@@ -276,6 +283,23 @@ TEST(EventoCTe, AnUnsetDeliveryDateIsWrittenEmptyWithItsAlert) {
     const std::string alertas = lote.ListaDeAlertas().Text();
     EXPECT_NE(alertas.find(t + "(Data de emissão) - Nenhum valor informado"), std::string::npos) << alertas;
   }
+}
+
+// An event or contingency declaration whose date-time is unset goes out with
+// the element empty and its alert, never as 1899-12-30.
+TEST(EventoCTe, AnUnsetEventOrIssueDateIsWrittenEmptyWithItsAlert) {
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  e.tpEvento = dfe::teEPEC;
+  e.dhEvento = {};
+  e.detEvento.UF = "SP";
+  lote.GerarXml();
+  EXPECT_NE(lote.XmlEnvio.find("<dhEvento></dhEvento>"), std::string::npos) << lote.XmlEnvio;
+  EXPECT_NE(lote.XmlEnvio.find("<dhEmi></dhEmi>"), std::string::npos) << lote.XmlEnvio;
+  EXPECT_EQ(lote.XmlEnvio.find("1899"), std::string::npos);
+  const std::string alertas = lote.ListaDeAlertas().Text();
+  EXPECT_NE(alertas.find("dhEvento() - Nenhum valor informado"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("dhEmi(Data de emissão) - Nenhum valor informado"), std::string::npos) << alertas;
 }
 
 // The justification of a failed delivery is written only for the reason
@@ -545,6 +569,64 @@ TEST(RetEventoCTe, ASecondDocumentLeavesNoFieldOfTheFirst) {
   EXPECT_EQ(lido.CNPJCPF, "");
   EXPECT_EQ(lido.UFIni, "");
   EXPECT_EQ(lido.UFFim, "");
+}
+
+// The reader takes every detail field from the event's group, whatever the
+// group: a payment, a correction or a presumed credit inside another type's
+// group is read, and a bad modal or credit code there ends the reading.
+TEST(RetEventoCTe, EveryDetailFieldIsReadFromTheGroupWhateverItsType) {
+  struct Caso {
+    const char* tpEvento;
+    const char* grupo;
+    const char* conteudo;
+    bool lido;
+    void (*conferir)(const TDetEvento&);
+  } casos[] = {
+      {"110111", "evCancCTe", "<descEvento>Cancelamento</descEvento><nProt>135260000012345</nProt><modal>99</modal>",
+       false, nullptr},
+      {"110111", "evCancCTe", "<descEvento>Cancelamento</descEvento><cCredPres>99</cCredPres>", false, nullptr},
+      {"110180", "evCECTe",
+       "<descEvento>Comprovante de Entrega do CT-e</descEvento><nProt>135260000012345</nProt>"
+       "<infCorrecao><grupoAlterado>ide</grupoAlterado><campoAlterado>natOp</campoAlterado>"
+       "<valorAlterado>FRETE</valorAlterado></infCorrecao>"
+       "<xJustMotivo>Portaria fechada no horario</xJustMotivo><modal>02</modal>"
+       "<pgto nPag=\"2\" idTransacao=\"T1\"><tpMeioPgto>17</tpMeioPgto></pgto>"
+       "<gCBSCredPres><pCredPres>1.5</pCredPres><vCredPres>3.25</vCredPres></gCBSCredPres><xDecPag>x</xDecPag>",
+       true,
+       [](const TDetEvento& d) {
+         EXPECT_EQ(d.nProt, "135260000012345");
+         ASSERT_EQ(d.infCorrecao.Count(), 1);
+         EXPECT_EQ(d.infCorrecao[0].valorAlterado, "FRETE");
+         EXPECT_EQ(d.xJustMotivo, "Portaria fechada no horario");
+         EXPECT_EQ(d.modal, dfe::mdAereo);
+         EXPECT_EQ(d.pgto.nPag, 2);
+         EXPECT_EQ(d.pgto.idTransacao, "T1");
+         EXPECT_EQ(d.pgto.tpMeioPgto, "17");
+         EXPECT_DOUBLE_EQ(d.gCBSCredPres.vCredPres, 3.25);
+         EXPECT_TRUE(d.DecPag());
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.conteudo);
+    TRetEventoCTe r;
+    r.XmlRetorno = std::string("<eventoCTe xmlns=\"") + kNamespaceCTe +
+                   "\" versao=\"4.00\"><infEvento Id=\"ID\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><chCTe>" +
+                   test::kChaveCTe + "</chCTe><tpEvento>" + c.tpEvento +
+                   "</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"><" + c.grupo + ">" +
+                   c.conteudo + "</" + c.grupo + "></detEvento></infEvento></eventoCTe>";
+    EXPECT_EQ(r.LerXml(), c.lido);
+    if (c.conferir) c.conferir(r.InfEvento.detEvento);
+  }
+  // The observation is taken whole, as the group holds it.
+  TEventoCTe lote;
+  TInfEvento& e = Cancelamento(lote, "4.00");
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.detEvento.xOBS = std::string(300, 'a');
+  lote.GerarXml();
+  TRetEventoCTe r;
+  r.XmlRetorno = lote.XmlEnvio;
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(r.InfEvento.detEvento.xOBS, std::string(300, 'a'));
 }
 
 TEST(RetConsSitCTe, ReadsProtocolAndEvents) {

@@ -6,6 +6,7 @@
 
 #include "cte/events/event_cte.h"
 #include "cte/testing/cte_fixture.h"
+#include "platform/base/session_date.h"
 #include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::cte {
@@ -28,7 +29,7 @@ std::string Erro(TEventoCTe& lote, const std::string& ini) {
 const char kIni[] =
     "[EVENTO]\nidLote=42\n"
     "[EVENTO001]\nchCTe=35260311222333000181570010000004561000004568\ntpEvento=110110\nCNPJ=11.222.333/0001-81\n"
-    "dhEvento=11/03/2026 09:30:00\nnSeqEvento=2\n"
+    "dhEvento=2026-03-11 09:30:00\nnSeqEvento=2\n"
     "[EVENTO003]\nchCTe=35260311222333000181570010000004561000004568\ntpEvento=110111\n"
     "[DETEVENTO001]\ngrupoAlterado=ide\ncampoAlterado=natOp\nvalorAlterado=TRANSPORTE\n"
     "[DETEVENTO002]\ngrupoAlterado=infDoc\ncampoAlterado=chave\nvalorAlterado=X\nnroItemAlterado=3\n";
@@ -66,7 +67,7 @@ TEST(EventoCTeIni, SectionListsEndWhereTheirNumberingStops) {
 TEST(EventoCTeIni, GtvWaybillsSpeciesAndParties) {
   const std::string ini =
       "[EVENTO001]\nchCTe=35260311222333000181570010000004561000004568\ntpEvento=110170\n"
-      "[infGTV001]\nnDoc=00000000000000000001\nid=AIDF1\ndEmi=09/03/2026\nnDV=7\nqCarga=3,5\n"
+      "[infGTV001]\nnDoc=00000000000000000001\nid=AIDF1\ndEmi=2026.03.09\nnDV=7\nqCarga=3,5\n"
       "[infEspecie001001]\ntpEspecie=2\nvEspecie=1.234,56\n[infEspecie001002]\ntpEspecie=4\nvEspecie=10\n"
       "[rem001]\nCNPJCPF=11222333000181\nUF=SP\nxNome=Banco Remetente\n"
       "[dest001]\nCNPJCPF=52998224725\nUF=RJ\nxNome=Jose\n"
@@ -138,6 +139,28 @@ TEST(EventoCTeIni, DeliveryNumbersClaimAndPayment) {
   EXPECT_DOUBLE_EQ(cp.gIBSCredPres.vCredPres, 37.5);
   EXPECT_EQ(lote.Evento.GetItem(3).InfEvento.detEvento.pgto.CNPJReceb, "11222333000181");
   EXPECT_EQ(lote.Evento.GetItem(4).InfEvento.tpEvento, dfe::teNaoMapeado);
+}
+
+// Dates typed as the machine writes them (its order of day, month and year,
+// with ".", "-" or "/" between them) read as that date; "0" is none.
+TEST(EventoCTeIni, DatesReadInTheMachinesDateFormat) {
+  const std::string k = "35260311222333000181570010000004561000004568";
+  const std::string curta = convert::FormatSessionShortDate(Date{2026, 3, 11});
+  const std::string sep = convert::SessionDateSeparator();
+  std::string comPontos = curta;
+  for (size_t p = comPontos.find(sep); p != std::string::npos; p = comPontos.find(sep, p + 1))
+    comPontos.replace(p, sep.size(), ".");
+  const std::string ini = "[EVENTO001]\nchCTe=" + k + "\ntpEvento=110113\ndhEvento=" + curta +
+                          " 09:30:00\ndhEmi=" + comPontos + " 08:15:00\n[EVENTO002]\nchCTe=" + k +
+                          "\ntpEvento=110111\ndhEvento=0\n";
+  SCOPED_TRACE(ini);
+  TEventoCTe lote;
+  ASSERT_TRUE(lote.LerFromIni(ini));
+  ASSERT_EQ(lote.Evento.Count(), 2);
+  const TInfEvento& e = lote.Evento.GetItem(0).InfEvento;
+  EXPECT_EQ(e.dhEvento, dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0));
+  EXPECT_EQ(e.detEvento.dhEmi, dfe::EncodeDateTime(2026, 3, 11, 8, 15, 0));
+  EXPECT_EQ(lote.Evento.GetItem(1).InfEvento.dhEvento, TDateTime{});
 }
 
 TEST(EventoCTeIni, UnusableSourcesAndBadCodesRaise) {
