@@ -6,6 +6,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/decimal_text.h"
+#include "dfe/xml/fisc_group_numbers.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "platform/base/text.h"
 
@@ -50,12 +51,7 @@ void LerLista(const XNode* pai, std::string_view nome, L& lista, F&& ler) {
 }
 
 // A whole number written as text; an empty text or any other fails the read.
-int InteiroDoTexto(const XNode* n, std::string_view nome) {
-  const std::string s = Texto(n, nome);
-  const int64_t v = convert::ParseInteger(s);
-  if (!std::in_range<int>(v)) throw EConvertError(convert::InvalidValueMessage(s, convert::Expected::Integer));
-  return static_cast<int>(v);
-}
+int InteiroDoTexto(const XNode* n, std::string_view nome) { return t::NumeroInteiroDoTexto(Texto(n, nome)); }
 
 template <class E, class F>
 E Codigo(const XNode* n, std::string_view nome, F&& de) {
@@ -68,6 +64,9 @@ E Codigo(const XNode* n, std::string_view nome, F&& de) {
 bool TCTeXmlReader::LerXml() {
   if (!FCTe) throw EFiscException("Destino não informado, informe a classe [TCTe] de destino.");
   if (Arquivo().empty()) throw EFiscException("Arquivo Xml do CTe não carregado.");
+  // Amounts with "," or "." and whole numbers from their digits, in every
+  // group read by its table as in those read field by field.
+  const g::TNumerosLivres numerosLivres;
   Document().Clear();
   Document().LoadFromXml(Arquivo());
   const XNode* raiz = Document().Root();
@@ -89,7 +88,7 @@ bool TCTeXmlReader::LerXml() {
   TCTe& c = *FCTe;
   const TFiscXmlAttribute* id = infCte->Attributes().Items("Id");
   if (!id) throw EFiscException("Não encontrei o atributo: Id.");
-  c.infCTe.Id = ObterConteudoAtributo(id);
+  c.infCTe.Id = id->Content();
   const TFiscXmlAttribute* versao = infCte->Attributes().Items("versao");
   if (!versao) throw EFiscException("Não encontrei o atributo: versão.");
   double v = 0;
@@ -164,7 +163,7 @@ bool TCTeXmlReader::LerXml() {
     }
   }
   Ler_Fechamento(infCte);
-  if (const XNode* supl = doc->Childrens().Find("infCTeSupl")) {
+  if (const XNode* supl = Filho(doc, "infCTeSupl")) {
     std::string qr = ObterConteudoTag(supl->Childrens().Find("qrCodCTe"), tcStr).AsString();
     if (auto p = qr.find("<![CDATA["); p != std::string::npos) qr.erase(p, 9);
     if (auto p = qr.find("]]>"); p != std::string::npos) qr.erase(p, 3);
@@ -382,7 +381,11 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
       i.SituTrib = cstICMSPrevisto;
     }
   }
-  if (const XNode* u = Filho(n, "ICMSUFFim")) g::Ler(u, t::kICMSUFFim, imp.ICMSUFFim);
+  if (const XNode* u = Filho(n, "ICMSUFFim")) {
+    g::Ler(u, t::kICMSUFFim, imp.ICMSUFFim);
+    // The partition rate the layout no longer writes is read as any other.
+    imp.ICMSUFFim.pICMSInterPart = ObterConteudoTag(Filho(u, "pICMSInterPart"), tcDe2).AsDouble();
+  }
   if (const XNode* f = Filho(n, "infTribFed")) {
     g::Ler(f, t::kInfTribFedAntes, imp.infTribFed);
     g::Ler(f, t::kInfTribFedINSS, imp.infTribFed);
@@ -405,7 +408,7 @@ void TCTeXmlReader::Ler_Unidades(const XNode* n, TinfUnidCargaCollection& carga,
   auto lacres = [](const XNode* pai, const char* nome, TLacreCollection& l) {
     LerLista(pai, nome, l, [](const XNode* e, auto& item) { g::Ler(e, t::kLacre, item); });
   };
-  auto qtd = [](const XNode* e) { return ObterConteudoTag(Filho(e, "qtdRat"), tcDe3).AsDouble(); };
+  auto qtd = [](const XNode* e) { return ObterConteudoTag(Filho(e, "qtdRat"), tcDe2).AsDouble(); };
   // The transport units (each with its seals and own cargo units) come
   // before the document's cargo units.
   if (transp)

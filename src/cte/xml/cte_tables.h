@@ -11,11 +11,13 @@
 #include <type_traits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cte/codes/cte_conversions.h"
 #include "cte/model/cte_classes.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 
 namespace quinvo::cte::tabelas {
 
@@ -52,11 +54,27 @@ constexpr TCampo CampoCodigoSePreenchido(dfe::TFiscTipoCampo tipo, const char* i
   }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao));
 }
 
+// A whole number written as its digits (a sign allowed); an empty text,
+// separators ("5.353", "5353,0") or any other character fail with the
+// platform's conversion error, as a number too large for an int does.
+inline int NumeroInteiroDoTexto(std::string_view s) {
+  std::string_view v = s;
+  if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
+  long long n = 0;
+  bool digitos = !v.empty();
+  for (char c : v) digitos = digitos && c >= '0' && c <= '9';
+  if (!digitos || v.size() > 18) throw ConversionError(convert::InvalidValueMessage(s, convert::Expected::Integer));
+  for (char c : v) n = n * 10 + (c - '0');
+  if (s.front() == '-') n = -n;
+  if (!std::in_range<int>(n)) throw ConversionError(convert::InvalidValueMessage(s, convert::Expected::Integer));
+  return static_cast<int>(n);
+}
+
 // The unit of a cargo quantity read as the number of its member ("01" and
 // "1" are kilograms); a text that is not a whole number fails with the
 // platform's conversion error, a number outside the table as a code would.
 inline dfe::TUnidMed UnidMedDoNumero(std::string_view s) {
-  const int64_t n = convert::ParseInteger(s);
+  const int n = NumeroInteiroDoTexto(s);
   if (n < 0 || n > dfe::uMMBTU) throw dfe::EFiscException(dfe::InvalidCodeMessage("TUnidMed", s));
   return static_cast<dfe::TUnidMed>(n);
 }

@@ -288,7 +288,9 @@ TEST(CTeReader, SharedCodesOutsideTheirTableStopTheRead) {
 // CFOP, model and series are whole numbers the read cannot do without.
 TEST(CTeReader, WholeNumbersOfTheIdentificationStopTheReadWhenMissingOrNotNumbers) {
   for (const std::string ide : {"<serie>1</serie><mod>57</mod>", "<CFOP>5353</CFOP><serie>1</serie><mod>5X</mod>",
-                                "<CFOP>5353</CFOP><mod>57</mod>", "<CFOP>99999999999</CFOP><serie>1</serie><mod>57</mod>"}) {
+                                "<CFOP>5353</CFOP><mod>57</mod>", "<CFOP>99999999999</CFOP><serie>1</serie><mod>57</mod>",
+                                "<CFOP>5.353</CFOP><serie>1</serie><mod>57</mod>",
+                                "<CFOP>5353</CFOP><serie>1,0</serie><mod>57</mod>"}) {
     SCOPED_TRACE(ide);
     const std::string e = Erro(Documento(ide + "<tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>2</tpAmb><modal>01</modal>"));
     EXPECT_NE(e, "(no error)");
@@ -359,9 +361,61 @@ TEST(CTeReader, BodyCodesOutsideTheirTableStopTheRead) {
     EXPECT_EQ(Erro(Documento(std::string(kIde) + (os ? "<mod>67</mod>" : "<mod>57</mod>"), norm(corpo))), erro);
   }
   // A unit that is not a whole number is the platform's conversion error.
-  const std::string e = Erro(Documento(std::string(kIde) + "<mod>57</mod>", norm(com(qtd, "KG"))));
-  EXPECT_NE(e, "(no error)");
-  EXPECT_EQ(e.find("Valor string"), std::string::npos) << e;
+  for (const char* u : {"KG", "1,0", "0.001"}) {
+    SCOPED_TRACE(u);
+    const std::string e = Erro(Documento(std::string(kIde) + "<mod>57</mod>", norm(com(qtd, u))));
+    EXPECT_NE(e, "(no error)");
+    EXPECT_EQ(e.find("Valor string"), std::string::npos) << e;
+  }
+}
+
+// Amounts take "," as well as "." (the last separator is the decimal one)
+// and whole numbers their digits, in every group; money keeps four places.
+TEST(CTeReader, AmountsTakeEitherSeparatorAndWholeNumbersTheirDigits) {
+  TCTe c;
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod><nCT>N 000123</nCT>",
+                   "<rem><CNPJ>11222333000181</CNPJ><enderReme><CEP>01310-100</CEP><cPais>1058</cPais></enderReme></rem>"
+                   "<vPrest><vTPrest>1.234,56</vTPrest><vRec>1234.56</vRec><Comp><xNome>FRETE</xNome>"
+                   "<vComp>10,5</vComp></Comp></vPrest>"
+                   "<imp><ICMS><ICMS00><CST>00</CST><vBC>1.234,56</vBC><pICMS>12,00</pICMS></ICMS00></ICMS></imp>"
+                   "<infCTeNorm><infCarga><vCarga>2.500,00</vCarga><infQ><cUnid>01</cUnid>"
+                   "<qCarga>1,2345</qCarga></infQ></infCarga>"
+                   "<infModal><duto><vTar>0,123456</vTar></duto></infModal></infCTeNorm>"));
+  EXPECT_EQ(c.ide.nCT, 123);
+  EXPECT_EQ(c.rem.enderReme.CEP, 1310100);
+  EXPECT_DOUBLE_EQ(c.vPrest.vTPrest, 1234.56);
+  EXPECT_DOUBLE_EQ(c.vPrest.vRec, 1234.56);
+  EXPECT_DOUBLE_EQ(c.vPrest.Comp.GetItem(0).vComp, 10.5);
+  EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMS00.vBC, 1234.56);
+  EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMS00.pICMS, 12);
+  EXPECT_DOUBLE_EQ(c.infCTeNorm.infCarga.vCarga, 2500);
+  EXPECT_DOUBLE_EQ(c.infCTeNorm.infCarga.infQ.GetItem(0).qCarga, 1.2345);
+  EXPECT_DOUBLE_EQ(c.infCTeNorm.duto.vTar, 0.1235);
+}
+
+// The interstate partition rate is read with the other end-state values;
+// absent, it reads 0 over what the model held.
+TEST(CTeReader, EndStateGroupReadsThePartitionRate) {
+  TCTe c;
+  const std::string com = "<imp><ICMSUFFim><vBCUFFim>100.00</vBCUFFim><pICMSInter>12.00</pICMSInter>"
+                          "<pICMSInterPart>100.00</pICMSInterPart><vICMSUFFim>6.00</vICMSUFFim></ICMSUFFim></imp>";
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", com));
+  EXPECT_DOUBLE_EQ(c.imp.ICMSUFFim.pICMSInterPart, 100);
+  EXPECT_DOUBLE_EQ(c.imp.ICMSUFFim.vICMSUFFim, 6);
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<imp><ICMSUFFim><vBCUFFim>100.00</vBCUFFim><vICMSUFFim>6.00</vICMSUFFim></ICMSUFFim></imp>"));
+  EXPECT_DOUBLE_EQ(c.imp.ICMSUFFim.pICMSInterPart, 0);
+}
+
+// The key's Id goes to the model as the document holds it, and the
+// supplement is found whatever prefix it carries.
+TEST(CTeReader, IdAsWrittenAndSupplementUnderAPrefix) {
+  TCTe c;
+  Ler(c, "<CTe xmlns:s=\"http://www.portalfiscal.inf.br/cte\"><infCte Id=\" CTe1 \" versao=\"4.00\"><ide>" +
+             std::string(kIde) + "<mod>57</mod></ide></infCte><s:infCTeSupl><qrCodCTe><![CDATA[https://qr?chCTe=1]]>"
+             "</qrCodCTe></s:infCTeSupl></CTe>");
+  EXPECT_EQ(c.infCTe.Id, " CTe1 ");
+  EXPECT_EQ(c.infCTeSupl.qrCodCTe, "https://qr?chCTe=1");
 }
 
 TEST(CTeReader, BodyGroupsKeepWhatIsAbsentAndReadTheirUnitsAndKeys) {
