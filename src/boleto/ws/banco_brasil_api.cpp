@@ -73,7 +73,9 @@ const char* Procurar(const Codigo (&tabela)[N], long long codigo) {
   return nullptr;
 }
 
-std::string DataBB(TFiscData d) { return Data(d, "dd.mm.yyyy"); }
+// A date as the bank writes it; a date the title does not hold goes as
+// "00.00.0000", never as 30.12.1899.
+std::string DataBB(TFiscData d) { return DateOrZeros(d, "dd.mm.yyyy"); }
 
 // A date of the bank, "DD.MM.YYYY": its points as "/", read in the regional
 // form (day, month, year); anything else is no date.
@@ -371,8 +373,7 @@ std::string TBoletoW_BancoBrasil_API::Alteracao() {
         o[std::string(prefixoValor) + d.ordinal + "Desconto"] = Valor(d.valor);
       if (d.tipo == TFiscTipoDesconto::tdPercentualAteDataInformada)
         o[std::string(prefixoPerc) + d.ordinal + "Desconto"] = Valor(d.valor);
-      // A discount with no date goes without one: a zero date is no day the bank knows.
-      if (d.data > 0) o[std::string(prefixoData) + d.ordinal + "Desconto"] = DataBB(d.data);
+      o[std::string(prefixoData) + d.ordinal + "Desconto"] = DataBB(d.data);
     }
     return o;
   };

@@ -246,13 +246,20 @@ void TBoletoWSSOAP::EnviarRequisicao() {
   const std::string url = FPURL->GetURL();
   // The transport's own type when the bank leaves none.
   FHTTPSend.MimeType = FPMimeType.empty() ? "application/soap+xml; charset=utf-8" : FPMimeType;
-  FHTTPSend.HTTPMethod("POST", url);
+  // The transport's send: a body is posted, no body is a GET; a status
+  // outside 200 to 202 (no answer at all included) is its error. The
+  // client certificate is loaded before the exchange and refuses with its
+  // own message.
+  FHTTPSend.HTTPMethod(FHTTPSend.Body.empty() ? "GET" : "POST", url);
   FRetornoWS = FHTTPSend.Resposta.body;
   const int status = FHTTPSend.ResultCode();
-  if (status < 200 || status > 202)
-    throw EFiscBoletoWSSOAPException("Erro Interno: " + std::to_string(FHTTPSend.LastError()) +
-                                     "\nErro HTTP: " + std::to_string(status) + "\nURL: " + url + "\n" +
-                                     FHTTPSend.LastErrorDesc() + "\n" + FRetornoWS);
+  if (status < 200 || status > 202) throw ErroDoTransporte(url);
+}
+
+dfe::EFiscDFeException TBoletoWSSOAP::ErroDoTransporte(const std::string& url) const {
+  return dfe::EFiscDFeException("Erro Interno: " + std::to_string(FHTTPSend.LastError()) + "\r\nErro HTTP: " +
+                                std::to_string(FHTTPSend.ResultCode()) + "\r\nURL: " + url + "\r\n" +
+                                FHTTPSend.LastErrorDesc() + "\r\n" + FHTTPSend.Resposta.body);
 }
 
 bool TRetornoEnvioSOAP::RetornoEnvio(int indice) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boleto/ws/dispatcher.h"
+#include "dfe/base/exception.h"
 #include "dfe/ssl/ssl_types.h"
 #include "dfe/xml/fisc_gerador.h"
 
@@ -48,6 +49,11 @@ class TBoletoWSSOAP : public TBoletoWSClass {
   virtual void GerarDados();
   virtual std::string DefinirAtributosEnvelope();
   void EnviarRequisicao();
+
+ private:
+  // The transport's error of a failed plain send: its codes, the address,
+  // its own description and the answer received.
+  dfe::EFiscDFeException ErroDoTransporte(const std::string& url) const;
 };
 
 class TRetornoEnvioSOAP : public TRetornoEnvioClass {

@@ -56,7 +56,9 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   t.PercentualMulta = 2;
   t.Mensagem = {"pagar ate o vencimento sem falta"};
   b_.KeySoftwareHouse = "11222333000181";
-  Titulo("2").EspecieDoc = "99";
+  TFiscTitulo& semEmissao = Titulo("2");
+  semEmissao.EspecieDoc = "99";
+  semEmissao.DataDocumento = 0;
   // The answer as the bank writes it, its members in its own order.
   const std::string resposta =
       R"({"numero":"00031285570000000015","linhaDigitavel":"00190000090312855700000000015179112345678901234",)"
@@ -91,6 +93,8 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   EXPECT_EQ(j["pagador"]["cep"], 1310100);
   EXPECT_EQ(j["indicadorPix"], "N");
   EXPECT_EQ(Corpo(1)["codigoTipoTitulo"], 99);
+  // A title without an issue date sends zeros in the date's form, never 30.12.1899.
+  EXPECT_EQ(Corpo(1)["dataEmissao"], "00.00.0000");
 
   // The header of the partner once on each request; the app key in the query.
   for (const json& p : Novos()) {
@@ -356,7 +360,7 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
        {{"numeroConvenio", 3128557}, {"indicadorNovaDataVencimento", "S"}, {"alteracaoData", {{"novaDataVencimento", "10.02.2026"}}}}},
       {TFiscTipoOcorrencia::toRemessaSustarProtesto, [](TFiscTitulo&) {},
        {{"numeroConvenio", 3128557}, {"indicadorSustacaoProtesto", "S"}}},
-      // The second discount has a value but no date: it goes without a date, never as 30.12.1899.
+      // The second discount has a value but no date: its date goes as zeros, never as 30.12.1899.
       {TFiscTipoOcorrencia::toRemessaConcederDesconto,
        [](TFiscTitulo& x) {
          x.DataDesconto = Dia(2026, 2, 1);
@@ -372,7 +376,8 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
           {"valorPrimeiroDesconto", 1.0},
           {"dataPrimeiroDesconto", "01.02.2026"},
           {"tipoSegundoDesconto", 2},
-          {"percentualSegundoDesconto", 2.0}}}}},
+          {"percentualSegundoDesconto", 2.0},
+          {"dataSegundoDesconto", "00.00.0000"}}}}},
       {TFiscTipoOcorrencia::toRemessaAlterarDesconto, [](TFiscTitulo&) {},
        {{"numeroConvenio", 3128557},
         {"indicadorAlterarDesconto", "S"},
@@ -381,7 +386,8 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
           {"novoValorPrimeiroDesconto", 1.0},
           {"novaDataLimitePrimeiroDesconto", "01.02.2026"},
           {"tipoSegundoDesconto", 2},
-          {"novoPercentualSegundoDesconto", 2.0}}}}},
+          {"novoPercentualSegundoDesconto", 2.0},
+          {"novaDataLimiteSegundoDesconto", "00.00.0000"}}}}},
   };
   for (const auto& c : casos) {
     t.OcorrenciaOriginal.Tipo = c.oc;

@@ -21,6 +21,10 @@ bool& ComAutorizacao() {
   static bool a = false;
   return a;
 }
+bool& EnvelopeVazio() {
+  static bool v = false;
+  return v;
+}
 
 class TBoletoW_SoapTeste : public TBoletoWSSOAP {
  public:
@@ -42,6 +46,7 @@ class TBoletoW_SoapTeste : public TBoletoWSSOAP {
     FPEnvelopeSoap = R"(<?xml version="1.0" encoding="utf-8"?><)" + FPSoapVersion + ":Envelope " +
                      FPSoapEnvelopeAtributtes + "><soapenv:Header/><soapenv:Body>" + FPDadosMsg +
                      "</soapenv:Body></soapenv:Envelope>";
+    if (EnvelopeVazio()) FPEnvelopeSoap.clear();
     if (ComAutorizacao()) FPAuthorization = "Authorization: Basic dGVzdGU6dGVzdGU=";
     // A line the transport refuses, for the second title of a test.
     if (ComAutorizacao() && FTitulo->NumeroDocumento == "RECUSA") FPAuthorization += "\r\nX-Outro: 1";
@@ -72,6 +77,7 @@ class SoapTest : public testing::BankApiTest {
     b_.CriarTituloNaLista().NumeroDocumento = "D1";
     BaseSoap() = double_->Url();
     ComAutorizacao() = false;
+    EnvelopeVazio() = false;
   }
   void Resposta(int status, const std::string& corpo) {
     double_->Cenario({{"routes", {{"POST /soap/registro", {{"status", status}, {"body", corpo}, {"type", "text/xml"}}}}}});
@@ -117,7 +123,7 @@ TEST_F(SoapTest, TheSettingsProxyCarriesTheEnvelope) {
   EXPECT_EQ(double_->Pedidos().size(), antes + 1);
 
   ws.ProxyPass = "outra";
-  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSSOAPException);
+  EXPECT_THROW(ws_.Enviar(b_), dfe::EFiscDFeException);
   vistos = proxy.Pedidos();
   ASSERT_EQ(vistos.size(), 2u);
   EXPECT_EQ(vistos[1]["auth"], "wrong");
@@ -129,14 +135,29 @@ TEST_F(SoapTest, OnThePlainPathOnlyStatus200To202Succeed) {
   Resposta(202, "<ok/>");
   EXPECT_TRUE(ws_.Enviar(b_));
   Resposta(203, "<quase/>");
-  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSSOAPException);
+  EXPECT_THROW(ws_.Enviar(b_), dfe::EFiscDFeException);
   Resposta(500, "<falha/>");
   try {
     ws_.Enviar(b_);
     FAIL();
-  } catch (const EFiscBoletoWSSOAPException& e) {
-    EXPECT_NE(std::string(e.what()).find("Erro HTTP: 500"), std::string::npos);
+  } catch (const dfe::EFiscDFeException& e) {
+    // The transport's own error: its codes, the address, its description
+    // (none for an answer that came) and the answer, one a line.
+    EXPECT_EQ(std::string(e.what()),
+              "Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + BaseSoap() + "/soap/registro\r\n\r\n<falha/>");
   }
+  // The closing part still runs: the reader has the status and the answer.
+  EXPECT_EQ(ws_.RetornoBanco().Msg, "HTTP_Code=500 <falha/>");
+}
+
+// A bank that leaves the envelope empty asks with a GET, as the transport does
+// for a send without a body.
+TEST_F(SoapTest, AnEmptyEnvelopeIsSentAsAGet) {
+  EnvelopeVazio() = true;
+  double_->Cenario({{"routes", {{"GET /soap/registro", {{"status", 200}, {"body", "<ok/>"}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_FALSE(double_->Pedidos().empty());
+  EXPECT_EQ(double_->Pedidos().back()["method"], "GET");
 }
 
 TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader) {
