@@ -49,7 +49,7 @@ CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas, cons
     if (ao_acumular) ao_acumular(c.acumulada[it->second], criada);
   };
   auto soma_cliente = [&](const VendaABC& v) {
-    const std::string codigo = std::to_string(v.NumeroCli);
+    const std::string& codigo = v.NumeroCli;
     acumula(
         codigo, [&] { return LinhaABC{codigo, v.Nome, 1.0, v.TotalGeral, v.TotalGeral, {}, {}, {}}; },
         [&](LinhaABC& l) {
@@ -155,10 +155,11 @@ report::Document RelatorioCurvaABC(const std::string& titulo, const std::vector<
   r.Add(report::BandKind::Title, "TitleBand1", 12, [=](report::BandPainter& p, report::BandCtx&) {
     p.Text({0, 0, w, 9}, ft, titulo, report::Align::Center);
   });
+  // The column headings print once, under the title.
   r.Add(report::BandKind::ColumnHeader, "ColumnHeaderBand1", 6, [=](report::BandPainter& p, report::BandCtx&) {
     for (const Coluna& c : kColunas) p.Text({c.x, 0.5, c.w, 5}, fc, c.titulo, report::Align::Center);
     p.HLine(0, 6, w);
-  });
+  }).beforePrint = [](report::BandCtx& c) { return c.FirstPage(); };
   auto cor_da_linha = std::make_shared<report::Rgb>(report::kBlack);
   r.onPass = [cor_da_linha](int) { *cor_da_linha = report::kBlack; };
   r.Add(report::BandKind::Detail, "DetailBand1", 5, [&linhas, fl, cor_da_linha](report::BandPainter& p,

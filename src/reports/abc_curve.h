@@ -21,7 +21,7 @@ struct ItemABC {
 // A sale of the period (company, dates, Status >= 1 and TipoNF "S"), in
 // TotalGeral order, its items in ValorTotalItem order.
 struct VendaABC {
-  int NumeroCli = 0;
+  std::string NumeroCli;  // the client code as text; empty for no client
   std::string Nome, Situacao;
   int Status = 0;
   double TotalGeral = 0;
@@ -36,8 +36,9 @@ struct LinhaABC {
   std::string Classificacao;
 };
 
-// The class of an accumulated share: "A" up to 71, "B" up to 91, "C" below
-// 100, "D" from 100 (no share is left without a class).
+// The class of an accumulated share: "A" up to 71, "B" from 71.01 to 91,
+// "C" from 91.01 to 99.999, "D" from 100; a share in the gaps between the
+// bands gets none ("").
 std::string ClasseABC(double acumulado);
 
 struct CurvaABC {

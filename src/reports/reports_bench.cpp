@@ -62,7 +62,7 @@ namespace {
 void BM_CurvaABC100000Itens(benchmark::State& state) {
   std::vector<quinvo::reports::VendaABC> vendas;
   for (int v = 0; v < 10000; ++v) {
-    quinvo::reports::VendaABC s{v % 700, "CLIENTE", "NF", 1, 0, {}};
+    quinvo::reports::VendaABC s{std::to_string(v % 700), "CLIENTE", "NF", 1, 0, {}};
     for (int i = 0; i < 10; ++i) {
       const double total = 1 + (v * 13 + i * 7) % 500;
       s.itens.push_back({"G" + std::to_string(i), "P" + std::to_string((v * 31 + i) % 4000), "PRODUTO", 1, total, total});

@@ -117,7 +117,8 @@ std::string Field::FormatValue(const Value& v) const {
     case FieldType::Largeint:
     case FieldType::Single:
     case FieldType::Float:
-    case FieldType::BCD: return FormatNumber(v.ToDouble(), DisplayFormat);
+    case FieldType::BCD:
+      return NumberFormatter ? NumberFormatter(v.ToDouble(), DisplayFormat) : FormatNumber(v.ToDouble(), DisplayFormat);
     case FieldType::Date:
     case FieldType::DateTime:
     case FieldType::Time: return FormatDateText(v.ToDateTime(), DisplayFormat);

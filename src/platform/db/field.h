@@ -2,6 +2,7 @@
 // Fields of a dataset: description (name, origin, type, size) and typed
 // access to the value of the current record.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ class Field {
 
   std::string DisplayLabel;   // empty: the field name
   std::string DisplayFormat;  // "#,##0.00", "0.000", "dd/mm/yyyy", ...
+  // Writes a number with DisplayFormat where a screen shows it in another
+  // number format than the built-in one ("." thousands, "," decimals), such
+  // as the machine's regional settings.
+  std::function<std::string(double value, const std::string& format)> NumberFormatter;
   std::string EditMask;
   bool ReadOnly = false;
   bool Required = false;

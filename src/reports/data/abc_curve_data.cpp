@@ -39,7 +39,7 @@ std::vector<VendaABC> VendasCurvaABC(db::Connection& c, int cod_empresa, const D
                                            {cod_empresa, de, ate})) {
     if (passo) passo();
     VendaABC v;
-    v.NumeroCli = l[1].IsNull() ? 0 : static_cast<int>(l[1].ToInt64());
+    v.NumeroCli = TextoValor(l[1]);
     v.Nome = TextoValor(l[2]);
     v.Situacao = l[3].IsNull() ? std::string() : text::Trim(l[3].ToText());
     v.Status = l[4].IsNull() ? 0 : static_cast<int>(l[4].ToInt64());

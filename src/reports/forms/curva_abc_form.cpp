@@ -14,6 +14,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "prints/report_base/number_format.h"
 #include "reports/data/abc_curve_data.h"
 #include "reports/report_files.h"
 
@@ -28,12 +29,17 @@ constexpr const char* kVazia = "__/__/____";
 
 void Aviso(const std::string& t) { Dialogs().MessageBox(t, "Aviso", MB_OK | MB_ICONWARNING); }
 
-// The display formats of the work tables' figures.
+// The display formats of the work tables' figures, shown with the machine's
+// separators as the report prints them.
 void FormataCampos(db::Table& t) {
-  for (const char* c : {"QtdeConsumida", "CustoUnitario", "CustoTotal"})
-    if (db::Field* f = t.FindField(c)) f->DisplayFormat = "#,###0.00";
-  for (const char* c : {"Percentual", "PercAcumulado"})
-    if (db::Field* f = t.FindField(c)) f->DisplayFormat = "#,###0.000";
+  auto formata = [&t](const char* campo, const char* formato) {
+    if (db::Field* f = t.FindField(campo)) {
+      f->DisplayFormat = formato;
+      f->NumberFormatter = prints::FormatarComMascaraMaquina;
+    }
+  };
+  for (const char* c : {"QtdeConsumida", "CustoUnitario", "CustoTotal"}) formata(c, "#,###0.00");
+  for (const char* c : {"Percentual", "PercAcumulado"}) formata(c, "#,###0.000");
 }
 
 TColor CorDaClasse(const std::string& c) {
@@ -180,8 +186,8 @@ void TCurvaABCForm1::Pesquisar() {
     Aviso("É necessário digitar um período para a pesquisa!");
     return;
   }
-  const Date de = convert::ParseDate(MaskEdit1->Text(), "Período de");
-  const Date ate = convert::ParseDate(MaskEdit2->Text(), "até");
+  const Date de = convert::ParseDate(MaskEdit1->Text());
+  const Date ate = convert::ParseDate(MaskEdit2->Text());
   if (!MD || !MD_SQLite) return;
   // The build shows no wait window; the window messages run per sale and item.
   const std::vector<VendaABC> vendas = VendasCurvaABC(*MD->ZConnection1, CodEmpresaAtual, de, ate,

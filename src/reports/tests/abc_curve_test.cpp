@@ -15,6 +15,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/convert.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
@@ -47,7 +48,7 @@ TEST(CurvaABC, ClassesFollowTheBandsAndTheirGaps) {
 }
 
 VendaABC Venda(int cli, double total, const char* sit = "NF", int status = 1, std::vector<ItemABC> itens = {}) {
-  return {cli, "CLIENTE " + std::to_string(cli), sit, status, total, std::move(itens)};
+  return {std::to_string(cli), "CLIENTE " + std::to_string(cli), sit, status, total, std::move(itens)};
 }
 
 TEST(CurvaABC, SharesAccumulateIntoClassesAndATotalRow) {
@@ -110,6 +111,24 @@ TEST(CurvaABC, PrintedRowsTakeTheColourOfTheirClass) {
   EXPECT_EQ(cor.at("SEGUNDO"), 0x008000u);
   EXPECT_EQ(cor.at("TERCEIRO"), 0xFF0000u);
   EXPECT_EQ(cor.at("TOTAL"), report::kBlack);
+}
+
+// The column headings print once, under the title, however many pages the
+// rows take.
+TEST(CurvaABC, TheHeadingsPrintOnceOverSeveralPages) {
+  std::vector<LinhaABC> linhas(120);
+  for (size_t i = 0; i < linhas.size(); ++i) linhas[i].Referencia = "CLIENTE " + std::to_string(i);
+  const report::Document d = RelatorioCurvaABC("Resultado da curva A B C | Clientes", linhas);
+  ASSERT_GT(d.pages.size(), 1u);
+  int titulos = 0, ultimo = 0;
+  for (size_t n = 0; n < d.pages.size(); ++n)
+    for (const report::DrawOp& op : d.pages[n].ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op); t && !t->lines.empty()) {
+        if (t->lines[0] == "Referência") ++titulos;
+        if (t->lines[0] == "CLIENTE 119") ultimo = static_cast<int>(n);
+      }
+  EXPECT_EQ(titulos, 1);
+  EXPECT_GT(ultimo, 0);
 }
 
 TEST(CurvaABC, TextExportAndFileName) {
@@ -268,6 +287,50 @@ TEST_F(CurvaABCFormTest, SearchPrintsAndExports) {
   EXPECT_EQ(linha, "G-P1|PARAFUSO|6|100|600|60|60|A|");
 }
 
+// A date the boxes hold that is no date stops the search with the
+// converter's own error, nothing added.
+TEST_F(CurvaABCFormTest, AnInvalidDateStopsWithTheConversionError) {
+  t::ScriptedDialogs s;
+  TCurvaABCForm1 f(nullptr);
+  f.Show();
+  f.RadioButton1->SetChecked(true);
+  f.MaskEdit1->SetText("31/02/2024");
+  f.MaskEdit2->SetText("31/12/2024");
+  std::string esperado;
+  try {
+    convert::ParseDate("31/02/2024");
+  } catch (const std::exception& e) {
+    esperado = e.what();
+  }
+  ASSERT_FALSE(esperado.empty());
+  try {
+    f.BitBtn1->Click();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(e.what(), esperado);
+  }
+  EXPECT_TRUE(f.Resultado().empty());
+}
+
+// A sale without a client is ranked under the empty code, apart from any
+// client of code 0.
+TEST_F(CurvaABCFormTest, ASaleWithoutAClientHasTheEmptyCode) {
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, Nome, CodEmpresa, DataEmissao, Status, TipoNF, "
+                  "TotalGeral, Situacao) VALUES (8, NULL, 'BALCAO', 1, '2024-06-01', 3, 'S', 40, 'NF')");
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, Nome, CodEmpresa, DataEmissao, Status, TipoNF, "
+                  "TotalGeral, Situacao) VALUES (9, 0, 'ZERO', 1, '2024-06-02', 1, 'S', 45, 'NF')");
+  t::ScriptedDialogs s;
+  TCurvaABCForm1 f(nullptr);
+  f.Show();
+  ClientesDe2024(f);
+  f.BitBtn1->Click();
+  std::map<std::string, std::string> codigo;
+  for (const LinhaABC& l : f.Resultado()) codigo[l.Referencia] = l.Codigo;
+  EXPECT_EQ(codigo.at("BALCAO"), "");
+  EXPECT_EQ(codigo.at("ZERO"), "0");
+  EXPECT_EQ(f.Resultado().size(), 7u);
+}
+
 // The file and the report write the numbers the way the machine does; the
 // file gives a client's name as stored, its leading blank kept.
 TEST_F(CurvaABCFormTest, TheFileAndTheReportFollowTheMachinesNumbers) {
@@ -279,10 +342,13 @@ TEST_F(CurvaABCFormTest, TheFileAndTheReportFollowTheMachinesNumbers) {
     const char* linha;
     const char* impresso;
     const char* outro;
+    std::vector<std::string> grade;  // the grid's first row, Qtde. Consumida to Perc. Acum.
   };
   const Caso casos[] = {
-      {"brasileira", report::testing::MaquinaBrasileira(), "8| ACME|1|1234,5|1234,5|", "1.234,50", "1,234.50"},
-      {"americana", report::testing::MaquinaAmericana(), "8| ACME|1|1234.5|1234.5|", "1,234.50", "1.234,50"},
+      {"brasileira", report::testing::MaquinaBrasileira(), "8| ACME|1|1234,5|1234,5|", "1.234,50", "1,234.50",
+       {"1,00", "1.234,50", "1.234,50", "55,247", "55,247"}},
+      {"americana", report::testing::MaquinaAmericana(), "8| ACME|1|1234.5|1234.5|", "1,234.50", "1.234,50",
+       {"1.00", "1,234.50", "1,234.50", "55.247", "55.247"}},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.maquina);
@@ -294,6 +360,9 @@ TEST_F(CurvaABCFormTest, TheFileAndTheReportFollowTheMachinesNumbers) {
     ClientesDe2024(f);
     f.BitBtn1->Click();
     ASSERT_EQ(f.Resultado().size(), 6u);
+    std::vector<std::string> grade;
+    for (int col = 1; col <= 5; ++col) grade.push_back(f.DBGrid1->CellText(0, col));
+    EXPECT_EQ(grade, k.grade);
     f.SpeedButton1->Click();
     EXPECT_EQ(s.LastText(), "Arquivo criado em C:\\Quinvo\\TXT");
     std::ifstream in(report::testing::TestOutput("management-reports") / "TXT" /
