@@ -41,15 +41,15 @@ Banda Recibo(const Retrato& t, BandKind k) {
          HDiv(0, 25, 603),
          VDiv(102, 25, 57 - 25),
          VDiv(602, 0, 57),
-         Texto(4, 4, 596, 10, t.Fonte(6), Recebemos(t))};
-    if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Untagged(6.5), E.resumoCanhoto, Align::Center));
+         Texto(4, 4, 596, 10, t.Fonte(Pt(7)), Recebemos(t))};
+    if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Untagged(Pt(8)), E.resumoCanhoto, Align::Center));
     f.push_back(Texto(3, ref + 3, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
     f.push_back(Texto(105, ref + 3, 495, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(602, 3, 138, 16, t.Untagged(11), "NF-e", Align::Center));
+    f.push_back(Texto(602, 3, 138, 16, t.Untagged(Pt(15)), "NF-e", Align::Center));
   }
-  // Number and series in the design's 13, as the DANFE box's number (x 0.75 in points).
-  f.push_back(Texto(602, 21, 138, 15, t.Untagged(13 * 0.75, true), E.numero, Align::Center));
-  f.push_back(Texto(602, 37, 138, 15, t.Untagged(13 * 0.75), E.serie, Align::Center));
+  // Number and series in the design's 13, as the DANFE box's number.
+  f.push_back(Texto(602, 21, 138, 15, t.Untagged(Pt(13), true), E.numero, Align::Center));
+  f.push_back(Texto(602, 37, 138, 15, t.Untagged(Pt(13)), E.serie, Align::Center));
   return Faixa(k, "rlbReciboHeader", U(57), std::move(f), true);
 }
 
@@ -69,8 +69,8 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
               VDiv(102, resumoTopo + 10, alturaBarra - resumoTopo - 10),
               VDiv(357, resumoTopo + 10, alturaBarra - resumoTopo - 10)};
   // Statement and summary in the fonts of the plain stub's.
-  f.push_back(Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t)));
-  if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Untagged(6.5), E.resumoCanhoto));
+  f.push_back(Memo(4, 1, 417, 14, t.Fonte(Pt(7)), Recebemos(t)));
+  if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Untagged(Pt(8)), E.resumoCanhoto));
   f.push_back(Texto(3, linha + 1, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
   f.push_back(Texto(105, linha + 1, 250, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
   f.push_back(Texto(450, titulo, 40, 14, t.Untagged(9), "NF-e"));
@@ -217,23 +217,22 @@ std::string Folha(const BandCtx& c) {
 void QuadroDanfe(const Retrato& t, Campos& f) {
   if (t.pre) {
     f.push_back(Caixa(261, 0, 97, 117));
-    // The box's sizes are the design's character heights (x 0.75 in points).
-    f.push_back(Texto(261, 3, 96, 16, t.Untagged(13 * 0.75, true), "DANFE", Align::Center));
-    f.push_back(Texto(261, 18, 96, 9, t.Fonte(5.5, true), "DOCUMENTO AUXILIAR", Align::Center));
-    f.push_back(Texto(261, 26, 96, 9, t.Fonte(5.5, true), "DA NOTA FISCAL", Align::Center));
-    f.push_back(Texto(267, 48, 60, 10, t.Untagged(6.5), "0 - ENTRADA"));
-    f.push_back(Texto(267, 58, 60, 10, t.Untagged(6.5), "1 - SAÍDA"));
+    f.push_back(Texto(261, 3, 96, 16, t.Untagged(Pt(13), true), "DANFE", Align::Center));
+    f.push_back(Texto(261, 18, 96, 9, t.Fonte(Pt(7), true), "DOCUMENTO AUXILIAR", Align::Center));
+    f.push_back(Texto(261, 26, 96, 9, t.Fonte(Pt(7), true), "DA NOTA FISCAL", Align::Center));
+    f.push_back(Texto(267, 48, 60, 10, t.Untagged(Pt(8)), "0 - ENTRADA"));
+    f.push_back(Texto(267, 58, 60, 10, t.Untagged(Pt(8)), "1 - SAÍDA"));
     f.push_back(Moldura(328, 47, 20, 19, 0.25));
   }
-  f.push_back(Texto(261, 34, 96, 9, t.Fonte(5.5, true), "ELETRÔNICA", Align::Center));
-  f.push_back(Texto(328, 47, 20, 19, t.Untagged(11 * 0.75, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
+  f.push_back(Texto(261, 34, 96, 9, t.Fonte(Pt(7), true), "ELETRÔNICA", Align::Center));
+  f.push_back(Texto(328, 47, 20, 19, t.Untagged(Pt(11), true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                     VAlign::Middle));
   // The number as large as "DANFE"; Courier prints it three sizes smaller and one unit lower.
   const bool courier = t.d.Fonte().Nome == nfCourierNew;
-  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(13 * 0.75 - (courier ? 3 : 0), true), t.E.numero,
+  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(Pt(13) - (courier ? 3 : 0), true), t.E.numero,
                     Align::Center));
-  f.push_back(Texto(261, 84, 96, 12, t.Untagged(9 * 0.75), t.E.serie, Align::Center));
-  f.push_back(Valor(261, 97, 96, 12, t.Untagged(9 * 0.75), Folha, Align::Center));
+  f.push_back(Texto(261, 84, 96, 12, t.Untagged(Pt(9)), t.E.serie, Align::Center));
+  f.push_back(Valor(261, 97, 96, 12, t.Untagged(Pt(9)), Folha, Align::Center));
 }
 
 // The access key box: status, barcode, the key and the portal (or the
@@ -246,7 +245,7 @@ void QuadroChave(const Retrato& t, Campos& f) {
     f.push_back(HDiv(357, 78, 383));
   }
   if (!E.xMotivo.empty())
-    f.push_back(Texto(360, 13, 377, 24, t.Untagged(14, true), E.xMotivo, Align::Center, VAlign::Middle, kVermelho));
+    f.push_back(Texto(360, 13, 377, 24, t.Untagged(Pt(19), true), E.xMotivo, Align::Center, VAlign::Middle, kVermelho));
   // The bars keep ten modules of quiet zone inside the key box.
   f.push_back(Barras(378, 7, 339, 40, E.chave));
   if (t.pre) f.push_back(Texto(360, 50, 376, 9, t.fLegenda, "CHAVE DE ACESSO"));
@@ -260,10 +259,10 @@ void QuadroChave(const Retrato& t, Campos& f) {
     return;
   }
   if (E.portal1)
-    f.push_back(Texto(397, 80, 300, 13, t.Untagged(7), "Consulta de autenticidade no portal nacional da NF-e",
+    f.push_back(Texto(397, 80, 300, 13, t.Untagged(Pt(9)), "Consulta de autenticidade no portal nacional da NF-e",
                       Align::Center));
-  if (E.portal2) f.push_back(Texto(397, 91, 300, 13, t.Untagged(7), TfrlDANFeRLRetrato::EnderecoPortal, Align::Center));
-  if (E.portal3) f.push_back(Texto(397, 103, 300, 13, t.Untagged(7), "ou no site da Sefaz Autorizadora", Align::Center));
+  if (E.portal2) f.push_back(Texto(397, 91, 300, 13, t.Untagged(Pt(9)), TfrlDANFeRLRetrato::EnderecoPortal, Align::Center));
+  if (E.portal3) f.push_back(Texto(397, 103, 300, 13, t.Untagged(Pt(9)), "ou no site da Sefaz Autorizadora", Align::Center));
 }
 
 // Nature of the operation, protocol and the issuer's registrations.
@@ -395,8 +394,9 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
   familia = d.Fonte().Nome == nfArial       ? "Arial"
             : d.Fonte().Nome == nfCourierNew ? "Courier New"
                                              : "Times New Roman";
-  fLegenda = Fonte(5.5);
-  fTitulo = Fonte(6.5, true);
+  // Box captions Arial 7, box titles Arial 8 bold.
+  fLegenda = Fonte(Pt(7));
+  fTitulo = Fonte(Pt(8), true);
   fCabItem = Fonte(5);
   // Courier New prints the values one size smaller.
   fValor = Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteDemaisCampos, d.Fonte().Nome == nfCourierNew ? -1 : 0),

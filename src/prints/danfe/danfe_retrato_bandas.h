@@ -29,7 +29,10 @@ using Campos = std::vector<Campo>;
 constexpr report::Rgb kCinza = 0xDDDDDD;
 constexpr report::Rgb kVermelho = 0xFF0000;
 constexpr report::Rgb kCinzaMarca = 0x909090;
-constexpr report::Rgb kFaixa = 0x808080;
+
+// The form's font sizes are character heights in design units (1/96 inch);
+// in points they are three quarters of that.
+constexpr double Pt(double altura) { return altura * 0.75; }
 
 // One item row's texts, measured once per pass (the row's height and its
 // drawing need the same lines).

@@ -220,15 +220,15 @@ std::vector<Banda> BandasCabecalhoItens(const Retrato& t) {
   std::vector<Banda> out;
   if (E.bannerVisivel) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30),
-                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, t.Untagged(12, true), E.banner,
+                        {Cheio(0, 3, 740, 24, kCinza), Texto(0, 3, 740, 24, t.Untagged(Pt(16), true), E.banner,
                                                              Align::Center, VAlign::Middle, report::kWhite)}));
   }
   if (E.avisoContingencia) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbAvisoContingencia", U(36),
-                        {Cheio(0, 2, 740, 20, kFaixa),
-                         Texto(0, 2, 740, 20, t.Untagged(12, true), E.textoAvisoContingencia, Align::Center,
+                        {Cheio(0, 2, 740, 20, kCinza),
+                         Texto(0, 2, 740, 20, t.Untagged(Pt(16), true), E.textoAvisoContingencia, Align::Center,
                                VAlign::Middle, report::kWhite),
-                         Texto(0, 23, 740, 12, t.Untagged(6.5), E.linhaContingencia, Align::Center)}));
+                         Texto(0, 23, 740, 12, t.Untagged(Pt(8)), E.linhaContingencia, Align::Center)}));
   }
   if (t.n.Det.Count() > 0) out.push_back(CabecalhoItens(t));
   return out;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "nfe/events/event_nfe.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -1146,6 +1147,101 @@ TEST(Retrato, QuadroDanfeNosTamanhosDoDesenho) {
     EXPECT_DOUBLE_EQ(t->font.points, c.altura * 0.75);
     EXPECT_EQ(t->font.bold, c.negrito);
     EXPECT_LE(report::TextEngine::Width(t->lines[0], t->font), t->rect.w);  // within the box
+  }
+}
+
+// Every text of the portrait's stub, header and banners prints at three
+// quarters of the design's character height, in points.
+TEST(Retrato, TextosDoCabecalhoNasAlturasDoDesenho) {
+  enum Nota { Autorizada, Cancelada, Contingencia, CanhotoComBarras };
+  auto pagina = [](Nota v) {
+    Ambiente a;
+    a.danfe->Fonte().Nome = nfArial;
+    a.danfe->ExibeResumoCanhoto = true;
+    a.danfe->Cancelada = v == Cancelada;
+    if (v == CanhotoComBarras) a.danfe->PosCanhotoLayout = prlBarra;
+    nfe::TNFe n = NotaSolta();
+    n.Ide.tpNF = dfe::tnSaida;
+    if (v == Contingencia) {
+      n.Ide.tpEmis = dfe::teSVCAN;
+      n.Ide.dhCont = dfe::EncodeDateTime(2026, 3, 12, 9, 0, 0);
+      n.Ide.xJust = "Falha de comunicacao com a autorizadora";
+    }
+    return TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+  };
+  struct Caso {
+    Nota nota;
+    const char* texto;  // the text, or its start when it ends in a blank
+    report::Rgb cor;
+    double altura;      // character height of the design
+    bool negrito;
+  } casos[] = {
+      {Autorizada, "RECEBEMOS DE ", report::kBlack, 7, false},
+      {Autorizada, "EMISSÃO: ", report::kBlack, 8, false},
+      {Autorizada, "DATA DE RECEBIMENTO", report::kBlack, 7, false},
+      {Autorizada, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", report::kBlack, 7, false},
+      {Autorizada, "NF-e", report::kBlack, 15, false},
+      {Autorizada, "IDENTIFICAÇAO DO EMITENTE", report::kBlack, 7, false},
+      {Autorizada, "DOCUMENTO AUXILIAR", report::kBlack, 7, true},
+      {Autorizada, "DA NOTA FISCAL", report::kBlack, 7, true},
+      {Autorizada, "ELETRÔNICA", report::kBlack, 7, true},
+      {Autorizada, "0 - ENTRADA", report::kBlack, 8, false},
+      {Autorizada, "1 - SAÍDA", report::kBlack, 8, false},
+      {Autorizada, "CHAVE DE ACESSO", report::kBlack, 7, false},
+      {Autorizada, "Consulta de autenticidade no portal nacional da NF-e", report::kBlack, 9, false},
+      {Autorizada, "ou no site da Sefaz Autorizadora", report::kBlack, 9, false},
+      {Autorizada, "NATUREZA DE OPERAÇÃO", report::kBlack, 7, false},
+      {Autorizada, "DESTINATÁRIO / REMETENTE", report::kBlack, 8, true},
+      {Autorizada, "DADOS DO PRODUTO / SERVIÇOS", report::kBlack, 8, true},
+      {Cancelada, "NF-e CANCELADA", 0xFF0000, 19, true},
+      {Cancelada, "NF-e CANCELADA", report::kWhite, 16, true},
+      {Contingencia, "DANFE em Contingência - Impresso em decorrência de problemas técnicos", report::kWhite, 16, true},
+      {Contingencia, "Data / Hora da entrada em contingência: ", report::kBlack, 8, false},
+      {CanhotoComBarras, "RECEBEMOS DE ", report::kBlack, 7, false},
+      {CanhotoComBarras, "EMISSÃO: ", report::kBlack, 8, false},
+  };
+  std::map<Nota, report::Page> paginas;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.nota) + " " + c.texto);
+    if (!paginas.count(c.nota)) paginas.emplace(c.nota, pagina(c.nota));
+    const std::string texto = c.texto;
+    const bool inicio = texto.back() == ' ';
+    const report::TextOp* achado = nullptr;
+    for (const auto& op : paginas.at(c.nota).ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!achado && !t->lines.empty() && t->color == c.cor &&
+            (inicio ? t->lines[0].rfind(texto, 0) == 0 : t->lines[0] == texto))
+          achado = t;
+    ASSERT_TRUE(achado);
+    EXPECT_EQ(achado->font.family, "Arial");
+    EXPECT_DOUBLE_EQ(achado->font.points, c.altura * 0.75);
+    EXPECT_EQ(achado->font.bold, c.negrito);
+  }
+}
+
+// The cancelled and the contingency banners print white on the form's grey.
+TEST(Retrato, FaixasBrancasSobreOCinzaDoFormulario) {
+  for (bool cancelada : {true, false}) {
+    SCOPED_TRACE(cancelada);
+    Ambiente a;
+    a.danfe->Cancelada = cancelada;
+    nfe::TNFe n = NotaSolta();
+    if (!cancelada) n.Ide.tpEmis = dfe::teSVCAN;
+    const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+    const std::string faixa = cancelada ? "NF-e CANCELADA" : "DANFE em Contingência";
+    const report::TextOp* texto = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind(faixa, 0) == 0 && t->color == report::kWhite) texto = t;
+    ASSERT_TRUE(texto);
+    const report::RectOp* fundo = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* r = std::get_if<report::RectOp>(&op))
+        if (r->filled && std::abs(r->rect.x - texto->rect.x) < 1e-6 && std::abs(r->rect.y - texto->rect.y) < 1e-6 &&
+            std::abs(r->rect.w - texto->rect.w) < 1e-6)
+          fundo = r;
+    ASSERT_TRUE(fundo);
+    EXPECT_EQ(fundo->fill, 0xDDDDDDu);
   }
 }
 
