@@ -6,6 +6,7 @@
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/sicredi_ecomm.h"
+#include "platform/base/strings.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -52,14 +53,14 @@ std::string CodigoTipoDesconto(TFiscTipoDesconto t) {
 std::string CodigoTipoJuros(const TFiscTitulo& t) {
   if (!t.CodigoMora.empty()) {
     if (t.CodigoMora == "B") return "PERCENTUAL";
-    if (t.CodigoMora == "C") throw EFiscBoletoWSException("Tipo de juros C não é previsto até o manual Versão 3.9.1 ");
+    if (t.CodigoMora == "C") throw std::runtime_error("Tipo de juros C não é previsto até o manual Versão 3.9.1 ");
     return "VALOR";
   }
   if (!(t.ValorMoraJuros > 0)) return {};
   switch (t.CodigoMoraJuros) {
     case TFiscCodigoJuros::cjTaxaMensal:
     case TFiscCodigoJuros::cjTaxaDiaria: return "PERCENTUAL";
-    case TFiscCodigoJuros::cjIsento: throw EFiscBoletoWSException("Tipo de CodigoMoraJuros não permitido");
+    case TFiscCodigoJuros::cjIsento: throw std::runtime_error("Tipo de CodigoMoraJuros não permitido");
     default: return "VALOR";
   }
 }
@@ -247,7 +248,8 @@ void TBoletoW_Sicredi_APIV2::GerarMensagens(ojson& j) const {
 
 void TBoletoW_Sicredi_APIV2::GerarInformativos(ojson& j) const {
   const TFiscTitulo& t = *FTitulo;
-  if (Linhas(t.Informativo).empty()) return;
+  // A list holding lines has a text, blank lines included.
+  if (t.Informativo.empty()) return;
   ojson m = ojson::array();
   for (size_t i = 0; i < t.Informativo.size() && i < 5; ++i) m.push_back(Esquerda(t.Informativo[i], 80));
   j["informativos"] = m;
@@ -380,6 +382,13 @@ void TBoletoW_Sicredi_APIV2::GerarDados() {
 
 namespace {
 
+// A text given to a list of lines, as a string list's text is set.
+std::vector<std::string> LinhasDoTexto(const std::string& texto) {
+  TStrings l;
+  l.SetText(texto);
+  return l.Lines();
+}
+
 std::string LerHora(const std::string& s) {
   auto parte = [&](size_t p) { return p < s.size() ? s.substr(p, 2) : std::string(); };
   return parte(11) + ":" + parte(14) + ":" + parte(17);
@@ -507,7 +516,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& ARetornoWS) {
   json j;
   if (!LerObjeto(FRetWS, j)) return false;
   try {
-    ARetornoWS.JSON = j.dump();
+    ARetornoWS.JSON = CompactJsonKeepingOrder(FRetWS);
     const bool v2 = SicrediSegundaGeracao(FFiscBoleto->Configuracoes.WebService.VersaoDF);
     const bool completo = FFiscBoleto->LerNossoNumeroCompleto;
     if (FHTTPResultCode >= 400) Erros(ARetornoWS, j, "status");
@@ -553,7 +562,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
   json j;
   if (!LerObjeto(FRetWS, j)) return false;
   try {
-    r->JSON = j.dump();
+    r->JSON = CompactJsonKeepingOrder(FRetWS);
     if (FHTTPResultCode >= 400) Erros(*r, j, "code");
     if (r->ListaRejeicao().Count() > 0) return true;
     const bool v2 = SicrediSegundaGeracao(FFiscBoleto->Configuracoes.WebService.VersaoDF);
@@ -585,7 +594,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
         t.ValorOutrosCreditos = Moeda(e, "multaLiquida");
         t.ValorAbatimento = Moeda(e, "abatimentoLiquido");
         const std::string tipo = Texto(e, "tipoLiquidacao");
-        t.Mensagem = {tipo};
+        t.Mensagem = LinhasDoTexto(tipo);
         const std::string u = text::UpperAscii(tipo);
         t.EstadoTituloCobranca = DescricaoLiquidacao(u);
         t.CodigoEstadoTituloCobranca = CodigoLiquidacao(u);
@@ -600,7 +609,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
         t.ValorDesconto = Moeda(e, "valorDesconto");
         t.ValorAbatimento = Moeda(e, "valorAbatimento");
         t.ValorOutrosCreditos = Moeda(e, "valorMulta");
-        t.Mensagem = {Texto(e, "tipoMovimento")};
+        t.Mensagem = LinhasDoTexto(Texto(e, "tipoMovimento"));
         t.EstadoTituloCobranca = "LIQUIDADO";
         t.CodigoEstadoTituloCobranca = "6";
       }

@@ -65,7 +65,9 @@ TEST_F(SicrediApiTest, RegistrationOfTwoTitlesWithOneTokenAndItsAnswer) {
   t.Mensagem = {"  pague em dia  ", "", "linha 3", "linha 4", "linha 5"};
   t.Sacado.SacadoAvalista.CNPJCPF = "QU.INV.O00/0001-55";  // a CNPJ with letters
   t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
-  Titulo().EspecieDoc = "NP";
+  TFiscTitulo& segundo = Titulo();
+  segundo.EspecieDoc = "NP";
+  segundo.Informativo = {""};  // one blank line is still a text
   Rotas({{"POST " + base_ + "/boletos",
           {{"status", 201},
            {"body",
@@ -92,6 +94,7 @@ TEST_F(SicrediApiTest, RegistrationOfTwoTitlesWithOneTokenAndItsAnswer) {
   EXPECT_EQ(j["tipoCobranca"], "NORMAL");
   EXPECT_EQ(j["especieDocumento"], "DUPLICATA_MERCANTIL_INDICACAO");
   EXPECT_EQ(Corpo(1)["especieDocumento"], "NOTA_PROMISSORIA");
+  EXPECT_EQ(Corpo(1)["informativos"], json::array({""}));
   EXPECT_EQ(j["nossoNumero"], NossoNumeroDoBanco(t));
   EXPECT_EQ(j["dataVencimento"], "2026-02-10");
   EXPECT_DOUBLE_EQ(j["valor"].get<double>(), 150.0);
@@ -269,6 +272,28 @@ TEST_F(SicrediApiTest, DetailQueryReadsTheSettlementOfALiquidatedSlip) {
   EXPECT_EQ(r.Sacado.CNPJCPF, "12345678909");
 }
 
+// The answer kept in the web return is the bank's own text, its members in
+// the bank's order, for a slip's answer and for a list's.
+TEST_F(SicrediApiTest, TheStoredAnswerKeepsTheBanksOrder) {
+  Titulo();
+  const std::string titulo = R"({"nossoNumero":"262000153","linhaDigitavel":"123","codigoBarras":"456","txid":"T"})";
+  Rotas({{"POST " + base_ + "/boletos", {{"status", 201}, {"body", "{ \"nossoNumero\": \"262000153\",\n \"linhaDigitavel\":\"123\",\"codigoBarras\":\"456\",\"txid\":\"T\"}"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Retorno().JSON, titulo);
+  EXPECT_EQ(TituloRet().NossoNumero, "262000153");
+
+  b_.ListadeBoletos().clear();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  f.dataMovimento.DataInicio = Dia(2026, 3, 2);
+  const std::string lista = R"({"items":[{"nossoNumero":"260000011","tipoLiquidacao":"PIX"}],"hasNext":false})";
+  Rotas({{"GET " + base_ + "/boletos/liquidados/dia", {{"status", 200}, {"body", lista}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 1);
+  EXPECT_EQ(b_.ListaConsultaRetornoWeb.Objects(0).JSON, lista);
+}
+
 TEST_F(SicrediApiTest, ErrorAnswersBecomeRejections) {
   Titulo();
   const struct {
@@ -341,6 +366,7 @@ TEST_F(SicrediApiTest, SettledOnADayListOfTheSecondGeneration) {
     EXPECT_EQ(l.Objects(i).DadosRet.TituloRet.EstadoTituloCobranca, esperados[i].estado);
   }
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorPago, 100000);
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.Mensagem, std::vector<std::string>{"pix"});
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.NossoNumeroCorrespondente, "1");
 }
 
@@ -366,6 +392,8 @@ TEST_F(SicrediApiTest, CreditMovementsListOfTheFirstGenerationPages) {
     EXPECT_EQ(r.indicadorContinuidade, c.continua);
     EXPECT_EQ(r.DadosRet.TituloRet.CodigoEstadoTituloCobranca, "6");
     EXPECT_EQ(r.DadosRet.TituloRet.DataBaixa, Dia(2026, 3, 2));
+    // No movement type in the answer: no message line.
+    EXPECT_TRUE(r.DadosRet.TituloRet.Mensagem.empty());
   }
   EXPECT_EQ(Pedido()["query"], "codigoBeneficiario=12345&agencia=0100&dataLancamento=02/03/2026&tipoMovimento=CREDITO&pagina=0");
   // An empty refusal of a list carries the send's summary.

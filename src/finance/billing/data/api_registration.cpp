@@ -305,7 +305,7 @@ void GerarBoletoLoteAPIWS(db::Connection& c, const ContaBoleto& conta, const std
               "UPDATE CtrlFaturamento SET Cobranca = COALESCE(?, Cobranca), Emissao = ?, NossoNumero = ?, "
               "RemessaGerada = 'S', Pago = 'N', Instrucoes = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
               {cobranca.empty() ? db::Value() : db::Value(cobranca), p.Hoje, resp.NossoNumero,
-               l.Instrucoes.substr(0, 120), l.NumeroVenda, p.CodEmpresa, documento});
+               InstrucoesDoRecebivel(l.Instrucoes), l.NumeroVenda, p.CodEmpresa, documento});
       tr.Commit();
       ++r.Emitidos;
     } catch (const std::exception& e) {

@@ -82,9 +82,12 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
   // The fields the bank's layout reads come before anything is numbered.
   if (const std::string falta = CampoExigidoQueFalta(conta); !falta.empty()) throw AvisoCobranca(falta);
   const std::string pasta = PastaRemessa(conta);
+  // The selected rows counted with the window repainted between rows.
   std::vector<const LinhaBoleto*> selecionadas;
-  for (const LinhaBoleto& l : linhas)
+  for (const LinhaBoleto& l : linhas) {
     if (l.Imprimir == "S") selecionadas.push_back(&l);
+    if (p.EntreLinhas) p.EntreLinhas();
+  }
 
   // Conversion errors and the bank and beneficiary checks come before any write.
   const InicioNossoNumero inicio =
@@ -162,13 +165,13 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
                 "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, NumRemessa = ?, NossoNumero = ?, "
                 "RemessaGerada = 'S', Pago = 'N', Instrucoes = ? "
                 "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
-                {CodigoEmitido(p.Servico), p.Hoje, res.remessa, *res.nosso, l->Instrucoes.substr(0, 120), l->NumeroVenda,
+                {CodigoEmitido(p.Servico), p.Hoje, res.remessa, *res.nosso, InstrucoesDoRecebivel(l->Instrucoes), l->NumeroVenda,
                  p.CodEmpresa, l->NumeroFat});
       } else if (p.Lista == ListaBoletos::Emitidos) {
         Executa(c,
                 "UPDATE CtrlFaturamento SET RemessaGerada = 'S', Instrucoes = ? "
                 "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
-                {l->Instrucoes.substr(0, 120), l->NumeroVenda, p.CodEmpresa, l->NumeroFat});
+                {InstrucoesDoRecebivel(l->Instrucoes), l->NumeroVenda, p.CodEmpresa, l->NumeroFat});
       }
     }
     GravarContadores(c, conta.IDPK, r.NumRemessa, std::to_string(proximo));
@@ -202,6 +205,7 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
     const Reserva& res = reservas[i];
     const LinhaBoleto& l = *res.linha;
     const Pagador& pagador = pagadores[i];
+    if (p.EntreLinhas) p.EntreLinhas();
     titulo_de(i);
     ++r.Titulos;
     if (linha_rel <= 70) {
@@ -258,7 +262,7 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
   };
   if (p.ComEmail && p.ContaEmail && p.Mail && p.ContaEmail->Active() && !p.ContaEmail->IsEmpty()) {
     try {
-      EnviarBoletosLote(c, r.VendasEmail, conta, *p.ContaEmail, p.Copia, *p.Mail, p.CamposEmpresa);
+      EnviarBoletosLote(c, r.VendasEmail, conta, *p.ContaEmail, p.Copia, *p.Mail, p.CamposEmpresa, p.EntreLinhas);
     } catch (const std::exception& e) {
       listagem();
       throw FalhaEmailLote(std::string("Não foi possível enviar o boleto por e-mail!\r\r") + e.what());

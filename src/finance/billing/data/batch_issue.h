@@ -3,6 +3,7 @@
 // become titles of the shared slip component, a remittance file per slip or
 // per batch, one PDF per slip and the day's listing; the receivables are
 // marked issued and the account's counters advanced.
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,9 @@ struct PedidoEmissaoLote {
   std::string Copia;
   dfe::TDIZiRareSMTP* Mail = nullptr;
   bool ImprimirComPreview = false;
+  // Lets the window repaint: between the rows counted, between the rows
+  // issued and between the sales mailed (the form passes its message pump).
+  std::function<void()> EntreLinhas;
   Date Hoje;
   DateTime Agora;
 };

@@ -131,6 +131,10 @@ Recebivel RecebivelDe(const Registro& r) {
   return f;
 }
 
+std::string InstrucoesDoRecebivel(const std::string& instrucoes) {
+  return std::string(text::FirstChars(instrucoes, 120));
+}
+
 std::optional<Recebivel> RecebivelDaVenda(db::Connection& c, int numero_venda, int cod_empresa,
                                           const std::string& numero_fat) {
   auto r = PrimeiroRegistro(c,

@@ -41,6 +41,9 @@ struct Recebivel {
   std::string RemessaGerada, Pago, Historico, NossoNumero, Instrucoes;
   double ValorPagto = 0;
 };
+// An instruction text as the receivable's Instrucoes column holds it: its
+// first 120 characters (never cut inside a letter).
+std::string InstrucoesDoRecebivel(const std::string& instrucoes);
 std::optional<Recebivel> RecebivelDaVenda(db::Connection& c, int numero_venda, int cod_empresa,
                                           const std::string& numero_fat);
 

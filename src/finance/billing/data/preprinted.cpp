@@ -141,7 +141,7 @@ int ImprimirBoletosPreImpresso(db::Connection& c, const std::vector<LinhaBoleto>
     Executa(c,
             "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, RemessaGerada = 'N', Pago = 'N', Instrucoes = ? "
             "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
-            {CodigoEmitido(p.Servico), p.Hoje, l.Instrucoes.substr(0, 120), l.NumeroVenda, p.CodEmpresa, l.NumeroFat});
+            {CodigoEmitido(p.Servico), p.Hoje, InstrucoesDoRecebivel(l.Instrucoes), l.NumeroVenda, p.CodEmpresa, l.NumeroFat});
     ++n;
   }
   return n;

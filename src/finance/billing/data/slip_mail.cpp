@@ -77,20 +77,21 @@ std::vector<std::string> CorpoEmailBoleto(const Pagador& p, const std::string& d
 
 int EnviarBoletosLote(db::Connection& c, const std::vector<std::pair<int, int>>& vendas, const ContaBoleto& conta,
                       const db::Dataset& conta_email, const std::string& copia, dfe::TDIZiRareSMTP& mail,
-                      const std::string& campos) {
+                      const std::string& campos, const std::function<void()>& entre) {
   int enviados = 0;
   const std::string pasta = PastaRemessa(conta);
   for (const auto& [cod, venda] : vendas) {
-    const auto contatos = Contatos(c, cod);
-    if (contatos.empty()) continue;
-    // The wait window covers each sale's mail and is gone on every path.
-    core::TEsperaScope espera;
-    const auto cliente = LerPagador(c, cod);
-    if (!cliente) continue;
-    const auto faturas = Registros(c, "SELECT NumeroVenda, NumeroFat, NumRemessa FROM CtrlFaturamento WHERE NumeroVenda = ?",
-                                   {venda});
+    if (entre) entre();
     try {
-      Conta(mail, conta_email, cliente->Nome);
+      const auto contatos = Contatos(c, cod);
+      if (contatos.empty()) continue;
+      // The wait window covers each sale's mail and is gone on every path.
+      core::TEsperaScope espera;
+      // A client row that is gone reads as empty fields.
+      const Pagador cliente = LerPagador(c, cod).value_or(Pagador{});
+      const auto faturas = Registros(
+          c, "SELECT NumeroVenda, NumeroFat, NumRemessa FROM CtrlFaturamento WHERE NumeroVenda = ?", {venda});
+      Conta(mail, conta_email, cliente.Nome);
       const std::string cc = text::Trim(copia);
       if (!cc.empty()) mail.AddAddress(cc);
       for (const std::string& e : contatos)
@@ -98,7 +99,7 @@ int EnviarBoletosLote(db::Connection& c, const std::vector<std::pair<int, int>>&
       const std::string digitos = faturas.empty() ? std::string() : ApenasNumeros(faturas.front().Text("NUMEROFAT"));
       mail.SetSubject("Boleto bancário - Fatura nº " + digitos);
       std::string corpo;
-      for (const auto& l : CorpoEmailBoleto(*cliente, digitos, conta.Cedente, campos, false)) corpo += l + "\r\n";
+      for (const auto& l : CorpoEmailBoleto(cliente, digitos, conta.Cedente, campos, false)) corpo += l + "\r\n";
       mail.SetAltBody(corpo);
       int anexos = 0;
       for (const Registro& f : faturas) {

@@ -148,7 +148,11 @@ TCobBoletoForm1::TCobBoletoForm1(TComponent* owner) : TForm(owner, "CobBoletoFor
   };
   OnShow = [this](TObject*) { FormShow(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) { FormKeyDown(key); };
-  OnClose = [this](TObject*, TCloseAction&) {
+  OnClose = [this](TObject*, TCloseAction& action) {
+    if (emitindo_) {
+      action = caNone;
+      return;
+    }
     Contas->Close();
     Emails->Close();
     delete Recusados;
@@ -216,6 +220,7 @@ void TCobBoletoForm1::Totaliza(const std::string& prefixo) {
 }
 
 void TCobBoletoForm1::BitBtn1Click() {
+  if (emitindo_) return;
   if (Edit1->Text().empty() || Edit2->Text().empty() || ComboBox1->Text().empty() ||
       !(RadioButton1->Checked() || RadioButton2->Checked() || RadioButton3->Checked())) {
     ShowMessage(
@@ -283,6 +288,11 @@ void TCobBoletoForm1::DBLookupComboBox1Click() {
 }
 
 void TCobBoletoForm1::SpeedButton1Click() {
+  if (emitindo_) return;
+  struct Emitindo {
+    bool& b;
+    ~Emitindo() { b = false; }
+  } emitindo{emitindo_ = true};
   if (const std::string recusa = RecusaEmissorVQ("NFe"); !recusa.empty()) {
     ShowMessage(recusa);
     return;
@@ -335,6 +345,9 @@ void TCobBoletoForm1::GerarBoleto() {
   p.ContaEmail = Emails;
   p.Copia = Edit4->Text();
   p.ImprimirComPreview = true;
+  p.EntreLinhas = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
   p.Hoje = Date::Today();
   p.Agora = NowLocal();
   try {
@@ -409,6 +422,7 @@ void TCobBoletoForm1::GerarBoletoLoteAPIWS() {
 }
 
 void TCobBoletoForm1::FormKeyDown(WORD& key) {
+  if (emitindo_) return;
   db::Table* t = Boletos();
   if (key == VK_F2 && t && t->Active() && !t->IsEmpty()) {
     t->First();

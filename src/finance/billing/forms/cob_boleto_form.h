@@ -47,6 +47,9 @@ class TCobBoletoForm1 : public ui::TForm {
   TCobBoletoRecusadoForm1* Recusados = nullptr;
 
  private:
+  // An issue is running: the window repaints between its rows, and a click,
+  // key or close of the form waits for its end.
+  bool emitindo_ = false;
   bool servico() const;
   // The account row the account box stands on.
   std::optional<ContaBoleto> ContaEscolhida() const;

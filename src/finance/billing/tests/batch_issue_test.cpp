@@ -164,6 +164,48 @@ TEST_F(LoteTest, AnEmptyGroupingCountsAsOneFilePerSlip) {
   EXPECT_EQ(r.Remessas.size(), 1u);
 }
 
+// The account's instruction (up to 240 letters) goes whole on the slip; the
+// receivable's column keeps its first 120 letters, an accented one whole.
+TEST_F(LoteTest, TheReceivableKeepsTheInstructionToItsWidthInLetters) {
+  Limpa("45454");
+  const int id = Conta("45454", "Não", 0);
+  std::string instrucao = "a";
+  for (int i = 0; i < 130; ++i) instrucao += "ã";
+  Exec("UPDATE ConfigBoletos SET InstrucoesMultaAtraso = '" + instrucao + "' WHERE IDPK = " + std::to_string(id));
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  const auto conta = ContaPorId(Conn(), id);
+  const auto linhas = Busca(conta);
+  ASSERT_EQ(linhas.size(), 1u);
+  ASSERT_EQ(linhas[0].Instrucoes, instrucao);
+  GerarBoletoLote(Conn(), *conta, linhas, boleto, &fc, rd, Pedido());
+  std::string esperada = "a";
+  for (int i = 0; i < 119; ++i) esperada += "ã";
+  EXPECT_EQ(text::Trim(Value("SELECT Instrucoes FROM CtrlFaturamento")), esperada);
+}
+
+// The window repaints while the rows are counted and before each row is
+// issued, so the remittances of the rows before are already written.
+TEST_F(LoteTest, TheWindowRepaintsBetweenTheRows) {
+  Limpa("46464");
+  const int id = Conta("46464", "Não", 0);
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 50.0, 25.0});
+  const auto conta = ContaPorId(Conn(), id);
+  PedidoEmissaoLote p = Pedido();
+  std::vector<size_t> remessas_vistas;
+  const fs::path pasta = Saida("remessa") / "46464";
+  p.EntreLinhas = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    if (fs::exists(pasta, ec))
+      for (const auto& e : fs::directory_iterator(pasta)) n += e.path().extension() == ".txt";
+    remessas_vistas.push_back(n);
+  };
+  GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, p);
+  EXPECT_EQ(remessas_vistas, (std::vector<size_t>{0, 0, 0, 0, 1, 2}));
+}
+
 // An account whose AssociarNNNF holds neither "S" nor "N" (a grid edit)
 // numbers from the counter: the slip sent to the bank and the receivable
 // carry the same nosso número, so the bank's return finds the receivable.

@@ -2,6 +2,8 @@
 // what it must; a screenshot of each.
 #include <sstream>
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
@@ -299,6 +301,35 @@ TEST_F(FormsTest, TheSearchTakesEveryDigitOfTheDocumentNumber) {
   EXPECT_TRUE(FalhaDaListagem(d, "não é um valor inteiro válido")) << d.LastText();
   EXPECT_TRUE(!tb->Active() || tb->IsEmpty());
   t::CloseForm(&f);
+}
+
+// "Gerar Boleto" repaints the window while it issues; a second click or a
+// close of the form meanwhile waits for the issue to end.
+TEST_F(FormsTest, TheBatchFormRepaintsWhileItIssuesAndStaysOpen) {
+  ContaEUmaVenda();
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  db::Table* tb = Pesquisar(f);
+  ASSERT_FALSE(tb->IsEmpty()) << d.LastText();
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Click(f.RadioButton4));
+  d.OnUnexpected = [](const std::string&) {};
+  bool durante = false, aberto = false;
+  QTimer::singleShot(0, [&] {
+    durante = Value("SELECT Cobranca FROM CtrlFaturamento") == "B";
+    f.SpeedButton1->Click();
+    f.Close();
+    aberto = f.Visible();
+  });
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(durante);  // the window repainted before the receivable was marked
+  EXPECT_TRUE(aberto);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "BE");
+  EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos"), "11");
+  t::CloseForm(&f);
+  EXPECT_FALSE(f.Visible());
 }
 
 // F3 of the batch form: the slip position report prints on its first line

@@ -171,7 +171,10 @@ TEST_F(EmailTest, OneMessagePerSaleWithEveryPdfToTheBillingContacts) {
   const BuscaRecebiveis b = BuscaLote();
   PedidoEmissaoLote p = PedidoLote();
   const auto r = GerarBoletoLote(Conn(), *conta, BuscarBoletos(Conn(), b), boleto, &fc, rd, p);
-  EXPECT_EQ(EnviarBoletosLote(Conn(), r.VendasEmail, *conta, contas, "", mail, Empresa()), 1);
+  // The window repaints before each sale's mail.
+  int repinturas = 0;
+  EXPECT_EQ(EnviarBoletosLote(Conn(), r.VendasEmail, *conta, contas, "", mail, Empresa(), [&] { ++repinturas; }), 1);
+  EXPECT_EQ(repinturas, 2);
   const auto msgs = smtp->Messages();
   ASSERT_EQ(msgs.size(), 1u);
   const std::string eml = Ler(pasta_mail / "1.eml");
