@@ -64,6 +64,11 @@ TEST(EventoCTe, CancellationIdDateOffsetAndSignedRequestValidate) {
   EXPECT_EQ(vazio.ObterNomeArquivo(dfe::teCCe), "17-cce.xml");
   for (const auto t : {dfe::teEPEC, dfe::tePedProrrog1, dfe::teCanPedProrrog2, dfe::teComprEntregaCTe})
     EXPECT_THROW(vazio.ObterNomeArquivo(t), std::out_of_range);
+  // Nor has it an event to write: the same error, never an eventoCTe
+  // without infEvento given out as written.
+  vazio.Versao = "4.00";
+  EXPECT_THROW(vazio.GerarXml(), std::out_of_range);
+  EXPECT_EQ(vazio.XmlEnvio, "");
 
   TEventoCTe v3;
   TInfEvento& e3 = Cancelamento(v3, "3.00");
@@ -304,7 +309,9 @@ TEST(EventoCTe, AnUnsetEventOrIssueDateIsWrittenEmptyWithItsAlert) {
 
 // The justification of a failed delivery is written only for the reason
 // "other"; a delivery list over 2000 keys and a GTV list over 990 waybills
-// give one alert each and are still written.
+// give one alert each and are still written. A date-time too long for its
+// field gives the size alert with the field's own description: "Data de
+// emissão" for the attempt, none for its hash.
 TEST(EventoCTe, FailedDeliveryJustificationAndListLimits) {
   TEventoCTe lote;
   TInfEvento& e = Cancelamento(lote, "4.00");
@@ -313,11 +320,19 @@ TEST(EventoCTe, FailedDeliveryJustificationAndListLimits) {
   Entrega(e.detEvento);
   e.detEvento.tpMotivo = tmRecusa;
   e.detEvento.xJustMotivo = "Recusado pelo destinatario na portaria";
+  e.detEvento.dhTentativaEntrega = dfe::EncodeDateTime(10000, 1, 2, 8, 0, 0);
+  e.detEvento.dhHashTentativaEntrega = dfe::EncodeDateTime(10000, 1, 2, 8, 5, 0);
   for (int i = 0; i < 1999; ++i) e.detEvento.infEntrega.New().chNFe = test::kChaveNFe;
   lote.GerarXml();
   EXPECT_EQ(lote.XmlEnvio.find("xJustMotivo"), std::string::npos);
   EXPECT_EQ(lote.XmlEnvio.find("nTentativa"), std::string::npos);  // 0: left out
-  EXPECT_NE(lote.ListaDeAlertas().Text().find("Máximo 2000"), std::string::npos);
+  const std::string alertas = lote.ListaDeAlertas().Text();
+  EXPECT_NE(alertas.find("Máximo 2000"), std::string::npos);
+  EXPECT_NE(alertas.find("dhTentativaEntrega(Data de emissão) - Tamanho maior que o máximo permitido"),
+            std::string::npos)
+      << alertas;
+  EXPECT_NE(alertas.find("dhHashTentativaEntrega() - Tamanho maior que o máximo permitido"), std::string::npos)
+      << alertas;
 
   TEventoCTe gtv;
   TInfEvento& eg = Cancelamento(gtv, "4.00");
