@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "cte/xml/cte_reader.h"
 #include "cte/xml/cte_writer.h"
@@ -15,6 +14,7 @@
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_group_numbers.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -495,7 +495,11 @@ constexpr TCampo kLidosCredito[] = {
 
 // The detail from the group x of the event's type: every field from x's
 // children whatever the group; the repeated groups by their exact names.
+// Values convert as the element reader converts a node's content: "," or
+// "." in amounts, integers from their digits, dates with "-" only.
 void LerDetalhe(const XNode* x, TDetEvento& d) {
+  const g::TNumerosLivres numerosLivres;
+  const g::TDatasDoLeitor datas;
   g::LerCampos(x, kLidosValores, &d);
   // The cancellation of a disagreement names the protocol of the event it
   // cancels nProtEvPrestDes; without it a filed cancellation would print
@@ -533,7 +537,7 @@ void LerDetalhe(const XNode* x, TDetEvento& d) {
   g::LerCampos(x, kPassagem, &d);
   g::LerCampos(x, kLidosVinculo, &d);
   if (const XNode* p = Filho(x, "pgto")) {
-    d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
+    d.pgto.nPag = ConverterConteudo(Atributo(p, "nPag"), tcInt).AsInteger();
     d.pgto.idTransacao = Atributo(p, "idTransacao");
     g::Ler(p, kPgto, d.pgto);
   }
