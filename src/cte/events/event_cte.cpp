@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "cte/xml/cte_reader.h"
 #include "cte/xml/cte_writer.h"
@@ -15,6 +14,7 @@
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_group_numbers.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -347,49 +347,49 @@ bool TEventoCTe::GerarXml() {
   Document().Clear();
   auto raiz = Document().CreateElement("eventoCTe", kNamespaceCTe);
   raiz->SetAttribute("versao", Versao);
-  if (Evento.Count() > 0) {
-    TInfEventoCollectionItem& item = Evento.GetItem(0);
-    TInfEvento& e = item.InfEvento;
-    char seq[8];
-    std::snprintf(seq, sizeof seq, VersaoDF == ve400 ? "%.3d" : "%.2d", e.nSeqEvento);
-    e.Id = "ID" + e.TipoEvento() + RemoverPrefixoChave(e.chCTe) + seq;
-    if (e.Id.size() < 54) wAlerta("HP07", "ID", "", "ID de Evento inválido");
-    auto inf = Document().CreateElement("infEvento");
-    inf->SetAttribute("Id", e.Id);
-    XNode* n = inf.get();
-    EscreverCampo(n, tcInt, "HP08", "cOrgao", 1, 2, 1, e.cOrgao());
-    EscreverCampo(n, tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(e.tpAmb), "Identificação do Ambiente");
-    std::string doc = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(e.CNPJ));
-    if (doc.empty()) doc = ExtrairCNPJCPFChaveAcesso(e.chCTe);
-    if (doc.size() == 14) {
-      EscreverCampo(n, tcStr, "HP10", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
-      if (!ValidarCNPJFisc(doc).empty()) wAlerta("HP10", "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
-    } else {
-      EscreverCampo(n, tcStr, "HP11", "CPF", 11, 11, 1, doc, "CPF");
-      if (!ValidarCPFFisc(doc).empty()) wAlerta("HP11", "CPF", "CPF", "Conteúdo inválido");
-    }
-    EscreverCampo(n, tcStr, "HP12", "chCTe", 44, 44, 1, e.chCTe, "Chave do DFe");
-    if (!ValidarChaveAcesso(e.chCTe)) wAlerta("HP12", "chCTe", "", "Chave de CT-e inválida");
-    int orgao = e.cOrgao();
-    const std::string uf = orgao == 90 || orgao == 91 ? "DF" : CodigoUFToUF(orgao);
-    // An event read from a document goes back with the offset it was read with.
-    EscreverCampo(n, tcStr, "HP13", "dhEvento", 1, 50, 1,
-                  e.dhEvento == TDateTime{} ? std::string()
-                  : e.dhEventoFuso.empty()  ? DataHoraComFuso(e.dhEvento, uf)
-                                            : DateTimeToISOSemFuso(e.dhEvento) + e.dhEventoFuso);
-    EscreverCampo(n, tcInt, "HP14", "tpEvento", 6, 6, 1, e.TipoEvento());
-    EscreverCampo(n, tcInt, "HP15", "nSeqEvento", 1, 2, 1, e.nSeqEvento);
-    auto det = Document().CreateElement("detEvento");
-    det->SetAttribute("versaoEvento", Versao);
-    if (const TGrupoEvento* gr = GrupoEscritoDe(e.tpEvento)) {
-      auto grupo = Document().CreateElement(gr->grupo);
-      EscreverGrupo(*this, grupo.get(), *gr, e);
-      det->AppendChild(std::move(grupo));
-    }
-    inf->AppendChild(std::move(det));
-    raiz->AppendChild(std::move(inf));
-    if (!item.signature.URI.empty()) raiz->AppendChild(GerarSignature(item.signature));
+  // The first event of the lot; an empty lot has none to write (the list's
+  // index error, nothing written as if it had been).
+  TInfEventoCollectionItem& item = Evento.GetItem(0);
+  TInfEvento& e = item.InfEvento;
+  char seq[8];
+  std::snprintf(seq, sizeof seq, VersaoDF == ve400 ? "%.3d" : "%.2d", e.nSeqEvento);
+  e.Id = "ID" + e.TipoEvento() + RemoverPrefixoChave(e.chCTe) + seq;
+  if (e.Id.size() < 54) wAlerta("HP07", "ID", "", "ID de Evento inválido");
+  auto inf = Document().CreateElement("infEvento");
+  inf->SetAttribute("Id", e.Id);
+  XNode* n = inf.get();
+  EscreverCampo(n, tcInt, "HP08", "cOrgao", 1, 2, 1, e.cOrgao());
+  EscreverCampo(n, tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(e.tpAmb), "Identificação do Ambiente");
+  std::string doc = texto::MaiusculasAscii(texto::SomenteLetrasENumeros(e.CNPJ));
+  if (doc.empty()) doc = ExtrairCNPJCPFChaveAcesso(e.chCTe);
+  if (doc.size() == 14) {
+    EscreverCampo(n, tcStr, "HP10", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
+    if (!ValidarCNPJFisc(doc).empty()) wAlerta("HP10", "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
+  } else {
+    EscreverCampo(n, tcStr, "HP11", "CPF", 11, 11, 1, doc, "CPF");
+    if (!ValidarCPFFisc(doc).empty()) wAlerta("HP11", "CPF", "CPF", "Conteúdo inválido");
   }
+  EscreverCampo(n, tcStr, "HP12", "chCTe", 44, 44, 1, e.chCTe, "Chave do DFe");
+  if (!ValidarChaveAcesso(e.chCTe)) wAlerta("HP12", "chCTe", "", "Chave de CT-e inválida");
+  int orgao = e.cOrgao();
+  const std::string uf = orgao == 90 || orgao == 91 ? "DF" : CodigoUFToUF(orgao);
+  // An event read from a document goes back with the offset it was read with.
+  EscreverCampo(n, tcStr, "HP13", "dhEvento", 1, 50, 1,
+                e.dhEvento == TDateTime{} ? std::string()
+                : e.dhEventoFuso.empty()  ? DataHoraComFuso(e.dhEvento, uf)
+                                          : DateTimeToISOSemFuso(e.dhEvento) + e.dhEventoFuso);
+  EscreverCampo(n, tcInt, "HP14", "tpEvento", 6, 6, 1, e.TipoEvento());
+  EscreverCampo(n, tcInt, "HP15", "nSeqEvento", 1, 2, 1, e.nSeqEvento);
+  auto det = Document().CreateElement("detEvento");
+  det->SetAttribute("versaoEvento", Versao);
+  if (const TGrupoEvento* gr = GrupoEscritoDe(e.tpEvento)) {
+    auto grupo = Document().CreateElement(gr->grupo);
+    EscreverGrupo(*this, grupo.get(), *gr, e);
+    det->AppendChild(std::move(grupo));
+  }
+  inf->AppendChild(std::move(det));
+  raiz->AppendChild(std::move(inf));
+  if (!item.signature.URI.empty()) raiz->AppendChild(GerarSignature(item.signature));
   Document().SetRoot(std::move(raiz));
   std::string xml = Document().Xml();
   std::string semQuebras;
@@ -495,7 +495,11 @@ constexpr TCampo kLidosCredito[] = {
 
 // The detail from the group x of the event's type: every field from x's
 // children whatever the group; the repeated groups by their exact names.
+// Values convert as the element reader converts a node's content: "," or
+// "." in amounts, integers from their digits, dates with "-" only.
 void LerDetalhe(const XNode* x, TDetEvento& d) {
+  const g::TNumerosLivres numerosLivres;
+  const g::TDatasDoLeitor datas;
   g::LerCampos(x, kLidosValores, &d);
   // The cancellation of a disagreement names the protocol of the event it
   // cancels nProtEvPrestDes; without it a filed cancellation would print
@@ -533,7 +537,7 @@ void LerDetalhe(const XNode* x, TDetEvento& d) {
   g::LerCampos(x, kPassagem, &d);
   g::LerCampos(x, kLidosVinculo, &d);
   if (const XNode* p = Filho(x, "pgto")) {
-    d.pgto.nPag = std::atoi(Atributo(p, "nPag").c_str());
+    d.pgto.nPag = ConverterConteudo(Atributo(p, "nPag"), tcInt).AsInteger();
     d.pgto.idTransacao = Atributo(p, "idTransacao");
     g::Ler(p, kPgto, d.pgto);
   }

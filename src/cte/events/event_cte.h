@@ -189,7 +189,8 @@ class TEventoCTe : public dfe::TFiscXmlWriter {
   std::string Versao;
   TVersaoCTe VersaoDF = ve200;
   std::string XmlEnvio;
-  // The request of Evento[0] into XmlEnvio; problems become alerts.
+  // The request of Evento[0] into XmlEnvio; problems become alerts. An
+  // empty lot raises the list's index error (std::out_of_range).
   bool GerarXml() override;
   std::string ObterNomeArquivo(dfe::TFiscTipoEvento tpEvento) const;
   using dfe::TFiscXmlWriter::ObterNomeArquivo;

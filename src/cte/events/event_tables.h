@@ -149,8 +149,7 @@ inline constexpr TCampo kIEFim[] = {
     Campo<&TDetEvento::latitude>(dfe::tcDe6, "EP08", "latitude", 1, 10, 0, ""),
     Campo<&TDetEvento::longitude>(dfe::tcDe6, "EP09", "longitude", 1, 11, 0, ""),
     Campo<&TDetEvento::hashTentativaEntrega>(tcStr, "EP10", "hashTentativaEntrega", 28, 28, 0, ""),
-    Campo<&TDetEvento::dhHashTentativaEntrega>(tcDatHor, "EP11", "dhHashTentativaEntrega", 25, 25, 0,
-                                               "Data de emissão"),
+    Campo<&TDetEvento::dhHashTentativaEntrega>(tcDatHor, "EP11", "dhHashTentativaEntrega", 25, 25, 0, ""),
 };
 inline constexpr TCampo kEntrega[] = {
     Campo<&TInfEntregaCollectionItem::chNFe>(tcStr, "EP12", "chNFe", 44, 44, 1, ""),

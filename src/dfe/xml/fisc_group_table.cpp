@@ -14,6 +14,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_campo.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_writer.h"
 
 namespace quinvo::dfe::grupo {
@@ -22,6 +23,7 @@ namespace detalhe {
 
 namespace {
 thread_local bool gNumerosLivres = false;
+thread_local bool gDatasDoLeitor = false;
 }  // namespace
 
 double Numero(std::string_view texto) {
@@ -46,6 +48,7 @@ long long Inteiro(std::string_view texto) {
 bool InteiroValido(std::string_view texto, long long& x) { return !texto.empty() && texto::LerInteiro(texto, x); }
 
 TDateTime DataHora(std::string_view s, TFiscTipoCampo tipo) {
+  if (gDatasDoLeitor) return ConverterConteudo(s, tipo).AsDateTime();
   switch (tipo) {
     case tcDat:
       return DateOf(texto::TextoParaDataHora(s));
@@ -60,6 +63,8 @@ TDateTime DataHora(std::string_view s, TFiscTipoCampo tipo) {
 
 TNumerosLivres::TNumerosLivres() : anterior_(detalhe::gNumerosLivres) { detalhe::gNumerosLivres = true; }
 TNumerosLivres::~TNumerosLivres() { detalhe::gNumerosLivres = anterior_; }
+TDatasDoLeitor::TDatasDoLeitor() : anterior_(detalhe::gDatasDoLeitor) { detalhe::gDatasDoLeitor = true; }
+TDatasDoLeitor::~TDatasDoLeitor() { detalhe::gDatasDoLeitor = anterior_; }
 
 namespace {
 

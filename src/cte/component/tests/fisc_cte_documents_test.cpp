@@ -453,6 +453,12 @@ class DactePdf : public TFiscCTeDACTEClass {
 };
 
 TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
+  // With no event in the lot there is no request to stream: the list's
+  // index error, the stream as it was.
+  std::string nada = "antes";
+  EXPECT_THROW(cte_.GravarStream(nada), std::out_of_range);
+  EXPECT_EQ(nada, "antes");
+
   auto& e = cte_.EventoCTe().Evento.New().InfEvento;
   e.tpEvento = dfe::tePrestDesacordo;
   e.chCTe = test::kChaveCTe;

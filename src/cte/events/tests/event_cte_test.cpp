@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 
@@ -64,6 +65,11 @@ TEST(EventoCTe, CancellationIdDateOffsetAndSignedRequestValidate) {
   EXPECT_EQ(vazio.ObterNomeArquivo(dfe::teCCe), "17-cce.xml");
   for (const auto t : {dfe::teEPEC, dfe::tePedProrrog1, dfe::teCanPedProrrog2, dfe::teComprEntregaCTe})
     EXPECT_THROW(vazio.ObterNomeArquivo(t), std::out_of_range);
+  // Nor has it an event to write: the same error, never an eventoCTe
+  // without infEvento given out as written.
+  vazio.Versao = "4.00";
+  EXPECT_THROW(vazio.GerarXml(), std::out_of_range);
+  EXPECT_EQ(vazio.XmlEnvio, "");
 
   TEventoCTe v3;
   TInfEvento& e3 = Cancelamento(v3, "3.00");
@@ -304,7 +310,9 @@ TEST(EventoCTe, AnUnsetEventOrIssueDateIsWrittenEmptyWithItsAlert) {
 
 // The justification of a failed delivery is written only for the reason
 // "other"; a delivery list over 2000 keys and a GTV list over 990 waybills
-// give one alert each and are still written.
+// give one alert each and are still written. A date-time too long for its
+// field gives the size alert with the field's own description: "Data de
+// emissão" for the attempt, none for its hash.
 TEST(EventoCTe, FailedDeliveryJustificationAndListLimits) {
   TEventoCTe lote;
   TInfEvento& e = Cancelamento(lote, "4.00");
@@ -313,11 +321,19 @@ TEST(EventoCTe, FailedDeliveryJustificationAndListLimits) {
   Entrega(e.detEvento);
   e.detEvento.tpMotivo = tmRecusa;
   e.detEvento.xJustMotivo = "Recusado pelo destinatario na portaria";
+  e.detEvento.dhTentativaEntrega = dfe::EncodeDateTime(10000, 1, 2, 8, 0, 0);
+  e.detEvento.dhHashTentativaEntrega = dfe::EncodeDateTime(10000, 1, 2, 8, 5, 0);
   for (int i = 0; i < 1999; ++i) e.detEvento.infEntrega.New().chNFe = test::kChaveNFe;
   lote.GerarXml();
   EXPECT_EQ(lote.XmlEnvio.find("xJustMotivo"), std::string::npos);
   EXPECT_EQ(lote.XmlEnvio.find("nTentativa"), std::string::npos);  // 0: left out
-  EXPECT_NE(lote.ListaDeAlertas().Text().find("Máximo 2000"), std::string::npos);
+  const std::string alertas = lote.ListaDeAlertas().Text();
+  EXPECT_NE(alertas.find("Máximo 2000"), std::string::npos);
+  EXPECT_NE(alertas.find("dhTentativaEntrega(Data de emissão) - Tamanho maior que o máximo permitido"),
+            std::string::npos)
+      << alertas;
+  EXPECT_NE(alertas.find("dhHashTentativaEntrega() - Tamanho maior que o máximo permitido"), std::string::npos)
+      << alertas;
 
   TEventoCTe gtv;
   TInfEvento& eg = Cancelamento(gtv, "4.00");
@@ -571,17 +587,41 @@ TEST(RetEventoCTe, ASecondDocumentLeavesNoFieldOfTheFirst) {
   EXPECT_EQ(lido.UFFim, "");
 }
 
+// A detail group read back: the group's content inside an event of the
+// given type, whether the reading succeeds, and what the detail holds then.
+struct CasoDeGrupo {
+  const char* tpEvento;
+  const char* grupo;
+  const char* conteudo;
+  bool lido;
+  void (*conferir)(const TDetEvento&);
+};
+
+// Each case's event through the answer reader, bare or inside a processed
+// event.
+void LerGrupos(std::span<const CasoDeGrupo> casos, bool processado) {
+  for (const CasoDeGrupo& c : casos) {
+    SCOPED_TRACE(c.conteudo);
+    std::string evento = std::string("<eventoCTe xmlns=\"") + kNamespaceCTe +
+                         "\" versao=\"4.00\"><infEvento Id=\"ID\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><chCTe>" +
+                         test::kChaveCTe + "</chCTe><tpEvento>" + c.tpEvento +
+                         "</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"><" + c.grupo + ">" +
+                         c.conteudo + "</" + c.grupo + "></detEvento></infEvento></eventoCTe>";
+    if (processado)
+      evento = std::string("<procEventoCTe xmlns=\"") + kNamespaceCTe + "\" versao=\"4.00\">" + evento +
+               "</procEventoCTe>";
+    TRetEventoCTe r;
+    r.XmlRetorno = evento;
+    EXPECT_EQ(r.LerXml(), c.lido);
+    if (c.conferir) c.conferir(r.InfEvento.detEvento);
+  }
+}
+
 // The reader takes every detail field from the event's group, whatever the
 // group: a payment, a correction or a presumed credit inside another type's
 // group is read, and a bad modal or credit code there ends the reading.
 TEST(RetEventoCTe, EveryDetailFieldIsReadFromTheGroupWhateverItsType) {
-  struct Caso {
-    const char* tpEvento;
-    const char* grupo;
-    const char* conteudo;
-    bool lido;
-    void (*conferir)(const TDetEvento&);
-  } casos[] = {
+  const CasoDeGrupo casos[] = {
       {"110111", "evCancCTe", "<descEvento>Cancelamento</descEvento><nProt>135260000012345</nProt><modal>99</modal>",
        false, nullptr},
       {"110111", "evCancCTe", "<descEvento>Cancelamento</descEvento><cCredPres>99</cCredPres>", false, nullptr},
@@ -606,17 +646,7 @@ TEST(RetEventoCTe, EveryDetailFieldIsReadFromTheGroupWhateverItsType) {
          EXPECT_TRUE(d.DecPag());
        }},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.conteudo);
-    TRetEventoCTe r;
-    r.XmlRetorno = std::string("<eventoCTe xmlns=\"") + kNamespaceCTe +
-                   "\" versao=\"4.00\"><infEvento Id=\"ID\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><chCTe>" +
-                   test::kChaveCTe + "</chCTe><tpEvento>" + c.tpEvento +
-                   "</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"><" + c.grupo + ">" +
-                   c.conteudo + "</" + c.grupo + "></detEvento></infEvento></eventoCTe>";
-    EXPECT_EQ(r.LerXml(), c.lido);
-    if (c.conferir) c.conferir(r.InfEvento.detEvento);
-  }
+  LerGrupos(casos, false);
   // The observation is taken whole, as the group holds it.
   TEventoCTe lote;
   TInfEvento& e = Cancelamento(lote, "4.00");
@@ -627,6 +657,77 @@ TEST(RetEventoCTe, EveryDetailFieldIsReadFromTheGroupWhateverItsType) {
   r.XmlRetorno = lote.XmlEnvio;
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.InfEvento.detEvento.xOBS, std::string(300, 'a'));
+}
+
+// The detail's values convert as the element reader converts a node: an
+// amount with "," or "." (the last one the decimal point), an integer from
+// the digits of its text, a date with "-" only (one with "." ends the
+// reading). Each case reads a group of its type from a processed event.
+TEST(RetEventoCTe, DetailValuesConvertAsTheElementReader) {
+  const CasoDeGrupo casos[] = {
+      {"110113", "evEPECCTe",
+       "<vICMS>10,50</vICMS><vICMSST>0,5</vICMSST><vTPrest>1.234,56</vTPrest><vCarga>2.500.00</vCarga>", true,
+       [](const TDetEvento& d) {
+         EXPECT_DOUBLE_EQ(static_cast<double>(d.vICMS), 10.5);
+         EXPECT_DOUBLE_EQ(static_cast<double>(d.vICMSST), 0.5);
+         EXPECT_DOUBLE_EQ(static_cast<double>(d.vTPrest), 1234.56);
+         EXPECT_DOUBLE_EQ(static_cast<double>(d.vCarga), 2500);  // the last "." the decimal point
+       }},
+      {"110190", "evIECTe",
+       "<dhTentativaEntrega>2026-03-12T10:15:00-04:00</dhTentativaEntrega><nTentativa>-2</nTentativa>"
+       "<latitude>-3,119028</latitude><longitude>-60.021731</longitude>",
+       true,
+       [](const TDetEvento& d) {
+         EXPECT_EQ(d.dhTentativaEntrega, dfe::EncodeDateTime(2026, 3, 12, 10, 15, 0));
+         EXPECT_EQ(d.nTentativa, 2);
+         EXPECT_DOUBLE_EQ(d.latitude, -3.119028);
+         EXPECT_DOUBLE_EQ(d.longitude, -60.021731);
+       }},
+      {"110190", "evIECTe", "<nTentativa>3a</nTentativa>", true,
+       [](const TDetEvento& d) { EXPECT_EQ(d.nTentativa, 3); }},
+      {"110110", "evCCeCTe",
+       "<infCorrecao><grupoAlterado>ide</grupoAlterado><nroItemAlterado>-2</nroItemAlterado></infCorrecao>", true,
+       [](const TDetEvento& d) {
+         ASSERT_EQ(d.infCorrecao.Count(), 1);
+         EXPECT_EQ(d.infCorrecao[0].nroItemAlterado, 2);
+       }},
+      {"110170", "evGTV",
+       "<infGTV><dEmi>2026-03-09</dEmi><nDV>7a</nDV><qCarga>3,25</qCarga>"
+       "<infEspecie><tpEspecie>1</tpEspecie><vEspecie>10,50</vEspecie></infEspecie></infGTV>",
+       true,
+       [](const TDetEvento& d) {
+         ASSERT_EQ(d.infGTV.Count(), 1);
+         EXPECT_EQ(d.infGTV[0].dEmi, dfe::EncodeDateTime(2026, 3, 9));
+         EXPECT_EQ(d.infGTV[0].nDV, 7);
+         EXPECT_DOUBLE_EQ(static_cast<double>(d.infGTV[0].qCarga), 3.25);
+         ASSERT_EQ(d.infGTV[0].infEspecie.Count(), 1);
+         EXPECT_DOUBLE_EQ(static_cast<double>(d.infGTV[0].infEspecie[0].vEspecie), 10.5);
+       }},
+      {"510630", "evCTeRegPassagemAutoMDFe", "<cUFTransito>-35</cUFTransito><cUnidFiscal>12a3</cUnidFiscal>", true,
+       [](const TDetEvento& d) {
+         EXPECT_EQ(d.cUFTransito, 35);
+         EXPECT_EQ(d.cUnidFiscal, 123);
+       }},
+      {"110300", "evVincPgto", "<pgto nPag=\"-2\" idTransacao=\"T1\"><tpMeioPgto>17</tpMeioPgto></pgto>", true,
+       [](const TDetEvento& d) { EXPECT_EQ(d.pgto.nPag, 2); }},
+      {"211110", "evApropriaCredPres",
+       "<vBCCredPres>100,25</vBCCredPres><gIBSCredPres><pCredPres>1,5</pCredPres><vCredPres>1,50</vCredPres>"
+       "</gIBSCredPres>",
+       true,
+       [](const TDetEvento& d) {
+         EXPECT_DOUBLE_EQ(d.vBCCredPres, 100.25);
+         EXPECT_DOUBLE_EQ(d.gIBSCredPres.pCredPres, 1.5);
+         EXPECT_DOUBLE_EQ(d.gIBSCredPres.vCredPres, 1.5);
+       }},
+      {"211111", "evEstornoApropCredPres", "<vCredPresIBS>2,75</vCredPresIBS><vCredPresCBS>1.5</vCredPresCBS>", true,
+       [](const TDetEvento& d) {
+         EXPECT_DOUBLE_EQ(d.vCredPresIBS, 2.75);
+         EXPECT_DOUBLE_EQ(d.vCredPresCBS, 1.5);
+       }},
+      {"110180", "evCECTe", "<dhEntrega>2026.03.12T10:15:00-04:00</dhEntrega>", false, nullptr},
+      {"110170", "evGTV", "<infGTV><dEmi>2026.03.09</dEmi></infGTV>", false, nullptr},
+  };
+  LerGrupos(casos, true);
 }
 
 TEST(RetConsSitCTe, ReadsProtocolAndEvents) {
