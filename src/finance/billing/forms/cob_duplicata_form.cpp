@@ -152,7 +152,9 @@ void TCobDuplicataForm1::BitBtn1Click() {
   db::Table* t = Duplicatas();
   t->Open();
   DataSource1->SetDataSet(t);
-  t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
+  db::Field* valor = t->FieldByName("ValorFat");
+  valor->DisplayFormat = "###,##0.00";
+  valor->NumberFormatter = prints::FormatarComMascaraMaquina;
   auto acrescenta = [t](const LinhaDuplicata& l) {
     t->Append();
     GravaCamposComuns(*t, l);

@@ -851,10 +851,10 @@ TEST_F(FormsTest, OtherBillingScreens) {
 TEST_F(FormsTest, TheDuplicatesTotalAndTheReissueRateFollowTheMachinesNumberFormat) {
   struct Caso {
     QLocale maquina;
-    std::string total, taxa;
+    std::string total, taxa, valor;
   };
-  const Caso casos[] = {{report::testing::MaquinaBrasileira(), "Total de duplicatas R$ 1.244,56", "2,5"},
-                        {report::testing::MaquinaAmericana(), "Total de duplicatas R$ 1,244.56", "2.5"}};
+  const Caso casos[] = {{report::testing::MaquinaBrasileira(), "Total de duplicatas R$ 1.244,56", "2,5", "1.234,56"},
+                        {report::testing::MaquinaAmericana(), "Total de duplicatas R$ 1,244.56", "2.5", "1,234.56"}};
   Cliente(1, "CLIENTE UM");
   Venda(1, 1234, 1, {1234.56, 10.0}, "D");
   Conta("12345");
@@ -866,6 +866,8 @@ TEST_F(FormsTest, TheDuplicatesTotalAndTheReissueRateFollowTheMachinesNumberForm
     f.Show();
     PesquisarDuplicatas(f);
     EXPECT_EQ(f.Label3->Caption(), c.total);
+    // The grid's amount column shows the same machine format as the total.
+    EXPECT_EQ(f.DBGrid1->CellText(0, 3), c.valor);
     f.Close();
     TCobBoletoReemissaoCNABForm1 ree(nullptr);
     ree.Show();
