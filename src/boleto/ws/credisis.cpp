@@ -5,6 +5,7 @@
 
 #include "boleto/ws/json_fields.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "dfe/validators/check_digit.h"
 #include "platform/base/text.h"
 
@@ -250,8 +251,9 @@ bool TRetornoEnvio_Credisis::LerRetorno(TFiscBoletoRetornoWS& r) {
       r.DadosRet.TituloRet.Sacado.CNPJCPF = campo(item, "cpfCnpj");
       r.DadosRet.IDBoleto.NossoNum = campo(item, "nossonumero");
       r.DadosRet.TituloRet.NumeroDocumento = campo(item, "documento");
-      const std::string p = text::OnlyDigits(campo(item, "parcela"));
-      r.DadosRet.TituloRet.Parcela = p.empty() || p.size() > 9 ? 0 : std::stoi(p);
+      // The digits of the text as an integer, 0 when they are none or do
+      // not fit one.
+      r.DadosRet.TituloRet.Parcela = dfe::ConverterConteudo(campo(item, "parcela"), dfe::tcInt).AsInteger();
     }
     return true;
   } catch (const std::exception&) {

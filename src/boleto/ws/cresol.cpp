@@ -1,6 +1,8 @@
 #include "boleto/ws/cresol.h"
 
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
@@ -29,9 +31,18 @@ std::string Aberto(const std::string& guardado) {
 
 std::string Id(const TFiscTitulo* t) { return t ? text::OnlyDigits(t->NossoNumeroCorrespondente) : std::string(); }
 
-// A text as a signed 32-bit integer, `padrao` when it is not one.
+// A text as a 32-bit integer with an optional sign ("+12", "-3"), `padrao`
+// when it is not one.
 long long Inteiro32(const std::string& s, long long padrao) {
-  const long long v = wstexto::Inteiro(s, padrao);
+  const std::string t = text::Trim(s);
+  std::string_view d = t;
+  const bool negativo = !d.empty() && d.front() == '-';
+  if (!d.empty() && (d.front() == '+' || negativo)) d.remove_prefix(1);
+  long long v = 0;
+  if (d.empty() || !text::AllDigits(d)) return padrao;
+  const auto [fim, erro] = std::from_chars(d.data(), d.data() + d.size(), v);
+  if (erro != std::errc() || fim != d.data() + d.size()) return padrao;
+  if (negativo) v = -v;
   return v >= INT32_MIN && v <= INT32_MAX ? v : padrao;
 }
 

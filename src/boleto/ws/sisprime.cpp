@@ -1,13 +1,13 @@
 #include "boleto/ws/sisprime.h"
 
 #include <cctype>
-#include <cmath>
 
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
+#include "platform/base/utc_time.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::boleto {
@@ -44,7 +44,9 @@ std::string Taxa(double v) { return v > 0 ? wstexto::Decimal2(v) : "0.00"; }
 }  // namespace
 
 std::string TBoletoW_Sisprime_API::GerarToken() const {
-  const long long iat = std::llround((AgoraBoleto(Boleto()) - 25569.0) * 86400.0);
+  // Seconds since 1970-01-01 UTC, as a JWT's times are: the component's
+  // clock gives this machine's wall time.
+  const long long iat = UtcSecondsOf(Boleto().Relogio());
   const std::string segredo = Boleto().Cedente.CedenteWS.ClientSecret;
   const std::string claims =
       ojson{{"iat", iat}, {"exp", iat + 600}, {"iss", "cobexpress"}, {"hash", segredo}}.dump();

@@ -8,6 +8,7 @@
 #include "core/settings/installation_settings.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/base/utc_time.h"
 #include "platform/crypto/encoding.h"
 #include "platform/net/http_client.h"
 
@@ -76,15 +77,7 @@ long long Centavos(double valor) {
 
 std::string InstanteUTC(DateTime local) {
   const DateTimeParts p = DecodeDateTime(local);
-  std::tm tm{};
-  tm.tm_year = p.year - 1900;
-  tm.tm_mon = p.month - 1;
-  tm.tm_mday = p.day;
-  tm.tm_hour = p.hour;
-  tm.tm_min = p.minute;
-  tm.tm_sec = p.second;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
+  const std::time_t t = static_cast<std::time_t>(UtcSecondsOf(local));
   std::tm utc{};
   gmtime_r(&t, &utc);
   DateTimeParts u{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, p.msec};

@@ -1,6 +1,7 @@
 #include "platform/base/datetime.h"
 
 #include "platform/base/clock.h"
+#include "platform/base/utc_time.h"
 
 #include <chrono>
 #include <ctime>
@@ -186,6 +187,19 @@ std::string FormatDateTimePattern(const DateTimeParts& p, std::string_view f) {
 
 std::string FormatDateTimePattern(DateTime value, std::string_view pattern) {
   return FormatDateTimePattern(DecodeDateTime(value), pattern);
+}
+
+int64_t UtcSecondsOf(DateTime local) {
+  const DateTimeParts p = DecodeDateTime(local);
+  std::tm tm{};
+  tm.tm_year = p.year - 1900;
+  tm.tm_mon = p.month - 1;
+  tm.tm_mday = p.day;
+  tm.tm_hour = p.hour;
+  tm.tm_min = p.minute;
+  tm.tm_sec = p.second;
+  tm.tm_isdst = -1;  // the zone decides whether summer time applies
+  return static_cast<int64_t>(std::mktime(&tm));
 }
 
 }  // namespace quinvo

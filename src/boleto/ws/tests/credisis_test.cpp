@@ -156,6 +156,27 @@ TEST_F(CredisisTest, TheInstructionLinesStaySeparateAndADayFirstLimitDateEndsThe
   EXPECT_EQ(r.DadosRet.Excecao, "");
 }
 
+TEST_F(CredisisTest, TheQueryAnswersInstalmentIsItsDigitsReadAsAnInteger) {
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  const std::pair<const char*, int> casos[] = {{"7", 7},
+                                               {"2147483647", 2147483647},
+                                               {"0000000000012", 12},
+                                               {"1/3", 13},
+                                               {"2147483648", 0},
+                                               {"", 0}};
+  for (const auto& [parcela, esperada] : casos) {
+    const std::string resposta =
+        R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/" xmlns:ns1="urn:x"><SOAP-ENV:Body>)"
+        R"(<ns1:buscarBoletosResponse><item><idWeb>991</idWeb><documento>D1</documento><parcela>)" +
+        std::string(parcela) + R"(</parcela></item></ns1:buscarBoletosResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>)";
+    double_->Cenario({{"routes", {{"POST /v2/ws", {{"status", 200}, {"body", resposta}, {"type", "text/xml"}}}}}});
+    t.RetornoWeb().DadosRet.TituloRet.Parcela = -1;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.NumeroDocumento, "D1") << parcela;
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.Parcela, esperada) << parcela;
+  }
+}
+
 TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {
   // "0" sums 0 (remainder 0: "1"); "6" sums 12 (remainder 1: "0"); "123"
   // sums 3*2 + 2*3 + 1*4 = 16 (remainder 5: "6").

@@ -72,21 +72,33 @@ TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
 }
 
-TEST_F(CresolTest, TheSpeciesAndTheCepGoAsIntegersOrTheirDefaults) {
+TEST_F(CresolTest, TheSpeciesTheCepAndTheMoraCodeGoAsIntegersOrTheirDefaults) {
   Rotas({{"POST /titulos/", {{"status", 200}, {"body", json::array({{{"id", 1}}})}}}});
   const struct {
     const char* especie;
     const char* cep;
+    const char* mora;
     long long idEspecie, pagadorCep;
-  } casos[] = {{"DM", "12345-678", 2, 0}, {"12", "01310100", 12, 1310100}, {"-3", "-1", -3, -1}};
+    const char* tipoJuros;
+  } casos[] = {{"DM", "12345-678", "1", 2, 0, "VALOR_FIXO"},
+               {"12", "01310100", "2", 12, 1310100, "VALOR_PERCENTUAL"},
+               {"-3", "-1", "3", -3, -1, "ISENTO"},
+               // A plus sign is an integer's sign too.
+               {"+12", "+01310100", "+2", 12, 1310100, "VALOR_PERCENTUAL"},
+               {" +1 ", "+0", "+1", 1, 0, "VALOR_FIXO"},
+               // Not integers: two signs, a blank after the sign, beyond 32 bits.
+               {"+ 12", "+-1", "+-2", 2, 0, "ISENTO"},
+               {"2147483648", "-2147483649", "99999999999", 2, 0, "ISENTO"}};
   for (const auto& c : casos) {
     TFiscTitulo& t = *b_.ListadeBoletos()[0];
     t.EspecieDoc = c.especie;
     t.Sacado.CEP = c.cep;
+    t.CodigoMora = c.mora;
     EXPECT_TRUE(ws_.Enviar(b_));
     const json j = json::parse(double_->Pedidos().back()["body"].get<std::string>())[0];
     EXPECT_EQ(j["idEspecie"], c.idEspecie) << c.especie;
     EXPECT_EQ(j["pagadorCep"], c.pagadorCep) << c.cep;
+    EXPECT_EQ(j["cdTipoJuros"], c.tipoJuros) << c.mora;
   }
 }
 

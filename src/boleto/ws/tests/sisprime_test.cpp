@@ -1,10 +1,15 @@
 // The Sisprime slip web service against the bank double.
 #include "boleto/ws/sisprime.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/testing/proxy_double.h"
 #include "boleto/ws/tests/api_fixture.h"
 #include "platform/crypto/crypto.h"
+#include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 
@@ -15,6 +20,26 @@ using nlohmann::json;
 using testing::Dia;
 using testing::kSegredo;
 
+// The machine's time zone for one test.
+class FusoDaMaquina {
+ public:
+  explicit FusoDaMaquina(const char* tz) {
+    if (const char* antes = std::getenv("TZ")) antes_ = antes;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~FusoDaMaquina() {
+    if (antes_) setenv("TZ", antes_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  FusoDaMaquina(const FusoDaMaquina&) = delete;
+  FusoDaMaquina& operator=(const FusoDaMaquina&) = delete;
+
+ private:
+  std::optional<std::string> antes_;
+};
+
 class SisprimeTest : public testing::BankApiTest {
  protected:
   static void SetUpTestSuite() { Abrir("sisprime"); }
@@ -22,8 +47,19 @@ class SisprimeTest : public testing::BankApiTest {
   void SetUp() override {
     Preparar(TFiscTipoCobranca::cobBancoSisprimeAPI, {"sisprime.api", "sisprime.homologacao"});
     b_.Cedente.CedenteWS.ClientSecret = std::string("hash-") + kSegredo;
-    b_.Relogio = [] { return MakeDateTime(Date{2026, 3, 1}); };
   }
+  // The claims of the token a body carries.
+  static std::string Claims(const json& corpo) {
+    const auto partes = text::Split(corpo["token"].get<std::string>(), '.');
+    if (partes.size() != 3) return {};
+    std::string b64 = partes[1];
+    for (char& c : b64) c = c == '-' ? '+' : c == '_' ? '/' : c;
+    while (b64.size() % 4) b64 += '=';
+    return crypto::Base64Decode(b64).value_or("");
+  }
+  // A Brazilian machine (UTC-3) whose clock reads 2026-03-01 00:00.
+  FusoDaMaquina fuso_{"<-03>3"};
+  ScopedClock relogio_{MakeDateTime(Date{2026, 3, 1})};
   TFiscTitulo& Titulo(const std::string& nn = "123") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.NossoNumero = nn;
@@ -70,12 +106,10 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   ASSERT_EQ(partes.size(), 3u);
   const std::string entrada = partes[0] + "." + partes[1];
   EXPECT_EQ(partes[2], Base64Url(crypto::Hmac(crypto::DigestAlg::SHA256, b_.Cedente.CedenteWS.ClientSecret, entrada)));
-  std::string b64 = partes[1];
-  for (char& c : b64) c = c == '-' ? '+' : c == '_' ? '/' : c;
-  while (b64.size() % 4) b64 += '=';
-  // 2026-03-01 00:00 by the component's clock, and ten minutes on.
-  EXPECT_EQ(*crypto::Base64Decode(b64),
-            R"({"iat":1772323200,"exp":1772323800,"iss":"cobexpress","hash":")" + b_.Cedente.CedenteWS.ClientSecret + "\"}");
+  // 2026-03-01 00:00 at UTC-3 is 03:00 UTC (1772334000 seconds since
+  // 1970-01-01 UTC), and ten minutes on.
+  EXPECT_EQ(Claims(j),
+            R"({"iat":1772334000,"exp":1772334600,"iss":"cobexpress","hash":")" + b_.Cedente.CedenteWS.ClientSecret + "\"}");
   EXPECT_EQ(Log().find(token), std::string::npos) << Log();
   const auto& r = TituloRet();
   EXPECT_EQ(r.NossoNumeroCorrespondente, "777");
@@ -83,6 +117,32 @@ TEST_F(SisprimeTest, RemittanceBodyWithItsSignedTokenAndTheAnswer) {
   // The bank's own send writes no command or answer entries of its own.
   EXPECT_EQ(Log().find("Comando Enviar:"), std::string::npos) << Log();
   EXPECT_EQ(Log().find("Retorno Envio:"), std::string::npos) << Log();
+}
+
+// The token's issue time is seconds since 1970-01-01 UTC whatever the
+// machine's zone, with the zone's summer time at the clock's date: counted
+// from the wall clock, a token made at UTC-3 would expire before it is sent.
+TEST_F(SisprimeTest, TheTokensTimesAreUtcSecondsInAnyZone) {
+  Titulo();
+  Rotas({{"POST /webservice/enviar-boleto", {{"status", 200}, {"body", R"([{"status_retorno":"0"}])"}}}});
+  const struct {
+    const char* zona;
+    DateTime relogio;
+    long long iat;
+  } casos[] = {{"UTC0", EncodeDateTime(2026, 3, 1), 1772323200},
+               {"<-03>3", EncodeDateTime(2026, 3, 1), 1772334000},
+               {"<-05>5", EncodeDateTime(2026, 2, 28, 21, 0, 0, 999), 1772330400},
+               {"CET-1CEST,M3.5.0,M10.5.0/3", EncodeDateTime(2026, 1, 15, 12), 1768474800},
+               {"CET-1CEST,M3.5.0,M10.5.0/3", EncodeDateTime(2026, 7, 1, 12), 1782900000}};
+  size_t pedido = 0;
+  for (const auto& c : casos) {
+    FusoDaMaquina fuso(c.zona);
+    ScopedClock relogio(c.relogio);
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const json claims = json::parse(Claims(Corpo(pedido++)));
+    EXPECT_EQ(claims["iat"], c.iat) << c.zona;
+    EXPECT_EQ(claims["exp"], c.iat + 600) << c.zona;
+  }
 }
 
 // The bank's own send goes straight to the bank: the settings' proxy is not
