@@ -1,7 +1,10 @@
 #include "boleto/ws/banco_brasil_soap.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <regex>
 
 #include "boleto/core/conversao.h"
@@ -25,9 +28,12 @@ constexpr std::pair<const char*, int> kEspecies[] = {
 int EspecieToCodigo(const std::string& e) {
   for (const auto& [s, c] : kEspecies)
     if (e == s) return c;
-  const std::string t = text::Trim(e);
-  const std::string digitos = t.starts_with('-') || t.starts_with('+') ? t.substr(1) : t;
-  return !digitos.empty() && digitos.size() < 10 && text::AllDigits(digitos) ? std::stoi(t) : 0;
+  // Any other text as a 32-bit integer when it is one, as written.
+  const char* inicio = e.data() + (e.starts_with('+') && e.size() > 1 && e[1] != '-' ? 1 : 0);
+  const char* fim = e.data() + e.size();
+  int32_t v = 0;
+  const auto r = std::from_chars(inicio, fim, v);
+  return r.ec == std::errc() && r.ptr == fim && inicio != fim ? v : 0;
 }
 
 // A date the title does not hold goes as "00.00.0000".
@@ -149,6 +155,8 @@ void TBoletoW_BancoBrasil::GerarTitulo() {
   if (!t.Mensagem.empty()) {
     std::string m;
     for (const std::string& l : t.Mensagem) m += (m.empty() ? "" : "\n") + l;
+    // The lines keep their breaks: removed, the last word of one line would
+    // run into the first word of the next on the payer's slip.
     FGerador.Opcoes().SetQuebraLinha("\n");
     PrefixarTag(tcStr, "textoMensagemBloquetoOcorrencia", 0, 220, m);
     FGerador.Opcoes().SetQuebraLinha("");
@@ -183,8 +191,9 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TFiscBoletoRetornoWS& r) {
   try {
     static const std::regex ns0(R"re( xmlns:ns0=("[^"]*"|'[^']*'))re");
     const std::string xml = std::regex_replace(text::ReplaceAll(FXml, "ns0:", ""), ns0, "");
-    const std::string resp = ExtrairGrupo(xml, "resposta").value_or(std::string());
-    if (resp.empty()) return true;
+    const std::optional<std::string> resposta = ExtrairGrupo(xml, "resposta");
+    if (!resposta) return true;
+    const std::string& resp = *resposta;
     auto campo = [&](const char* tag) { return text::Trim(ExtrairXML(resp, tag)); };
     r.HTTPResultCode = FHTTPResultCode;
     r.JSONEnvio = FEnvWS;

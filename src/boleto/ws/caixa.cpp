@@ -10,6 +10,8 @@
 #include "boleto/core/conversao.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/valores.h"
+#include "dfe/base/exception.h"
+#include "dfe/xml/fisc_gerador.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
 
@@ -75,6 +77,27 @@ std::string Dec(double v, int casas) {
 std::string Dec2(TFiscMoeda m) { return Dec(wsjson::Valor(m), 2); }
 std::string Dia(TFiscData d) { return d > 0 ? wsjson::Data(d, "yyyy-mm-dd") : ""; }
 
+// The digest's integers: a text that is no integer fails with the
+// conversion error.
+long long Inteiro(const std::string& texto) {
+  try {
+    return InteiroEstrito(texto);
+  } catch (const EFiscBoletoWSException&) {
+    throw dfe::EConvertError("'" + texto + "' não é um valor inteiro válido");
+  }
+}
+
+// The root of the bank's namespaces: a name written into the envelope, never
+// an address the program connects to. The production setting, else the
+// service's own, else the built-in.
+std::string RaizNamespace(const TFiscWebService& ws) {
+  for (const std::string chave : {std::string(kNamespace.servico) + ".producao", std::string(kNamespace.servico)}) {
+    auto it = ws.EnderecosAPI.find(chave);
+    if (it != ws.EnderecosAPI.end() && !text::Trim(it->second).empty()) return text::Trim(it->second);
+  }
+  return kNamespace.producao;
+}
+
 std::string NossoNumeroCaixa(const std::string& nn) {
   std::string n = nn.size() > 15 ? nn.substr(0, 15) : text::PadLeft(nn, 15, '0');
   return "14" + n;
@@ -105,9 +128,7 @@ void TBoletoW_Caixa::DefinirRootElement() {
   const OperacaoCaixa* o = Operacao(op);
   FPVersaoServico = op == TOperacao::tpConsultaDetalhe ? "5.4" : Boleto().Cedente.CedenteWS.IndicadorPix ? "3.2" : "3.0";
   Boleto().Configuracoes.WebService.VersaoDF = FPVersaoServico;
-  TFiscBoletoWebServiceURL ns(Boleto().Configuracoes.WebService);
-  DefinirEnderecos(ns, Boleto().Configuracoes.WebService, kNamespace);
-  const std::string raiz = ns.URLProducao();
+  const std::string raiz = RaizNamespace(Boleto().Configuracoes.WebService);
   const std::string sib = "xmlns:sib=\"" + raiz + "/sibar\"";
   if (o) {
     FPRootElement = std::string(o->prefixo) + ":SERVICO_ENTRADA xmlns:" + o->prefixo + "=\"" + raiz + o->ns + "\" " + sib;
@@ -124,11 +145,11 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
   const bool inclui = op == TOperacao::tpInclui || op == TOperacao::tpAltera;
   const bool baixa = op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe;
   if (!inclui && !baixa) return {};
-  std::string codigo = std::to_string(InteiroEstrito(Boleto().Cedente.CodigoCedente));
+  std::string codigo = std::to_string(Inteiro(Boleto().Cedente.CodigoCedente));
   if (codigo.size() < 7) codigo = text::PadLeft(codigo, 7, '0');
   const std::string& proprio = FTitulo->LerNossoNumero();
   const std::string nn = proprio.size() == 17 ? proprio : NossoNumeroCaixa(proprio);
-  std::string doc = std::to_string(InteiroEstrito(text::UpperAscii(text::LettersAndDigits(Boleto().Cedente.CNPJCPF))));
+  std::string doc = std::to_string(Inteiro(text::UpperAscii(text::LettersAndDigits(Boleto().Cedente.CNPJCPF))));
   doc = text::PadLeft(doc, 14, '0');
   if (!inclui) return codigo + nn + "00000000" + "000000000000000" + doc;
   // The digits of the amount with two decimals (its centavos), read as an
@@ -136,7 +157,7 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
   const TFiscMoeda valor = FTitulo->ValorDocumento < 0 ? -FTitulo->ValorDocumento : FTitulo->ValorDocumento;
   const std::string centavos = std::to_string((valor + 50) / 100);
   if ((valor + 50) / 100 > std::numeric_limits<int32_t>::max())
-    throw EFiscBoletoWSException("'" + centavos + "' não é um valor inteiro válido");
+    throw dfe::EConvertError("'" + centavos + "' não é um valor inteiro válido");
   return codigo + nn + wsjson::Data(FTitulo->Vencimento, "ddmmyyyy") + text::PadLeft(centavos, 15, '0') + doc;
 }
 
@@ -343,7 +364,7 @@ void TBoletoW_Caixa::GerarTitulo() {
   if (t.PercentualMulta > 0 && t.DataMulta > 0) GerarMulta();
   GerarDescontos();
   if (t.ValorIOF != 0) Campo("VALOR_IOF", Dec2(t.ValorIOF), 1, 15);
-  if (!t.SeuNumero.empty()) Campo("IDENTIFICACAO_EMPRESA", t.SeuNumero, 1, 25);
+  Campo("IDENTIFICACAO_EMPRESA", t.SeuNumero, 1, 25, false);
   if (!t.Mensagem.empty()) GerarFichaCompensacao();
   if (!t.Instrucao1.empty()) GerarReciboPagador();
   GerarPagamento();
@@ -370,78 +391,37 @@ std::string Texto(const std::string& g, std::string_view tag) { return text::Tri
 std::string Grupo(const std::string& xml, std::string_view tag, int item = 1) {
   return ExtrairGrupo(xml, tag, item).value_or(std::string());
 }
-long long Numero(const std::string& g, std::string_view tag) {
-  const std::string d = text::OnlyDigits(Texto(g, tag));
-  return d.empty() || d.size() > 18 ? 0 : std::stoll(d);
+// A field of the group converted by the platform's field reader: integers
+// give 0 when they do not read, decimals take "." and "," and give 0 when
+// they do not read, dates and times read by position and raise when a part
+// does not convert.
+dfe::TFiscVariant Lido(const std::string& g, dfe::TFiscTipoCampo tipo, std::string_view tag) {
+  dfe::TLeitor leitor;
+  leitor.SetGrupo(g);
+  return leitor.rCampo(tipo, tag);
 }
-double Decimal(const std::string& g, std::string_view tag) {
-  const std::string t = Texto(g, tag);
-  if (t.empty()) return 0;
-  size_t fim = 0;
-  const double v = std::stod(t, &fim);  // an unreadable number ends the reading
-  if (fim != t.size() || !std::isfinite(v) || std::fabs(v) > 9e14) throw std::invalid_argument("número: " + t);
-  return v;
-}
+int Numero(const std::string& g, std::string_view tag) { return Lido(g, dfe::tcInt, tag).AsInteger(); }
+double Decimal(const std::string& g, std::string_view tag) { return Lido(g, dfe::tcDe2, tag).AsDouble(); }
 TFiscMoeda Moeda(const std::string& g, std::string_view tag) {
   return static_cast<TFiscMoeda>(std::llround(Decimal(g, tag) * 10000.0));
 }
-// Digits at [i, i + n) as a number; anything else ends the reading.
-int Digitos(const std::string& t, size_t i, size_t n) {
-  if (i + n > t.size()) throw std::invalid_argument("data: " + t);
-  for (size_t k = i; k < i + n; ++k)
-    if (t[k] < '0' || t[k] > '9') throw std::invalid_argument("data: " + t);
-  return std::stoi(t.substr(i, n));
+TFiscData Serial(DateTime d) {
+  return static_cast<TFiscData>(DatePart(d).Serial()) + TimePart(d).Msecs() / 86400000.0;
 }
-TFiscData Dia(const std::string& t, int a, int m, int d) {
-  const Date dia{a, m, d};
-  if (!dia.Valid()) throw std::invalid_argument("data: " + t);
-  return static_cast<TFiscData>(dia.Serial());
-}
-// "yyyy-mm-dd" from `i`.
-TFiscData DataIso(const std::string& t, size_t i = 0) {
-  if (t.size() < i + 10 || t[i + 4] != '-' || t[i + 7] != '-') throw std::invalid_argument("data: " + t);
-  return Dia(t, Digitos(t, i, 4), Digitos(t, i + 5, 2), Digitos(t, i + 8, 2));
-}
-// "hh:mm:ss" from `i` as a fraction of the day.
-double Hora(const std::string& t, size_t i) {
-  if (t.size() < i + 8 || t[i + 2] != ':' || t[i + 5] != ':') throw std::invalid_argument("hora: " + t);
-  const int h = Digitos(t, i, 2), m = Digitos(t, i + 3, 2), s = Digitos(t, i + 6, 2);
-  if (h > 23 || m > 59 || s > 59) throw std::invalid_argument("hora: " + t);
-  return (h * 3600 + m * 60 + s) / 86400.0;
-}
-// An ISO 8601 calendar date; any other text ends the reading.
-TFiscData Data(const std::string& g, std::string_view tag) {
-  const std::string t = Texto(g, tag);
-  if (t.empty()) return 0;
-  if (t.size() != 10) throw std::invalid_argument("data: " + t);
-  return DataIso(t);
-}
+// A calendar date ("yyyy-mm-dd").
+TFiscData Data(const std::string& g, std::string_view tag) { return Serial(Lido(g, dfe::tcDat, tag).AsDateTime()); }
 // A date and time: "yyyy-mm-ddThh:mm:ss", or "dd/mm/yyyy" with a blank or
 // "T" and the time.
 TFiscData DataHora(const std::string& g, std::string_view tag) {
-  const std::string t = Texto(g, tag);
-  if (t.empty()) return 0;
-  TFiscData dia = 0;
-  if (t.size() >= 10 && t[2] == '/' && t[5] == '/')
-    dia = Dia(t, Digitos(t, 6, 4), Digitos(t, 3, 2), Digitos(t, 0, 2));
-  else
-    dia = DataIso(t);
-  if (t.size() == 10) return dia;
-  if (t[10] != 'T' && t[10] != 't' && !(t[10] == ' ' && t[2] == '/')) throw std::invalid_argument("data: " + t);
-  return dia + Hora(t, 11);
+  return Serial(Lido(g, dfe::tcDatHor, tag).AsDateTime());
 }
-// "yyyymmddhhnnss"; empty gives 0, any other text ends the reading.
-TFiscData DataHoraCompacta(const std::string& t) {
-  if (t.empty()) return 0;
-  if (t.size() != 14) throw std::invalid_argument("data: " + t);
-  const TFiscData dia = Dia(t, Digitos(t, 0, 4), Digitos(t, 4, 2), Digitos(t, 6, 2));
-  const int h = Digitos(t, 8, 2), m = Digitos(t, 10, 2), s = Digitos(t, 12, 2);
-  if (h > 23 || m > 59 || s > 59) throw std::invalid_argument("hora: " + t);
-  return dia + (h * 3600 + m * 60 + s) / 86400.0;
+// "yyyymmddhhnnss".
+TFiscData DataHoraCompacta(const std::string& g, std::string_view tag) {
+  return Serial(Lido(g, dfe::tcDatHorCFe, tag).AsDateTime());
 }
 // A component conversion of a text; its fallback for an unknown one.
 template <class F>
-auto Lido(F f, const std::string& s) {
+auto Convertido(F f, const std::string& s) {
   bool ok = false;
   return f(ok, s);
 }
@@ -481,22 +461,23 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     r.CodRetorno = Texto(xml, "COD_RETORNO");
     r.OriRetorno = Texto(xml, "ORIGEM_RETORNO");
     r.MsgRetorno = Texto(xml, "MSG_RETORNO");
-    const std::string h = Grupo(xml, "HEADER");
-    if (!h.empty()) {
+    if (const std::optional<std::string> cabecalho = ExtrairGrupo(xml, "HEADER")) {
+      const std::string& h = *cabecalho;
       r.Header.Versao = Texto(h, "VERSAO");
       r.Header.Autenticacao = Texto(h, "AUTENTICACAO");
       r.Header.Usuario_Servico = Texto(h, "USUARIO_SERVICO");
       r.Header.Usuario = Texto(h, "USUARIO");
-      r.Header.Operacao = Lido(conversao::StrToOperacao, Texto(h, "OPERACAO"));
-      r.Header.Indice = static_cast<int>(Numero(h, "INDICE"));
+      r.Header.Operacao = Convertido(conversao::StrToOperacao, Texto(h, "OPERACAO"));
+      r.Header.Indice = Numero(h, "INDICE");
       r.Header.Sistema_Origem = Texto(h, "SISTEMA_ORIGEM");
       r.Header.SetAgencia(std::to_string(Numero(h, "UNIDADE")));
       r.Header.Id_Origem = Texto(h, "IDENTIFICADOR_ORIGEM");
-      r.Header.Data_Hora = DataHoraCompacta(Texto(h, "DATA_HORA"));
+      r.Header.Data_Hora = DataHoraCompacta(h, "DATA_HORA");
       r.Header.Id_Processo = Texto(h, "ID_PROCESSO");
     }
-    const std::string d = Grupo(xml, "DADOS");
-    if (d.empty()) return true;
+    const std::optional<std::string> dados = ExtrairGrupo(xml, "DADOS");
+    if (!dados) return true;
+    const std::string& d = *dados;
     TFiscBoletoDadosRet& dr = r.DadosRet;
     dr.Excecao = Texto(d, "EXCECAO");
     const std::string cn = Grupo(d, "CONTROLE_NEGOCIAL");
@@ -507,18 +488,20 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     const std::string cp = Grupo(d, "COMPROVANTE");
     dr.Comprovante.Data = Data(cp, "DATA");
     dr.Comprovante.Hora = Texto(cp, "HORA");
-    std::string b = Grupo(d, "INCLUI_BOLETO");
-    if (b.empty()) b = Grupo(d, "BAIXA_BOLETO");
-    if (b.empty()) b = Grupo(d, "ALTERA_BOLETO");
-    if (!b.empty()) {
+    std::optional<std::string> boleto = ExtrairGrupo(d, "INCLUI_BOLETO");
+    if (!boleto) boleto = ExtrairGrupo(d, "BAIXA_BOLETO");
+    if (!boleto) boleto = ExtrairGrupo(d, "ALTERA_BOLETO");
+    if (boleto) {
+      const std::string& b = *boleto;
       dr.IDBoleto.CodBarras = Texto(b, "CODIGO_BARRAS");
       dr.IDBoleto.LinhaDig = Texto(b, "LINHA_DIGITAVEL");
       dr.IDBoleto.NossoNum = Texto(b, "NOSSO_NUMERO");
       dr.IDBoleto.URL = Texto(b, "URL");
       if (pix) dr.TituloRet.EMV = Texto(b, "QRCODE");
     }
-    const std::string t = Grupo(Grupo(d, "CONSULTA_BOLETO"), "TITULO");
-    if (t.empty()) return true;
+    const std::optional<std::string> titulo = ExtrairGrupo(Grupo(d, "CONSULTA_BOLETO"), "TITULO");
+    if (!titulo) return true;
+    const std::string& t = *titulo;
     TFiscBoletoTituloRet& tr = dr.TituloRet;
     const std::string situacao = Texto(t, "SITUACAO");
     dr.ControleNegocial.Retorno = situacao;
@@ -528,7 +511,7 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     tr.Vencimento = Data(t, "DATA_VENCIMENTO");
     tr.ValorDocumento = Moeda(t, "VALOR");
     tr.EspecieDoc = Texto(t, "TIPO_ESPECIE");
-    tr.Aceite = Lido(conversao::StrToAceiteTitulo, Texto(t, "FLAG_ACEITE"));
+    tr.Aceite = Convertido(conversao::StrToAceiteTitulo, Texto(t, "FLAG_ACEITE"));
     tr.DataDocumento = tr.DataRegistro = Data(t, "DATA_EMISSAO");
     tr.ValorAbatimento = Moeda(t, "VALOR_ABATIMENTO");
     tr.EspecieMod = std::to_string(Numero(t, "CODIGO_MOEDA"));
@@ -541,12 +524,12 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     tr.DataCredito = tr.DataBaixa = DataHora(t, "DATA_HORA_PAGAMENTO");
     if (pix) tr.EMV = Texto(t, "QRCODE");
     const std::string j = Grupo(t, "JUROS_MORA");
-    tr.CodigoMoraJuros = Lido(conversao::StrToCodigoJuros, Texto(j, "TIPO"));
+    tr.CodigoMoraJuros = Convertido(conversao::StrToCodigoJuros, Texto(j, "TIPO"));
     tr.DataMoraJuros = Data(j, "DATA");
     tr.ValorMoraJuros = Moeda(j, tr.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia ? "VALOR" : "PERCENTUAL");
     const std::string pv = Grupo(t, "POS_VENCIMENTO");
-    tr.CodigoNegativacao = Lido(conversao::StrToCodigoNegativacao, Texto(pv, "ACAO"));
-    tr.DiasDeProtesto = static_cast<int>(Numero(pv, "NUMERO_DIAS"));
+    tr.CodigoNegativacao = Convertido(conversao::StrToCodigoNegativacao, Texto(pv, "ACAO"));
+    tr.DiasDeProtesto = Numero(pv, "NUMERO_DIAS");
     const std::string pg = Grupo(t, "PAGADOR");
     tr.Sacado.CNPJCPF = Documento(pg);
     tr.Sacado.NomeSacado = Nome(pg);
@@ -593,8 +576,8 @@ bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
     tr.Instrucao2 = text::Trim(Grupo(rp, "MENSAGEM", 2));
     tr.Instrucao3 = text::Trim(Grupo(rp, "MENSAGEM", 3));
     const std::string pa = Grupo(t, "PAGAMENTO");
-    tr.QtdePagamentoParcial = static_cast<int>(Numero(pa, "QUANTIDADE_PERMITIDA"));
-    tr.TipoPagamento = Lido(conversao::StrToTipoPagamento, Texto(pa, "TIPO"));
+    tr.QtdePagamentoParcial = Numero(pa, "QUANTIDADE_PERMITIDA");
+    tr.TipoPagamento = Convertido(conversao::StrToTipoPagamento, Texto(pa, "TIPO"));
     tr.ValorMinPagamento = Moeda(pa, "VALOR_MINIMO");
     tr.ValorMaxPagamento = Moeda(pa, "VALOR_MAXIMO");
     tr.PercentualMinPagamento = Moeda(pa, "PERCENTUAL_MINIMO");

@@ -120,6 +120,34 @@ TEST_F(BancoBrasilSoapTest, TheAnswerGroupByItsNameAsWrittenItsFieldsInAnyCase) 
   }
 }
 
+// An answer group that is there, even empty, is read: the send's notes are
+// filled and its fields read as empty.
+TEST_F(BancoBrasilSoapTest, AnEmptyAnswerGroupIsStillRead) {
+  const std::string vazia =
+      R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/"><SOAP-ENV:Body>)"
+      R"(<ns0:resposta xmlns:ns0="http://www.tibco.com/schemas/bws_registro_cbr/Recursos/XSD/Schema.xsd"></ns0:resposta>)"
+      R"(</SOAP-ENV:Body></SOAP-ENV:Envelope>)";
+  double_->Cenario({{"routes",
+                     {{"POST /oauth/token", TokenOk()},
+                      {"POST /registrarBoleto", {{"status", 200}, {"body", vazia}, {"type", "text/xml"}}}}}});
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 200);
+  EXPECT_NE(t.RetornoWeb().JSONEnvio.find("textoNumeroTituloCliente"), std::string::npos);
+  EXPECT_EQ(t.RetornoWeb().CodRetorno, "");
+}
+
+// The slip message keeps its line breaks: without them the last word of a
+// line runs into the first word of the next.
+TEST_F(BancoBrasilSoapTest, TheSlipMessageKeepsItsLines) {
+  b_.ListadeBoletos()[0]->Mensagem = {"NAO RECEBER APOS", "O VENCIMENTO"};
+  Responder();
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const std::string xml = double_->Pedidos().back()["body"];
+  EXPECT_EQ(Tag(xml, "textoMensagemBloquetoOcorrencia"), "NAO RECEBER APOS\nO VENCIMENTO");
+  EXPECT_EQ(xml.find("APOSO"), std::string::npos);
+}
+
 TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
   Responder();
   const size_t antes = double_->Pedidos().size();
@@ -129,7 +157,9 @@ TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
 }
 
 TEST_F(BancoBrasilSoapTest, SpeciesCodesAndTheUsersKey) {
-  const std::pair<const char*, const char*> especies[] = {{"DM", "2"}, {"dm", "0"}, {"NF", "0"}, {"5", "5"}, {"-5", "-5"}};
+  const std::pair<const char*, const char*> especies[] = {{"DM", "2"}, {"dm", "0"}, {"NF", "0"}, {"5", "5"}, {"-5", "-5"},
+                                                          {"+7", "7"}, {"1234567890", "1234567890"}, {"2147483648", "0"},
+                                                          {"12a", "0"}};
   b_.Cedente.CedenteWS.KeyUser = "J1234567";
   for (const auto& [e, c] : especies) {
     b_.ListadeBoletos()[0]->EspecieDoc = e;

@@ -3,6 +3,7 @@
 
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/tests/api_fixture.h"
+#include "dfe/base/exception.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
@@ -196,16 +197,49 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
   EXPECT_EQ(FalhaEnvio(), "A URL Homologação não foi definida para o metodo");
-  // The digest's conversion of the code and the document fails as it is.
+  // The digest's conversion of the code, the document and the centavos
+  // fails with the conversion error, its text as it is.
+  const auto conversao = [&] { return testing::MessageOf<dfe::EConvertError>([&] { ws_.Enviar(b_); }); };
   b_.Cedente.CodigoCedente = "12A";
-  EXPECT_EQ(FalhaEnvio(), "'12A' não é um valor inteiro válido");
+  EXPECT_EQ(conversao(), "'12A' não é um valor inteiro válido");
   b_.Cedente.CodigoCedente = "";
-  EXPECT_EQ(FalhaEnvio(), "'' não é um valor inteiro válido");
-  // Centavos beyond the 32-bit integer the digest reads them as.
+  EXPECT_EQ(conversao(), "'' não é um valor inteiro válido");
   b_.Cedente.CodigoCedente = "123456";
+  b_.Cedente.SetCNPJCPF("");
+  EXPECT_EQ(conversao(), "'' não é um valor inteiro válido");
+  b_.Cedente.SetCNPJCPF("11222333000181");
+  // Centavos beyond the 32-bit integer the digest reads them as.
   b_.ListadeBoletos()[0]->ValorDocumento = 214748364800;  // 21474836.48
-  EXPECT_EQ(FalhaEnvio(), "'2147483648' não é um valor inteiro válido");
+  EXPECT_EQ(conversao(), "'2147483648' não é um valor inteiro válido");
   EXPECT_EQ(double_->Pedidos().size(), antes);
+}
+
+// The namespace root is a name written into the envelope, never contacted:
+// an http:// root goes without PermitirHttp; the service address is still
+// checked.
+TEST_F(CaixaTest, TheNamespaceRootIsANameNotAnAddress) {
+  Responder("<soapenv:Body><x/></soapenv:Body>", "ManutencaoCobrancaBancaria/Boleto/Externo");
+  for (const std::string raiz : {"http://caixa.gov.br", "http://exemplo.caixa.gov.br"}) {
+    b_.Configuracoes.WebService.EnderecosAPI["caixa.ns"] = raiz;
+    ASSERT_NO_THROW(ws_.Enviar(b_)) << raiz;
+    EXPECT_NE(Enviado().find("xmlns:manutencaocobrancabancaria=\"" + raiz +
+                             "/sibar/manutencao_cobranca_bancaria/boleto/externo\" xmlns:sib=\"" + raiz + "/sibar\""),
+              std::string::npos)
+        << Enviado();
+  }
+  b_.Configuracoes.WebService.EnderecosAPI["caixa.api"] = "http://barramento.exemplo/sibar/";
+  EXPECT_EQ(FalhaEnvio(), "Credenciais do beneficiário não são enviadas sem TLS (http://): http://barramento.exemplo/sibar/");
+}
+
+// A company number of blanks only is empty: the element is left out.
+TEST_F(CaixaTest, ABlankCompanyNumberIsLeftOut) {
+  Responder("<soapenv:Body><x/></soapenv:Body>", "ManutencaoCobrancaBancaria/Boleto/Externo");
+  for (const auto& [seu, esperado] : {std::pair<std::string, bool>{"   ", false}, {"", false}, {" P-77 ", true}}) {
+    b_.ListadeBoletos()[0]->SeuNumero = seu;
+    ws_.Enviar(b_);
+    EXPECT_EQ(Enviado().find("IDENTIFICACAO_EMPRESA") != std::string::npos, esperado) << "'" << seu << "'";
+    if (esperado) EXPECT_EQ(Tag(Enviado(), "IDENTIFICACAO_EMPRESA"), "P-77");
+  }
 }
 
 TEST_F(CaixaTest, AValueOutsideItsSizeIsSentAsItIsAndRecordedAsAnAlert) {
@@ -291,7 +325,7 @@ TEST(CaixaLeitor, AnEmptyMessageLineDoesNotEndTheList) {
 }
 
 TEST(CaixaLeitor, AMalformedHeaderTimeEndsTheReadingBeforeTheData) {
-  for (const std::string quando : {"2026021109300", "2026-02-11T09", "20261311093000", "20260211253000"}) {
+  for (const std::string quando : {"2026-02-11T09", "20261311093000", "20260211253000", "202602110930"}) {
     LeituraCaixa l("<DATA_HORA>20260211093000", "<DATA_HORA>" + quando);
     const TFiscBoletoRetornoWS& r = l.b.ListadeBoletos()[0]->RetornoWeb();
     EXPECT_FALSE(l.lido) << quando;
@@ -301,6 +335,83 @@ TEST(CaixaLeitor, AMalformedHeaderTimeEndsTheReadingBeforeTheData) {
   LeituraCaixa vazio("<DATA_HORA>20260211093000", "<DATA_HORA>");
   EXPECT_TRUE(vazio.lido);
   EXPECT_EQ(vazio.b.ListadeBoletos()[0]->RetornoWeb().Header.Data_Hora, 0);
+}
+
+// The compact header time is read by its positions: a seconds field of one
+// digit is that digit, characters after the fourteenth are not read.
+TEST(CaixaLeitor, TheHeaderTimeIsReadByItsPositions) {
+  const double hora = Dia(2026, 2, 11) + (9 * 3600 + 30 * 60) / 86400.0;
+  for (const std::string quando : {"2026021109300", "20260211093000", "20260211093000-03"}) {
+    LeituraCaixa l("<DATA_HORA>20260211093000", "<DATA_HORA>" + quando);
+    EXPECT_TRUE(l.lido) << quando;
+    EXPECT_NEAR(l.b.ListadeBoletos()[0]->RetornoWeb().Header.Data_Hora, hora, 1e-7) << quando;
+  }
+}
+
+// The payment time as the field reader takes it: with slashes the hours
+// follow a blank or "T"; seconds that do not read give 0; a date without its
+// time ends the reading.
+TEST(CaixaLeitor, ThePaymentTimeAsTheFieldReaderTakesIt) {
+  const struct {
+    const char* quando;
+    bool lido;
+    int segundos;  // of the day
+  } casos[] = {
+      {"2026-02-11T14:24:36", true, 14 * 3600 + 24 * 60 + 36},
+      {"2026-02-11 14:24:36", true, 14 * 3600 + 24 * 60 + 36},
+      {"2026-02-11T14:24", true, 14 * 3600 + 24 * 60},
+      {"11/02/2026 14:24", true, 14 * 3600 + 24 * 60},
+      {"2026-02-11", false, 0},
+      {"11/02/2026", false, 0},
+  };
+  for (const auto& c : casos) {
+    LeituraCaixa l("<VALOR_PAGO>", std::string("<DATA_HORA_PAGAMENTO>") + c.quando + "</DATA_HORA_PAGAMENTO><VALOR_PAGO>");
+    EXPECT_EQ(l.lido, c.lido) << c.quando;
+    if (c.lido) EXPECT_NEAR(l.Titulo().DataBaixa, Dia(2026, 2, 11) + c.segundos / 86400.0, 1e-7) << c.quando;
+  }
+}
+
+// Amounts take "." and "," (the last one the decimal point) and give 0 when
+// they do not read; integers give 0 when they do not fit.
+TEST(CaixaLeitor, NumbersAsTheFieldReaderTakesThem) {
+  const struct {
+    const char* de;
+    const char* para;
+    TFiscMoeda valor;     // ValorDocumento
+    int dias;             // DiasDeProtesto
+  } casos[] = {
+      {"<VALOR>1234.50</VALOR>", "<VALOR>2,50</VALOR>", 25000, 0},
+      {"<VALOR>1234.50</VALOR>", "<VALOR>1.234,50</VALOR>", 12345000, 0},
+      {"<VALOR>1234.50</VALOR>", "<VALOR>abc</VALOR>", 0, 0},
+      {"<JUROS_MORA>", "<POS_VENCIMENTO><NUMERO_DIAS>30</NUMERO_DIAS></POS_VENCIMENTO><JUROS_MORA>", 12345000, 30},
+      {"<JUROS_MORA>", "<POS_VENCIMENTO><NUMERO_DIAS>4294967326</NUMERO_DIAS></POS_VENCIMENTO><JUROS_MORA>", 12345000, 0},
+  };
+  for (const auto& c : casos) {
+    LeituraCaixa l(c.de, c.para);
+    EXPECT_TRUE(l.lido) << c.para;
+    EXPECT_EQ(l.Titulo().ValorDocumento, c.valor) << c.para;
+    EXPECT_EQ(l.Titulo().DiasDeProtesto, c.dias) << c.para;
+    EXPECT_EQ(l.Titulo().ValorPago, 12345000) << c.para;  // read after it
+  }
+}
+
+// A group that is there is read even when it holds nothing.
+TEST(CaixaLeitor, AnEmptyGroupIsStillAGroup) {
+  LeituraCaixa cabecalho(
+      "<sibar_base:HEADER><VERSAO>5.4</VERSAO><OPERACAO>CONSULTA_BOLETO</OPERACAO><SISTEMA_ORIGEM>SIGCB</SISTEMA_ORIGEM>"
+      "<UNIDADE>0123</UNIDADE><DATA_HORA>20260211093000</DATA_HORA></sibar_base:HEADER>",
+      "<sibar_base:HEADER></sibar_base:HEADER>");
+  const TFiscBoletoRetornoWS& h = cabecalho.b.ListadeBoletos()[0]->RetornoWeb();
+  EXPECT_TRUE(cabecalho.lido);
+  EXPECT_EQ(h.Header.Operacao, TOperacao::tpInclui);  // the first member
+  EXPECT_EQ(h.Header.Agencia(), "0");
+  const std::string titulo = kConsulta;
+  const size_t de = titulo.find("<TITULO>"), ate = titulo.find("</TITULO>");
+  LeituraCaixa vazio(titulo.substr(de, ate - de), "<TITULO>");
+  const TFiscBoletoRetornoWS& t = vazio.b.ListadeBoletos()[0]->RetornoWeb();
+  EXPECT_TRUE(vazio.lido);
+  EXPECT_EQ(t.DadosRet.ControleNegocial.Retorno, "");  // the situation replaces the message
+  EXPECT_EQ(t.DadosRet.ControleNegocial.NSU, "77");
 }
 
 TEST(CaixaLeitor, GroupsAreFoundByTheirNameAsWrittenFieldsInAnyCase) {
