@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::billing {
 
@@ -24,13 +25,16 @@ std::vector<Registro> Remessas(db::Connection& c, int cod, const Date& hoje) {
                    {cod, Date::FromSerial(hoje.Serial() - 90)});
 }
 
+// The issue date in the machine's short date format; a missing one stays empty.
+std::string EmissaoCurta(const Date& d) { return d.Valid() ? prints::DataCurtaMaquina(MakeDateTime(d)) : std::string(); }
+
 }  // namespace
 
 ListaDeRemessas ListaRemessas(db::Connection& c, int cod, const Date& hoje) {
   ListaDeRemessas out;
   for (const Registro& r : Remessas(c, cod, hoje)) {
     out.linhas.push_back("REMESSA N°: " + std::to_string(r.Int("NUMREMESSA")) + " | Nº FAT: " + r.Text("NUMEROFAT") +
-                         " | DATA EMISSÃO: " + convert::FormatDate(r.Data("EMISSAO")));
+                         " | DATA EMISSÃO: " + EmissaoCurta(r.Data("EMISSAO")));
     out.linhas.emplace_back();
     out.numeros.push_back(r.Int("NUMREMESSA"));
   }

@@ -64,6 +64,12 @@ TEST_F(ReemissaoTest, GroupedRemittanceKeepsTheTypedNameAndNumbersThePDFs) {
   const auto lista = ListaRemessas(Conn(), 1, Date{2025, 3, 14});
   ASSERT_EQ(lista.linhas.size(), 4u);  // the two unpaid installments, each with an empty line
   EXPECT_EQ(lista.linhas[0], "REMESSA N°: 57 | Nº FAT: 1001B | DATA EMISSÃO: 01/03/2025");
+  {
+    // The issue date the way the machine writes short dates.
+    report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+    EXPECT_EQ(ListaRemessas(Conn(), 1, Date{2025, 3, 14}).linhas[0],
+              "REMESSA N°: 57 | Nº FAT: 1001B | DATA EMISSÃO: 3/1/25");
+  }
   EXPECT_EQ(lista.numeros, (std::vector<int>{57, 57}));
   // The number is looked up in the list shown: a remittance paid by another
   // station after the list was shown is still reissued.
