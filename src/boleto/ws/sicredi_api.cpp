@@ -6,6 +6,7 @@
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/sicredi_ecomm.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/strings.h"
 #include "platform/base/text.h"
 
@@ -449,7 +450,7 @@ void LerDetalhe(TFiscBoletoRetornoWS& r, const json& j, bool v2, bool completo) 
   t.HoraBaixa = LerHora(pagamento);
   if (!v2) t.DataCredito = LerDataAnoMesDia(pagamento);
   t.ValorDocumento = Moeda(j, "valorNominal");
-  t.EstadoTituloCobranca = text::UpperAscii(Texto(j, "situacao"));
+  t.EstadoTituloCobranca = dfe::texto::Maiusculas(Texto(j, "situacao"));
   const std::string& e = t.EstadoTituloCobranca;
   if (e.find("EM CARTEIRA") != std::string::npos || e.find("VENCIDO") != std::string::npos) t.CodigoEstadoTituloCobranca = "1";
   if (e.find("BAIXADO POR SOLICITACAO") != std::string::npos) {
@@ -595,7 +596,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
         t.ValorAbatimento = Moeda(e, "abatimentoLiquido");
         const std::string tipo = Texto(e, "tipoLiquidacao");
         t.Mensagem = LinhasDoTexto(tipo);
-        const std::string u = text::UpperAscii(tipo);
+        const std::string u = dfe::texto::Maiusculas(tipo);
         t.EstadoTituloCobranca = DescricaoLiquidacao(u);
         t.CodigoEstadoTituloCobranca = CodigoLiquidacao(u);
         t.DataCredito = LerDataAnoMesDia(Texto(e, "dataPagamento"));

@@ -272,6 +272,29 @@ TEST_F(SicrediApiTest, DetailQueryReadsTheSettlementOfALiquidatedSlip) {
   EXPECT_EQ(r.Sacado.CNPJCPF, "12345678909");
 }
 
+// The state and the liquidation kind are upper-cased whole, accented letters
+// included, in a detail answer and in a list of liquidated slips.
+TEST_F(SicrediApiTest, StatesAndLiquidationKindsAreUpperCasedWithTheirAccents) {
+  Titulo();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{"GET " + base_ + "/boletos",
+          {{"status", 200}, {"body", {{"nossoNumero", "260001234"}, {"situacao", "Baixado por solicitação"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(TituloRet().EstadoTituloCobranca, "BAIXADO POR SOLICITAÇÃO");
+
+  b_.ListadeBoletos().clear();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  f.dataMovimento.DataInicio = Dia(2026, 3, 2);
+  Rotas({{"GET " + base_ + "/boletos/liquidados/dia",
+          {{"status", 200},
+           {"body", R"({"items":[{"nossoNumero":"260000011","tipoLiquidacao":"Liquidação manual"}],"hasNext":false})"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 1);
+  EXPECT_EQ(b_.ListaConsultaRetornoWeb.Objects(0).DadosRet.TituloRet.EstadoTituloCobranca, "LIQUIDAÇÃO MANUAL");
+}
+
 // The answer kept in the web return is the bank's own text, its members in
 // the bank's order, for a slip's answer and for a list's.
 TEST_F(SicrediApiTest, TheStoredAnswerKeepsTheBanksOrder) {
