@@ -29,6 +29,14 @@ class SicrediApiTest : public testing::BankApiTest {
     b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
     b_.Configuracoes.WebService.VersaoDF = "v2";
   }
+  // The next send asks for the slips liquidated on 2 March 2026.
+  void ConsultaDeLiquidadosDoDia() {
+    b_.ListadeBoletos().clear();
+    b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+    auto& f = b_.Configuracoes.WebService.Filtro;
+    f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+    f.dataMovimento.DataInicio = Dia(2026, 3, 2);
+  }
   TFiscTitulo& Titulo() {
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.DataDocumento = Dia(2026, 1, 5);
@@ -282,11 +290,7 @@ TEST_F(SicrediApiTest, StatesAndLiquidationKindsAreUpperCasedWithTheirAccents) {
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(TituloRet().EstadoTituloCobranca, "BAIXADO POR SOLICITAÇÃO");
 
-  b_.ListadeBoletos().clear();
-  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
-  auto& f = b_.Configuracoes.WebService.Filtro;
-  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
-  f.dataMovimento.DataInicio = Dia(2026, 3, 2);
+  ConsultaDeLiquidadosDoDia();
   Rotas({{"GET " + base_ + "/boletos/liquidados/dia",
           {{"status", 200},
            {"body", R"({"items":[{"nossoNumero":"260000011","tipoLiquidacao":"Liquidação manual"}],"hasNext":false})"}}}});
@@ -305,11 +309,7 @@ TEST_F(SicrediApiTest, TheStoredAnswerKeepsTheBanksOrder) {
   EXPECT_EQ(Retorno().JSON, titulo);
   EXPECT_EQ(TituloRet().NossoNumero, "262000153");
 
-  b_.ListadeBoletos().clear();
-  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
-  auto& f = b_.Configuracoes.WebService.Filtro;
-  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
-  f.dataMovimento.DataInicio = Dia(2026, 3, 2);
+  ConsultaDeLiquidadosDoDia();
   const std::string lista = R"({"items":[{"nossoNumero":"260000011","tipoLiquidacao":"PIX"}],"hasNext":false})";
   Rotas({{"GET " + base_ + "/boletos/liquidados/dia", {{"status", 200}, {"body", lista}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
