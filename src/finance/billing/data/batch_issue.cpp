@@ -209,7 +209,7 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
     titulo_de(i);
     ++r.Titulos;
     if (linha_rel <= 70) {
-      rd.Imp(linha_rel, 1, l.Nome.substr(0, 32));
+      rd.Imp(linha_rel, 1, std::string(text::FirstChars(l.Nome, 32)));
       rd.Imp(linha_rel, 33, "|");
       rd.ImpD(linha_rel, 41, l.NumeroFat);
       rd.Imp(linha_rel, 41, "|");

@@ -6,6 +6,7 @@
 #include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
 
@@ -127,7 +128,7 @@ ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, c
     rd.Imp(6, col, "|");
   }
   rd.LinhaH(5, 1, 84);
-  rd.ImpF(6, 1, p.NomeSacado.substr(0, 32), Comp17);
+  rd.ImpF(6, 1, std::string(text::FirstChars(p.NomeSacado, 32)), Comp17);
   rd.ImpF(6, 34, p.NumeroDocumento, Comp17);
   rd.ImpF(6, 42, convert::FormatDate(p.Hoje), Comp17);
   rd.ImpF(6, 53, convert::FormatDate(p.Vencimento), Comp17);

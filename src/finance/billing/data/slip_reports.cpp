@@ -134,7 +134,7 @@ ResultadoRelatorio RelatorioDeBoletos(db::Connection& c, int cod_empresa, Relato
       rd.ImpF(linha, 79, estado, Comp17);
       for (int col : {31, 43, 54, 65, 78}) rd.Imp(linha, col, "|");
     } else {
-      rd.ImpF(linha, 1, cliente.substr(0, 32), Comp17);
+      rd.ImpF(linha, 1, std::string(text::FirstChars(cliente, 32)), Comp17);
       rd.ImpF(linha, 34, f.Text("NUMEROFAT"), Comp17);
       rd.ImpF(linha, 42, emissao.Valid() ? convert::FormatDate(emissao) : "", Comp17);
       rd.ImpF(linha, 53, venc.Valid() ? convert::FormatDate(venc) : "", Comp17);

@@ -383,6 +383,22 @@ TEST_F(LoteTest, TheListingBreaksItsPageAfterLineSeventy) {
   EXPECT_EQ(r.Titulos, 66);
 }
 
+// The listing prints the first 32 letters of the client's name, an accented
+// one whole, then the column divider.
+TEST_F(LoteTest, TheListingCutsTheNameToItsWidthInLetters) {
+  Limpa("56565");
+  const int id = Conta("56565", "Sim", 0, "240");
+  std::string nome;
+  for (int i = 0; i < 36; ++i) nome += "Ã";
+  Cliente(1, nome);
+  Venda(1, 1001, 1, {10.0});
+  Exec("UPDATE Vendas SET Nome = '" + nome + "'");
+  const auto conta = ContaPorId(Conn(), id);
+  GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, nullptr, rd, Pedido());
+  // The text print writes the letters without their accents.
+  EXPECT_NE(rd.TextoPlano().find("\n" + std::string(32, 'A') + "|"), std::string::npos) << rd.TextoPlano();
+}
+
 // The print scale of the slip print component follows the company: field
 // 102 switches it, field 115 picks 96 or the screen's pixels per inch.
 TEST_F(LoteTest, SlipPrintTakesTheCompanysScale) {
