@@ -453,7 +453,7 @@ TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_Obs(const TObsContCollection& lista, con
     e->SetAttribute("xCampo", o.xCampo);
     g::Escrever(*this, e.get(), t::kObsTexto, o);
     const std::string campo = text::Trim(o.xCampo, " ");
-    if (campo.size() > 20) wAlerta("ZO5", "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
+    if (text::Utf8Length(campo) > 20) wAlerta("ZO5", "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
     if (campo.empty()) wAlerta("ZO5", "xCampo", "Identificação do Campo", "Nenhum valor informado");
     r.push_back(std::move(e));
   }

@@ -243,6 +243,26 @@ TEST_F(ListaCTe, KeptTextSignedTextAndFileName) {
   }
 }
 
+// Each generation of a CT-e Simplificado writes the IBS/CBS totals only when
+// that generation wrote an item's IBS/CBS group: one whose items lost it
+// since the last generation carries no totals of a tax it no longer has.
+TEST_F(ListaCTe, TaxReformTotalsFollowTheItemsOfEachGeneration) {
+  Conhecimento& c = Lista().Add();
+  test::FillCTeSimp(c.CTe());
+  for (auto& d : c.CTe().det) {
+    d.IBSCBS.CST = dfe::cst000;
+    d.IBSCBS.cClassTrib = "000001";
+  }
+  c.GerarXML();
+  ASSERT_NE(c.XMLOriginal.find("<IBSCBS>"), std::string::npos) << c.XMLOriginal;
+  EXPECT_NE(c.XMLOriginal.find("<IBSCBSTot>"), std::string::npos) << c.XMLOriginal;
+
+  for (auto& d : c.CTe().det) d.IBSCBS.CST = dfe::cstNenhum;
+  c.GerarXML();
+  EXPECT_EQ(c.XMLOriginal.find("<IBSCBS>"), std::string::npos) << c.XMLOriginal;
+  EXPECT_EQ(c.XMLOriginal.find("<IBSCBSTot>"), std::string::npos) << c.XMLOriginal;
+}
+
 // The data key of a contingency DACTE.
 TEST(ChaveContingencia, TakerValueIndicatorsDayAndCheckDigit) {
   TFiscCTe cte;

@@ -279,6 +279,41 @@ TEST(CTeWriter, GroupRulesByContent) {
   EXPECT_NE(w->ListaDeAlertas().Text().find("A NT 2026.004 v1.02 eliminou o CTe Globalizado"), std::string::npos);
 }
 
+TEST(CTeWriter, ObservationFieldNamesAreMeasuredInCharacters) {
+  // The field name of an observation may hold up to 20 characters, accented
+  // ones counting one each; a longer or an empty name is alerted, and the
+  // observation is written all the same.
+  struct TCaso {
+    const char* xCampo;
+    const char* alerta;  // nullptr: none
+  } casos[] = {
+      {"Informação Adicional", nullptr},  // 20 characters, 22 bytes
+      {"Informação Adicional1", "Tamanho maior que o máximo permitido"},
+      {"   ", "Nenhum valor informado"},
+  };
+  for (const auto& caso : casos) {
+    for (const bool fisco : {false, true}) {
+      TCTe c;
+      test::FillCTe(c);
+      auto& obs = (fisco ? c.compl_.ObsFisco : c.compl_.ObsCont).New();
+      obs.xCampo = caso.xCampo;
+      obs.xTexto = "Entregar pela manhã";
+      TCTeXmlWriter* w = nullptr;
+      const std::string xml = Escrever(c, &w);
+      const std::string grupo = fisco ? "ObsFisco" : "ObsCont";
+      EXPECT_NE(xml.find("<" + grupo + " xCampo=\"" + caso.xCampo + "\"><xTexto>"), std::string::npos)
+          << caso.xCampo << "\n" << xml;
+      int alertas = 0;
+      for (const auto& a : w->ListaDeAlertas())
+        if (a.find("xCampo") != std::string::npos) {
+          ++alertas;
+          if (caso.alerta) EXPECT_NE(a.find(caso.alerta), std::string::npos) << a;
+        }
+      EXPECT_EQ(alertas, caso.alerta ? 1 : 0) << caso.xCampo << "\n" << w->ListaDeAlertas().Text();
+    }
+  }
+}
+
 TEST(CTeWriter, SignatureOnlyWhenTheRuleAllowsIt) {
   TCTe c;
   test::FillCTe(c);
