@@ -328,6 +328,7 @@ void TConhecimentos::Assinar() {
 }
 
 bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
+  Erros.clear();
   bool ok = true;
   for (auto& c : FItems)
     if (!c->ValidarRegrasdeNegocios()) {

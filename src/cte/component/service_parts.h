@@ -9,9 +9,11 @@
 
 namespace quinvo::cte {
 
+// The text without its XML declaration, blanks in front of it included.
 inline std::string SemDeclaracao(std::string xml) {
-  if (xml.rfind("<?xml", 0) == 0) {
-    const auto p = xml.find("?>");
+  const auto ini = xml.find_first_not_of(" \t\r\n");
+  if (ini != std::string::npos && xml.compare(ini, 5, "<?xml") == 0) {
+    const auto p = xml.find("?>", ini);
     if (p != std::string::npos) xml.erase(0, p + 2);
   }
   while (!xml.empty() && (xml.front() == '\n' || xml.front() == '\r')) xml.erase(0, 1);
@@ -36,7 +38,7 @@ struct TEnvelopeModelo {
 };
 inline constexpr TEnvelopeModelo kModelos[] = {
     {moCTe, "CTe", "cteProc", "retCTe", LayCTeRecepcao},
-    {moGTVe, "GTVe", "gtveProc", "retGTVe", LayCTeRecepcaoGTVe},
+    {moGTVe, "GTVe", "GTVeProc", "retGTVe", LayCTeRecepcaoGTVe},
     {moCTeOS, "CTeOS", "cteOSProc", "retCTeOS", LayCTeRecepcaoOS},
     {moCTeSimp, "CTeSimp", "cteSimpProc", "retCTeSimp", LayCTeRecepcaoSimp},
 };

@@ -72,8 +72,14 @@ def answer(req):
             state["digest"][key] = digest
             state.setdefault("nprot", {})[key] = n
         prot = prot_cte(key, digest, st, n)
-        # The CT-e OS has its own answer (retCTeOS) in its own result element.
-        raiz, resultado = ("retCTeOS", "cteRecepcaoOSResult") if "<CTeOS" in doc else ("retCTe", "cteRecepcaoSincResult")
+        # The CT-e OS and the GTV-e have their own answers (retCTeOS, retGTVe)
+        # in their own result elements.
+        if "<CTeOS" in doc:
+            raiz, resultado = "retCTeOS", "cteRecepcaoOSResult"
+        elif "<GTVe" in doc:
+            raiz, resultado = "retGTVe", "CTeRecepcaoGTVeResult"
+        else:
+            raiz, resultado = "retCTe", "cteRecepcaoSincResult"
         return envelope(resultado,
                         '<%s versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>MOCK</verAplic>'
                         '<cStat>104</cStat><xMotivo>Lote processado</xMotivo>%s</%s>' % (raiz, NS, prot, raiz))

@@ -218,6 +218,16 @@ TEST(CTeComponente, BusinessRulesRunOverTheModelAsItStands) {
   std::string erros;
   EXPECT_TRUE(leitor.Conhecimentos().ValidarRegrasdeNegocios(erros)) << erros;
   EXPECT_EQ(leitor.Conhecimentos().Items(0).CTe().ide.cCT, c.CTe().ide.cCT);
+
+  // The failures are those of the check made: a string used for a failing
+  // check and then for a passing one holds nothing of the first.
+  TCTe& lido = leitor.Conhecimentos().Items(0).CTe();
+  lido.ide.tpAmb = dfe::taProducao;
+  EXPECT_FALSE(leitor.Conhecimentos().ValidarRegrasdeNegocios(erros));
+  EXPECT_NE(erros.find("252-Rejeição"), std::string::npos) << erros;
+  lido.ide.tpAmb = dfe::taHomologacao;
+  EXPECT_TRUE(leitor.Conhecimentos().ValidarRegrasdeNegocios(erros));
+  EXPECT_EQ(erros, "");
 }
 
 TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {

@@ -66,7 +66,8 @@ class CTeSefaz : public ::testing::Test {
                                                  mock_->Url("/AN") + "/evento\n[CTe_SVC-AN_H]\nCTeStatusServico_4.00=" + mock_->Url("/SVC-AN") +
                                                  "/status\n[CTe_SVC-RS_H]\nCTeStatusServico_4.00=" +
                                                  mock_->Url("/SVC-RS") + "/status\n[CTeOS_SP_H]\nCTeRecepcaoOS_4.00=" +
-                                                 base + "/recepcao\n");
+                                                 base + "/recepcao\n[GTVe_SP_H]\nCTeRecepcaoGTVe_4.00=" + base +
+                                                 "/recepcao\n");
   }
   static void TearDownTestSuite() {
     delete mock_;

@@ -130,6 +130,30 @@ TEST_F(CTeSefaz, TheCTeOSReceptionReadsItsOwnAnswer) {
   EXPECT_EQ(r.XMLOriginal.find("cteOSProc"), std::string::npos);
 }
 
+// An authorised GTV-e is kept in the processed form its published schema
+// names (GTVeProc): the text validates, and the file written read again
+// carries its protocol.
+TEST_F(CTeSefaz, AnAuthorisedGTVeKeepsItsProtocolInItsFile) {
+  cte_.Configuracoes().Geral().SetModeloDF(moGTVe);
+  cte_.Configuracoes().Arquivos().Salvar = true;
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillGTVe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1")) << cte_.WebServices().Enviar.Msg;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoGTVeV4/cteRecepcaoGTVe"), std::string::npos);
+  ASSERT_EQ(c.CTe().procCTe.cStat, 100);
+  EXPECT_EQ(c.XMLOriginal.find("<GTVeProc"), c.XMLOriginal.find("?>") + 2) << c.XMLOriginal.substr(0, 120);
+  EXPECT_EQ(test::Validar(c.XMLOriginal, "procGTVe_v4.00.xsd"), "");
+  ASSERT_FALSE(c.NomeArq.empty());
+  TFiscCTe leitor;
+  leitor.Configuracoes().Geral().SetModeloDF(moGTVe);
+  ASSERT_TRUE(leitor.Conhecimentos().LoadFromFile(c.NomeArq));
+  const Conhecimento& lido = leitor.Conhecimentos().Items(0);
+  EXPECT_EQ(lido.CTe().procCTe.nProt, c.CTe().procCTe.nProt);
+  EXPECT_TRUE(lido.Confirmado());
+}
+
 // The signature of a signed CT-e verifies; a changed signed text does not,
 // and the list reports each failure; an empty list has nothing to verify.
 TEST_F(CTeSefaz, SignatureChecksOfTheList) {

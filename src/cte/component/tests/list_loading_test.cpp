@@ -206,6 +206,13 @@ TEST_F(ListaCTe, KeptTextSignedTextAndFileName) {
   Conhecimento& c = Lista().Items(0);
   EXPECT_EQ(c.XMLOriginal.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CTe", 0), 0u) << c.XMLOriginal.substr(0, 80);
   EXPECT_ANY_THROW(c.XMLAssinado()) << "no signed text: read, it signs, which the list cannot here";
+  // A text declaring another encoding loses that declaration, line breaks in
+  // front of it or not: one declaration, naming UTF-8.
+  const std::string corpo = xml.substr(xml.find("<CTe"));
+  for (const char* antes : {"", "\r\n", " \n"}) {
+    ASSERT_TRUE(c.LerXML(antes + std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + corpo));
+    EXPECT_EQ(c.XMLOriginal, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo) << '[' << antes << ']';
+  }
 
   // Signed text over it, then a generation without the signature.
   const std::string assinado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml.substr(0, xml.size() - 6) +
