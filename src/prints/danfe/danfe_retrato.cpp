@@ -200,14 +200,20 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   junta(retrato::BandasCobranca(t));
   b.push_back(retrato::BandaImposto(t));
   b.push_back(retrato::BandaTransporte(t));
-  junta(retrato::BandasCabecalhoItens(t));
+  auto faixas = std::make_shared<retrato::FaixasDaPrimeiraPagina>();
+  junta(retrato::BandasCabecalhoItens(t, faixas));
   junta(retrato::BandasItens(t, linhas));
   bandas::MontarBandas(r, std::move(b), {});
   // What does not fit the fixed box goes on once, after the items.
   if (!E.continuacao.empty()) r.bands.push_back(retrato::BandaContinuacao(t));
   bandas::MontarBandas(r, retrato::BandasRodape(t), {});
   if (FMarcaDagua) r.overlay = retrato::MarcaDagua(FMarcaDagua);
-  return r.Build();
+  report::Document doc = r.Build();
+  if (faixas->faltou) {
+    faixas->sobOEmitente = true;
+    doc = r.Build();
+  }
+  return doc;
 }
 
 }  // namespace quinvo::prints

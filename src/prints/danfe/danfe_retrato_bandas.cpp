@@ -172,10 +172,11 @@ void Emissor(const Retrato& t, Campos& f) {
     for (size_t i = 0; i < nLinhasNome && i < linhasNome.size(); ++i) nome += (i ? "\r\n" : "") + linhasNome[i];
   }
   const double hn = std::min(nLinhasNome, linhasNome.size()) * lhNome;
-  // The logo beside the address sits under the name's last line when the name
-  // outgrows its memo, and stops at the box's bottom.
+  // The logo beside the address sits at 48 (the name memo overlaps it by
+  // design); under the name's last line only when the name outgrows its
+  // memo, and it stops at the box's bottom.
   if (t.logo && !logoEmCima) {
-    const double logoY = std::max(48.0, nomeY + hn);
+    const double logoY = hn > nomeH + 1e-9 ? nomeY + hn : 48.0;
     const double logoH = std::min(63.0, 117 - logoY);
     if (logoH > 0) f.push_back(Imagem(R(8, logoY, 67, logoH), t.logo));
   }

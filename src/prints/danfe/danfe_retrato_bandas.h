@@ -147,7 +147,13 @@ Banda BandaImposto(const Retrato& t);
 Banda BandaTransporte(const Retrato& t);
 
 // Cancelled / denied and contingency banners, and the item grid's heading.
-std::vector<Banda> BandasCabecalhoItens(const Retrato& t);
+// Whether a banner found no room on page 1 after the first-page bands
+// (`faltou`), and whether page 1 then carries it under the issuer band.
+struct FaixasDaPrimeiraPagina {
+  bool faltou = false;
+  bool sobOEmitente = false;
+};
+std::vector<Banda> BandasCabecalhoItens(const Retrato& t, std::shared_ptr<FaixasDaPrimeiraPagina> estado);
 // One item row and the item's own additional information under it.
 std::vector<Banda> BandasItens(const Retrato& t, const LinhasItens& linhas);
 // The texts and heights of every item row.

@@ -3,6 +3,8 @@
 // and the watermark.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "dfe/states/date_time.h"
 #include "prints/danfe/danfe_itens.h"
@@ -215,21 +217,46 @@ int TopoMarcaPrimeiraPagina(const report::Page& page, int y) {
 
 }  // namespace
 
-std::vector<Banda> BandasCabecalhoItens(const Retrato& t) {
+// The banners print on every page the form prints, items or not: on page 1
+// after the recipient, totals and transport bands, from page 2 right under
+// the issuer band. When those bands leave page 1 no room for a banner, the
+// form is laid out again with the banners under the issuer band on page 1
+// too (`estado`). The items heading prints only on pages with items.
+std::vector<Banda> BandasCabecalhoItens(const Retrato& t, std::shared_ptr<FaixasDaPrimeiraPagina> estado) {
   const auto& E = t.E;
   std::vector<Banda> out;
-  if (E.bannerVisivel) {
-    out.push_back(Faixa(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30),
-                        {Cheio(0, 3, 740, 24, kCinza), Texto(0, 3, 740, 24, t.Untagged(Pt(16), true), E.banner,
-                                                             Align::Center, VAlign::Middle, report::kWhite)}));
-  }
-  if (E.avisoContingencia) {
-    out.push_back(Faixa(BandKind::ColumnHeader, "rlbAvisoContingencia", U(36),
-                        {Cheio(0, 2, 740, 20, kCinza),
-                         Texto(0, 2, 740, 20, t.Untagged(Pt(16), true), E.textoAvisoContingencia, Align::Center,
-                               VAlign::Middle, report::kWhite),
-                         Texto(0, 23, 740, 12, t.Untagged(Pt(8)), E.linhaContingencia, Align::Center)}));
-  }
+  auto banner = [&out, &estado](std::string nome, double altura, const Campos& campos) {
+    // The page a banner last printed on (pass, page).
+    auto ultima = std::make_shared<std::pair<int, int>>(0, 0);
+    Banda primeira = Faixa(BandKind::Title, nome, altura, campos);
+    primeira.quando = [ultima, altura, estado](BandCtx& c) {
+      if (c.page != 1 || altura > c.available + 1e-6) {
+        estado->faltou = true;
+        return false;
+      }
+      if (*ultima == std::make_pair(c.pass, c.page)) return false;
+      *ultima = {c.pass, c.page};
+      return true;
+    };
+    Banda seguintes = Faixa(BandKind::Header, std::move(nome), altura, campos);
+    seguintes.quando = [ultima, estado](BandCtx& c) {
+      if (c.page == 1 && !estado->sobOEmitente) return false;
+      *ultima = {c.pass, c.page};
+      return true;
+    };
+    out.push_back(std::move(primeira));
+    out.push_back(std::move(seguintes));
+  };
+  if (E.bannerVisivel)
+    banner("rlbCanceladaDenegada", U(30),
+           {Cheio(0, 3, 740, 24, kCinza),
+            Texto(0, 3, 740, 24, t.Untagged(Pt(16), true), E.banner, Align::Center, VAlign::Middle, report::kWhite)});
+  if (E.avisoContingencia)
+    banner("rlbAvisoContingencia", U(36),
+           {Cheio(0, 2, 740, 20, kCinza),
+            Texto(0, 2, 740, 20, t.Untagged(Pt(16), true), E.textoAvisoContingencia, Align::Center, VAlign::Middle,
+                  report::kWhite),
+            Texto(0, 23, 740, 12, t.Untagged(Pt(8)), E.linhaContingencia, Align::Center)});
   if (t.n.Det.Count() > 0) out.push_back(CabecalhoItens(t));
   return out;
 }

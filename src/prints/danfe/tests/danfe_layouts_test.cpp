@@ -1245,6 +1245,82 @@ TEST(Retrato, FaixasBrancasSobreOCinzaDoFormulario) {
   }
 }
 
+// The banners print on every page the form prints, with items or without:
+// a continuation box that goes to a page of its own carries them too, an
+// NF-e without items prints them under the transport band (no items
+// heading), and first-page bands that leave page 1 no room for them put them
+// under the issuer band on page 1.
+TEST(Retrato, FaixasEmTodasAsPaginas) {
+  struct Caso {
+    bool cancelada;  // else contingency
+    bool itens, informacaoLonga, transbordam;
+    size_t paginas;
+  } casos[] = {{true, true, true, false, 2},  {false, true, true, false, 2}, {true, false, false, false, 1},
+               {true, false, true, false, 2}, {true, true, false, true, 2},  {false, true, false, true, 2}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.cancelada) + "/itens " + std::to_string(c.itens) + "/longa " +
+                 std::to_string(c.informacaoLonga) + "/transbordam " + std::to_string(c.transbordam));
+    Ambiente a;
+    a.danfe->Cancelada = c.cancelada;
+    a.danfe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = false;
+    nfe::TNFe n = NotaSolta();
+    if (!c.cancelada) n.Ide.tpEmis = dfe::teSVCAN;
+    if (!c.itens) n.Det.Clear();
+    if (c.informacaoLonga) {
+      std::string texto;
+      for (int i = 1; i <= 80; ++i) texto += "Observacao numero " + std::to_string(i) + " da nota fiscal. ";
+      n.InfAdic.infCpl = texto;
+    }
+    if (c.transbordam) {
+      n.Retirada.xLgr = "Rua da Coleta";
+      n.Entrega.xLgr = "Rua da Entrega";
+      Duplicatas(n, 60);
+    }
+    const report::Document doc = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar();
+    ASSERT_EQ(doc.pages.size(), c.paginas);
+    const std::string faixa = c.cancelada ? "NF-e CANCELADA" : "DANFE em Contingência";
+    for (size_t pg = 0; pg < doc.pages.size(); ++pg) {
+      SCOPED_TRACE("página " + std::to_string(pg + 1));
+      const report::Page& p = doc.pages[pg];
+      std::vector<const report::TextOp*> faixas;
+      for (const auto& op : p.ops)
+        if (auto* t = std::get_if<report::TextOp>(&op))
+          if (!t->lines.empty() && t->lines[0].rfind(faixa, 0) == 0 && t->color == report::kWhite) faixas.push_back(t);
+      ASSERT_EQ(faixas.size(), 1u);
+      bool fundo = false;
+      for (const auto& op : p.ops)
+        if (auto* r = std::get_if<report::RectOp>(&op))
+          fundo |= r->filled && r->fill == 0xDDDDDDu && std::abs(r->rect.y - faixas[0]->rect.y) < 1e-6;
+      EXPECT_TRUE(fundo);
+      // Under the issuer band (its nature-of-operation row), above the items heading.
+      const auto* natureza = Texto(p, "NATUREZA DE OPERAÇÃO");
+      ASSERT_TRUE(natureza);
+      EXPECT_GT(faixas[0]->rect.y, natureza->rect.y);
+      const auto* cabecalho = TextoQueContem(p, "DADOS DO PRODUTO / SERVIÇOS");
+      if (!c.transbordam) EXPECT_EQ(cabecalho != nullptr, c.itens && pg == 0);
+      if (cabecalho) EXPECT_GT(cabecalho->rect.y, faixas[0]->rect.y);
+      if (pg == 0) {
+        // After the transport band, or right under the issuer band when the
+        // first-page bands fill the page.
+        const auto* depois =
+            Texto(p, c.transbordam ? "DESTINATÁRIO / REMETENTE" : "TRANSPORTADOR / VOLUMES TRANSPORTADOS");
+        ASSERT_TRUE(depois);
+        if (c.transbordam)
+          EXPECT_LT(faixas[0]->rect.y, depois->rect.y);
+        else
+          EXPECT_GT(faixas[0]->rect.y, depois->rect.y);
+      }
+    }
+    if (c.informacaoLonga) EXPECT_TRUE(TextoQueContem(doc.pages[1], "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+    if (c.transbordam) {
+      // The first-page bands run on to page 2, and the items follow them there.
+      EXPECT_FALSE(Texto(doc.pages[0], "TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
+      EXPECT_TRUE(Texto(doc.pages[1], "TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
+      EXPECT_TRUE(TextoQueContem(doc.pages[1], "DADOS DO PRODUTO / SERVIÇOS"));
+    }
+  }
+}
+
 // The issuer's address: bold in the portrait whatever Negrito (only its size
 // is set), regular in the landscape unless Negrito.
 TEST(Leiautes, EstiloDoEnderecoDoEmitente) {
@@ -1317,10 +1393,16 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     bool enderecoNoDesenho;  // address at the design's 50 (and the logo at 48)
     bool emailImpresso;      // the last line (e-mail) printed, below the memo's design height of 52
     bool nomeMuitoLongo;     // a name that alone passes the box's bottom
-  } casos[] = {{8, 7, false, false, false, true, false, false},  {12, 7, true, false, false, false, false, false},
-               {12, 10, true, true, false, false, false, false}, {8, 12, false, true, false, true, false, false},
-               {8, 7, false, true, false, true, true, false},    {8, 7, false, false, true, true, false, false},
-               {12, 7, true, false, true, false, false, false},  {16, 7, true, false, true, false, false, true},
+  } casos[] = {{8, 7, false, false, false, true, false, false},
+               {12, 7, true, false, false, false, false, false},
+               // two lines that fit the 32 units, their leading past 48: the logo stays at 48
+               {10, 7, true, false, true, true, false, false},
+               {12, 10, true, true, false, false, false, false},
+               {8, 12, false, true, false, true, false, false},
+               {8, 7, false, true, false, true, true, false},
+               {8, 7, false, false, true, true, false, false},
+               {12, 7, true, false, true, false, false, false},
+               {16, 7, true, false, true, false, false, true},
                {16, 7, true, false, false, false, false, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.tamanhoNome) + "/" + std::to_string(c.tamanhoEndereco) + "/logo " +
@@ -1345,6 +1427,12 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     const double fundoQuadro = topoQuadro + px96(117);
     const double fimNome = nome->rect.y + nome->lines.size() * nome->lineHeight;
     EXPECT_LE(fimNome, fundoQuadro + 1e-6);
+    // The 10-point row's premise: two lines ending between 48 and the memo's 50.
+    if (c.tamanhoNome == 10) {
+      EXPECT_EQ(nome->lines.size(), 2u);
+      EXPECT_GT(fimNome - topoQuadro, px96(48));
+      EXPECT_LE(fimNome - topoQuadro, px96(50) + 1e-6);
+    }
     const report::ImageOp* logo = nullptr;
     for (const auto& op : p.ops)
       if (auto* i = std::get_if<report::ImageOp>(&op))
@@ -1352,7 +1440,9 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     if (!c.logo) EXPECT_FALSE(logo);
     else if (!c.nomeMuitoLongo) ASSERT_TRUE(logo);
     if (logo) {
-      EXPECT_GE(logo->rect.y, fimNome - 1e-6);  // never under the name's lines
+      // The name memo overlaps the logo by design; a name that outgrows it
+      // pushes the logo below its last line.
+      if (!c.enderecoNoDesenho) EXPECT_GE(logo->rect.y, fimNome - 1e-6);
       EXPECT_LE(logo->rect.y + logo->rect.h, fundoQuadro + 1e-6);
       if (c.enderecoNoDesenho) EXPECT_NEAR(logo->rect.y - topoQuadro, px96(48), 1e-6);
     }
