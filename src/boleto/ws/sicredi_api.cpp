@@ -396,8 +396,9 @@ std::string LerHora(const std::string& s) {
 }
 
 std::string ExtrairNossoNumero(const std::string& nn, bool completo) {
-  if (wstexto::Caracteres(nn) != 9 || nn.size() != 9) return {};
-  std::string s = nn.substr(3, completo ? 6 : 5);
+  if (wstexto::Caracteres(nn) != 9) return {};
+  // Counted in letters: an accented one is one character of the nine.
+  std::string s(text::FirstChars(text::LastChars(nn, 6), completo ? 6 : 5));
   const size_t p = s.find_first_not_of('0');
   return p == std::string::npos ? s.substr(s.size() - 1) : s.substr(p);
 }

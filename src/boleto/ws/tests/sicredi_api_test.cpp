@@ -280,6 +280,16 @@ TEST_F(SicrediApiTest, DetailQueryReadsTheSettlementOfALiquidatedSlip) {
   EXPECT_EQ(r.Sacado.CNPJCPF, "12345678909");
 }
 
+// The bank's nine-character number is cut by letters: an accented one
+// counts as one of the nine.
+TEST_F(SicrediApiTest, TheCorrespondingNumberIsCutByLetters) {
+  Titulo();
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{"GET " + base_ + "/boletos", {{"status", 200}, {"body", {{"nossoNumero", "26ã001234"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(TituloRet().NossoNumeroCorrespondente, "123");  // letters 4 to 8
+}
+
 // The state and the liquidation kind are upper-cased whole, accented letters
 // included, in a detail answer and in a list of liquidated slips.
 TEST_F(SicrediApiTest, StatesAndLiquidationKindsAreUpperCasedWithTheirAccents) {

@@ -9,6 +9,7 @@
 #include "finance/billing/data/sql_record.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
 
@@ -217,7 +218,7 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
       rd.Imp(linha_rel, 52, "|");
       rd.Imp(linha_rel, 53, convert::FormatDate(l.VencimentoFat));
       rd.Imp(linha_rel, 63, "|");
-      rd.ImpVal(linha_rel, 73, "###,##0.00", l.ValorFat);
+      rd.ImpD(linha_rel, 73, prints::FormatarComMascaraMaquina(l.ValorFat, "###,##0.00"));
       rd.Imp(linha_rel, 73, "|");
       rd.ImpD(linha_rel, 84, res.nosso_listagem);
       ++linha_rel;

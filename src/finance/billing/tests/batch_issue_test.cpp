@@ -7,6 +7,7 @@
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/tests/billing_fixture.h"
+#include "platform/report/testing/machine_locale.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/codec/codec.h"
 #include "platform/base/text.h"
@@ -397,6 +398,18 @@ TEST_F(LoteTest, TheListingCutsTheNameToItsWidthInLetters) {
   GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, nullptr, rd, Pedido());
   // The text print writes the letters without their accents.
   EXPECT_NE(rd.TextoPlano().find("\n" + std::string(32, 'A') + "|"), std::string::npos) << rd.TextoPlano();
+}
+
+// The listing writes each amount the way the machine writes numbers.
+TEST_F(LoteTest, TheListingWritesTheAmountsAsTheMachine) {
+  Limpa("57575");
+  const int id = Conta("57575", "Sim", 0, "240");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {1234.5});
+  const auto conta = ContaPorId(Conn(), id);
+  report::testing::LocalDaMaquina americana(report::testing::MaquinaAmericana());
+  GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, nullptr, rd, Pedido());
+  EXPECT_NE(rd.TextoPlano().find("| 1,234.50|"), std::string::npos) << rd.TextoPlano();
 }
 
 // The print scale of the slip print component follows the company: field
