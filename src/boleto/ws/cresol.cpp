@@ -46,11 +46,25 @@ long long Inteiro32(const std::string& s, long long padrao) {
   return v >= INT32_MIN && v <= INT32_MAX ? v : padrao;
 }
 
+// The API's and the identity server's hosts exist for production and
+// homologation only: a sandbox run finds no address and is refused before
+// anything goes out. The API's base ends in one "/" (its paths follow it
+// directly); the identity host ends without one (its path begins with it).
+void SemSandBox(TFiscBoletoWebServiceURL& url, bool barraNoFim) {
+  url.URLSandBox().clear();
+  for (std::string* u : {&url.URLProducao(), &url.URLHomologacao()}) {
+    if (u->empty()) continue;
+    while (!u->empty() && u->back() == '/') u->pop_back();
+    if (barraNoFim) *u += '/';
+  }
+}
+
 }  // namespace
 
 TBoletoW_Cresol::TBoletoW_Cresol(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
   DefinirEnderecos(FOAuth->URL(), Boleto().Configuracoes.WebService, kAuth);
+  SemSandBox(FOAuth->URL(), false);
   FOAuth->URL().SetPathURI("/auth/realms/cresol/protocol/openid-connect/token");
   FOAuth->SetPayload(true);
 }
@@ -102,6 +116,7 @@ std::string TBoletoW_Cresol::MontarQueryConsulta() const {
 
 void TBoletoW_Cresol::DefinirURL() {
   DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi);
+  SemSandBox(*FPURL, true);
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const std::string id = Id(FTitulo);
   switch (op) {

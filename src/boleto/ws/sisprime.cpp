@@ -2,10 +2,12 @@
 
 #include <cctype>
 
+#include <QList>
+#include <QString>
+
 #include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
-#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 #include "platform/base/utc_time.h"
 #include "platform/crypto/crypto.h"
@@ -20,20 +22,41 @@ namespace {
 constexpr const char* kProducao = "https://cobranca.sisprime.com.br";
 constexpr const char* kHomologacao = "https://homologacao-cobranca.sisprime.com.br";
 
+// The plain letter of an accented Latin letter ('\0' for any other
+// character): the letter its canonical decomposition begins with, when only
+// marks follow it, or the letter a stroke crosses.
+char LetraSemAcento(char32_t c) {
+  switch (c) {
+    case U'Ø': return 'O';
+    case U'ø': return 'o';
+    case U'Đ': return 'D';
+    case U'đ': return 'd';
+    case U'Ħ': return 'H';
+    case U'ħ': return 'h';
+    case U'Ł': return 'L';
+    case U'ł': return 'l';
+    case U'Ŧ': return 'T';
+    case U'ŧ': return 't';
+    default: break;
+  }
+  const QString d = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
+  if (d.size() < 2 || d[0].unicode() >= 0x80 || !std::isalpha(static_cast<unsigned char>(d[0].unicode()))) return '\0';
+  for (qsizetype i = 1; i < d.size(); ++i)
+    if (d[i].category() != QChar::Mark_NonSpacing) return '\0';
+  return static_cast<char>(d[0].unicode());
+}
+
 // Accented Latin letters to their plain letters; every other character
 // outside printable ASCII but the line breaks to a blank.
 std::string Limpo(const std::string& s) {
   std::string r;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (n == 1) {
+  for (const char32_t c : QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUcs4()) {
+    if (c < 0x80) {
       r += (c >= 32 && c < 127) || c == '\r' || c == '\n' ? static_cast<char>(c) : ' ';
     } else {
-      const std::string letra = dfe::texto::RetirarAcentos(s.substr(i, n));
-      r += letra.size() == 1 && std::isalpha(static_cast<unsigned char>(letra[0])) ? letra[0] : ' ';
+      const char letra = LetraSemAcento(c);
+      r += letra ? letra : ' ';
     }
-    i += n;
   }
   return r;
 }
@@ -46,7 +69,7 @@ std::string Taxa(double v) { return v > 0 ? wstexto::Decimal2(v) : "0.00"; }
 std::string TBoletoW_Sisprime_API::GerarToken() const {
   // Seconds since 1970-01-01 UTC, as a JWT's times are: the component's
   // clock gives this machine's wall time.
-  const long long iat = UtcSecondsOf(Boleto().Relogio());
+  const long long iat = FEmissaoToken ? *FEmissaoToken : UtcSecondsOf(Boleto().Relogio());
   const std::string segredo = Boleto().Cedente.CedenteWS.ClientSecret;
   const std::string claims =
       ojson{{"iat", iat}, {"exp", iat + 600}, {"iss", "cobexpress"}, {"hash", segredo}}.dump();
@@ -121,6 +144,7 @@ void TBoletoW_Sisprime_API::GerarDados() {
 }
 
 std::string TBoletoW_Sisprime_API::GerarRemessa() {
+  FEmissaoToken = UtcSecondsOf(Boleto().Relogio());
   GerarHeader();
   GerarDados();
   return FPDadosMsg;
@@ -128,6 +152,11 @@ std::string TBoletoW_Sisprime_API::GerarRemessa() {
 
 bool TBoletoW_Sisprime_API::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
+  // The issue time serves this one send.
+  struct Fim {
+    std::optional<long long>& emissao;
+    ~Fim() { emissao.reset(); }
+  } fim{FEmissaoToken};
   GerarHeader();
   GerarDados();
   EnviarRequisicao();

@@ -1,6 +1,7 @@
 #pragma once
 // The Sisprime cooperative's slip web service: two JSON endpoints, the
 // access token carried in every body.
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,8 @@ class TBoletoW_Sisprime_API : public TBoletoWSREST {
   bool Enviar() override;
   // An HS256 token over {"iat", "exp" (iat + 600), "iss": "cobexpress",
   // "hash": the beneficiary's client secret}, keyed with that secret. The
-  // log masks the "token" member that carries it.
+  // log masks the "token" member that carries it. Issued at the time
+  // GerarRemessa took for the title, else now.
   std::string GerarToken() const;
 
  protected:
@@ -31,6 +33,9 @@ class TBoletoW_Sisprime_API : public TBoletoWSREST {
  private:
   std::string GerarTitulo(const char* ocorrencia) const;
   std::string GerarConsulta() const;
+  // The token's issue time, taken once by GerarRemessa so that the body
+  // Enviar builds again (and sends) is the one the answer records.
+  std::optional<long long> FEmissaoToken;
 };
 
 class TRetornoEnvio_Sisprime_API : public TRetornoEnvioREST {

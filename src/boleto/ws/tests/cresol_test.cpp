@@ -102,6 +102,51 @@ TEST_F(CresolTest, TheSpeciesTheCepAndTheMoraCodeGoAsIntegersOrTheirDefaults) {
   }
 }
 
+TEST_F(CresolTest, ASandboxRunHasNoAddressEvenWithTheServicesHostSet) {
+  // The fixture's "cresol.api" and "cresol.auth" serve every environment
+  // the bank has; the sandbox is not one of them.
+  b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
+  Rotas({{"POST /titulos/", {{"status", 200}, {"body", json::array({{{"id", 1}}})}}}});
+  const size_t antes = double_->Pedidos().size();
+  const std::string erro = testing::MessageOf<std::exception>([&] { ws_.Enviar(b_); });
+  EXPECT_NE(erro.find("A URL SandBox não foi definida para o metodo"), std::string::npos) << erro;
+  EXPECT_EQ(double_->Pedidos().size(), antes);
+  // With a token from the application the request's own address is refused.
+  b_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+    t = "do-app";
+    v = 1e9;
+  };
+  EXPECT_EQ(FalhaEnvio(), "A URL SandBox não foi definida para o metodo");
+  EXPECT_EQ(double_->Pedidos().size(), antes);
+}
+
+TEST_F(CresolTest, TheHostsSetWithOrWithoutTheirSlashGiveThePathsOnce) {
+  Rotas({{"POST /titulos/", {{"status", 200}, {"body", json::array({{{"id", 1}}})}}}});
+  const struct {
+    TTipoAmbienteWS ambiente;
+    const char* chaveApi;
+    std::string api;
+    const char* chaveAuth;
+    std::string auth;
+  } casos[] = {{TTipoAmbienteWS::tawsProducao, "cresol.api", double_->Url(), "cresol.auth", double_->Url("/")},
+               {TTipoAmbienteWS::tawsProducao, "cresol.api", double_->Url("//"), "cresol.auth", double_->Url("//")},
+               {TTipoAmbienteWS::tawsHomologacao, "cresol.api.homologacao", double_->Url(), "cresol.auth.homologacao",
+                double_->Url("/")}};
+  for (const auto& c : casos) {
+    auto& ws = b_.Configuracoes.WebService;
+    ws.Ambiente = c.ambiente;
+    ws.EnderecosAPI.clear();
+    ws.EnderecosAPI[c.chaveApi] = c.api;
+    ws.EnderecosAPI[c.chaveAuth] = c.auth;
+    const size_t antes = double_->Pedidos().size();
+    EXPECT_TRUE(ws_.Enviar(b_)) << c.api;
+    const auto pedidos = double_->Pedidos();
+    ASSERT_EQ(pedidos.size(), antes + 2) << c.api;
+    EXPECT_EQ(pedidos[antes]["path"], "/auth/realms/cresol/protocol/openid-connect/token") << c.auth;
+    EXPECT_EQ(pedidos[antes + 1]["path"], "/titulos/") << c.api;
+  }
+}
+
 TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
   Rotas({{"POST /titulos/", {{"status", 201}, {"body", {{"code", "E1"}, {"message", "duplicado"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));

@@ -145,6 +145,46 @@ TEST_F(SisprimeTest, TheTokensTimesAreUtcSecondsInAnyZone) {
   }
 }
 
+TEST_F(SisprimeTest, TheRequestTheAnswerRecordsIsTheOneSentWhileTheClockRuns) {
+  Titulo();
+  Titulo("456");
+  Rotas({{"POST /webservice/enviar-boleto", {{"status", 200}, {"body", R"({"status_retorno":"0"})"}}}});
+  // Every reading of the clock is a second later than the one before.
+  int segundos = 0;
+  ScopedClock relogio([&] { return MakeDateTime(Date{2026, 3, 1}) + std::chrono::seconds(segundos++); });
+  EXPECT_TRUE(ws_.Enviar(b_));
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string enviado = Pedido(i)["body"];
+    EXPECT_EQ(b_.ListadeBoletos()[i]->RetornoWeb().JSONEnvio, enviado) << i;
+  }
+  EXPECT_GT(json::parse(Claims(Corpo(1)))["iat"].get<long long>(), json::parse(Claims(Corpo(0)))["iat"].get<long long>());
+}
+
+TEST_F(SisprimeTest, TheCleanedTextsKeepThePlainLettersOfAccentedOnesAndBlankTheRest) {
+  Rotas({{"POST /webservice/enviar-boleto", {{"status", 200}, {"body", R"({"status_retorno":"0"})"}}}});
+  const struct {
+    const char* dado;
+    const char* enviado;
+  } casos[] = {{"Açaí Ñandú Über", "Acai Nandu Uber"},
+               // Windows-1252's 138-159 letters and letters outside it.
+               {"Šiška Žižek Ÿves", "Siska Zizek Yves"},
+               {"Łódź Győr Brăila Øre øl Đakovo", "Lodz Gyor Braila Ore ol Dakovo"},
+               // Signs and letters that carry no accent are no plain letters.
+               {"2×3÷1 Straße Þór Æsir", "2 3 1 Stra e  or  sir"},
+               {"Rua 1\r\nfundos\t€", "Rua 1\r\nfundos  "}};
+  size_t i = 0;
+  for (const auto& c : casos) {
+    b_.ListadeBoletos().clear();
+    TFiscTitulo& t = Titulo();
+    t.Sacado.NomeSacado = c.dado;
+    t.Sacado.Logradouro = c.dado;
+    EXPECT_TRUE(ws_.Enviar(b_));
+    const json titulo = Corpo(i++)["titulo"];
+    EXPECT_EQ(titulo["nome_pagador"], c.enviado) << c.dado;
+    EXPECT_EQ(titulo["logradouro_pagador"], c.enviado) << c.dado;
+  }
+}
+
 // The bank's own send goes straight to the bank: the settings' proxy is not
 // used for it.
 TEST_F(SisprimeTest, TheSendDoesNotGoThroughTheSettingsProxy) {
