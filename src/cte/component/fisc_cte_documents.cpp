@@ -243,10 +243,10 @@ bool Conhecimento::LerXML(const std::string& AXML) {
 
 std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) const {
   if (NomeArquivo.empty()) {
-    // Only a key of 44 digits (and an alphanumeric CNPJ's letters) names a
-    // file ("../x" and the like name none).
+    // Only digits and capital letters (an alphanumeric CNPJ's) name a file:
+    // "../x" and the like name none.
     const std::string id = NumID();
-    if (id.size() != 44 || !dfe::ChaveNomeiaArquivo(id))
+    if (!dfe::ChaveNomeiaArquivo(id))
       throw EFiscCTeException("ID Inválido. Impossível Salvar XML");
     NomeArquivo = CalcularNomeArquivo();
   }

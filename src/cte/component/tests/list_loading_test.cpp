@@ -241,12 +241,21 @@ TEST_F(ListaCTe, KeptTextSignedTextAndFileName) {
   const fs::path pasta = fs::path(letras.CalcularNomeArquivoCompleto()).parent_path();
   EXPECT_EQ(pasta.filename().string(), "CTe") << pasta;
 
-  Conhecimento& vazio = Lista().Add();
-  try {
-    (void)vazio.CalcularNomeArquivoCompleto();
-    ADD_FAILURE() << "no error";
-  } catch (const EFiscCTeException& e) {
-    EXPECT_STREQ(e.what(), "ID Inválido. Impossível Salvar XML");
+  // A key of another length still names its file; an empty one, or one that
+  // would leave the folder, names none.
+  Conhecimento& curta = Lista().Add();
+  curta.CTe().infCTe.Id = "CTe" + std::string(43, '1');
+  EXPECT_EQ(fs::path(curta.CalcularNomeArquivoCompleto("", dir_.string())).filename().string(),
+            std::string(43, '1') + "-cte.xml");
+  for (const std::string id : {"", "CTe35../../x"}) {
+    Conhecimento& invalida = Lista().Add();
+    invalida.CTe().infCTe.Id = id;
+    try {
+      (void)invalida.CalcularNomeArquivoCompleto();
+      ADD_FAILURE() << "no error for '" << id << "'";
+    } catch (const EFiscCTeException& e) {
+      EXPECT_STREQ(e.what(), "ID Inválido. Impossível Salvar XML");
+    }
   }
 }
 
