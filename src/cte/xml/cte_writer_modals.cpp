@@ -142,11 +142,14 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aereo(const TAereo& a) {
   if (!Vazio(nc.xDime) || !nc.cinfManu.Empty() || (!V3() && !Vazio(nc.cIMP))) {
     natCarga = Elemento("natCarga");
     g::Escrever(*this, natCarga.get(), t::kNatCarga, nc);
-    for (const auto& m : nc.cinfManu)
-      // The published layout has two-digit codes ("08", "10" .. "15" too):
-      // the short codes of TpInfManuToStr would not validate.
-      EscreverCampo(natCarga.get(), tcStr, "#13", "cInfManu", 1, 2, 0, kTpInfManuLeitura.ToStr(m.nInfManu),
-                    "Informações de Manuseio");
+    for (const auto& m : nc.cinfManu) {
+      // The published 4.00 layout has two-digit codes ("08", "10" .. "15"
+      // too), which the short codes would not validate against; the older
+      // layouts take the short codes, and the lithium-battery kinds have none.
+      const std::string codigo = V4() ? kTpInfManuLeitura.ToStr(m.nInfManu) : TpInfManuToStr(m.nInfManu);
+      if (codigo.empty()) continue;
+      EscreverCampo(natCarga.get(), tcStr, "#13", "cInfManu", 1, 2, 0, codigo, "Informações de Manuseio");
+    }
     if (!V3()) g::Escrever(*this, natCarga.get(), t::kNatCargaIMP, nc);
   }
   auto tar = Elemento("tarifa");

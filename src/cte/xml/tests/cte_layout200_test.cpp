@@ -124,10 +124,11 @@ TEST(CTeLayout200, AirWaterAndRailGroupsInTheirOldOrder) {
   ar.tarifa = {"G", "1", 250};
   ar.natCarga.cIMP = "AVI";
   ar.natCarga.cinfManu.New().nInfManu = imSAC;
+  ar.natCarga.cinfManu.New().nInfManu = imPI965;  // no short code: left out before 4.00
   ar.peri.New().nONU = "1234";  // the air list belongs to 3.00 on
   const std::string aereo = Grupo(Escrever(a), "aereo");
   EXPECT_EQ(Filhos(aereo), "nMinu xLAgEmi IdT tarifa natCarga");
-  EXPECT_NE(aereo.find("<natCarga><cInfManu>03</cInfManu><cIMP>AVI</cIMP></natCarga>"), std::string::npos) << aereo;
+  EXPECT_NE(aereo.find("<natCarga><cInfManu>3</cInfManu><cIMP>AVI</cIMP></natCarga>"), std::string::npos) << aereo;
   a.infCTe.versao = 4.0;
   const std::string aereo4 = Grupo(Escrever(a), "aereo");
   EXPECT_EQ(Filhos(aereo4), "nMinu natCarga tarifa peri");
