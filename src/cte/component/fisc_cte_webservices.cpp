@@ -327,7 +327,12 @@ void TCTeEnvEvento::Clear() {
 }
 
 bool TCTeEnvEvento::Executar() {
-  for (FAtual = 0; FAtual < FEvento.Evento.Count(); ++FAtual)
+  // An empty lot still makes the call: it clears the last answer and stops
+  // at the list's index error when the endpoint asks for the first event,
+  // so nothing unsent reads as registered.
+  FAtual = 0;
+  if (FEvento.Evento.Count() == 0) return TCTeWebService::Executar();
+  for (; FAtual < FEvento.Evento.Count(); ++FAtual)
     if (!TCTeWebService::Executar()) return false;
   return true;
 }
@@ -417,7 +422,7 @@ bool TCTeEnvEvento::TratarResposta() {
   if (!registrado(cStat)) return false;
   auto& item = FEvento.Evento.GetItem(FAtual);
   for (auto& r : EventoRetorno.retEvento) {
-    if (RemoverPrefixoChave(r.RetInfEvento.chCTe) != RemoverPrefixoChave(item.InfEvento.chCTe)) continue;
+    if (r.RetInfEvento.chCTe != item.InfEvento.chCTe) continue;
     TRetInfEvento& ri = item.RetInfEvento;
     ri.tpAmb = r.RetInfEvento.tpAmb;
     ri.nProt = r.RetInfEvento.nProt;
@@ -467,14 +472,10 @@ std::string TCTeEnvEvento::DocumentoProcessado() const {
 }
 
 std::string TCTeEnvEvento::GerarMsgLog() {
-  char b[512];
-  std::snprintf(b, sizeof b,
-                "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-                "Status Descrição: %s \r\n",
-                EventoRetorno.versao.c_str(), TipoAmbienteToStr(EventoRetorno.tpAmb).c_str(),
-                EventoRetorno.verAplic.c_str(), std::to_string(EventoRetorno.cStat).c_str(),
-                EventoRetorno.xMotivo.c_str());
-  std::string r = b;
+  std::string r = "Versão Layout: " + EventoRetorno.versao + " \r\nAmbiente: " +
+                  TipoAmbienteToStr(EventoRetorno.tpAmb) + " \r\nVersão Aplicativo: " + EventoRetorno.verAplic +
+                  " \r\nStatus Código: " + std::to_string(EventoRetorno.cStat) +
+                  " \r\nStatus Descrição: " + EventoRetorno.xMotivo + " \r\n";
   if (!EventoRetorno.retEvento.Empty())
     r += "Recebimento: " +
          dfe::texto::FormatarDataHoraOuVazio(EventoRetorno.retEvento.GetItem(0).RetInfEvento.dhRegEvento,

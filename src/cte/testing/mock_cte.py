@@ -8,6 +8,7 @@ request and from scenario.json in the answers folder (re-read each time):
    "recepcao": "100" | "<rejection>", # synchronous reception (100 when absent)
    "digest": "errado",                # the protocol carries another digest
    "evento": "135" | "<code>",        # every event (135 when absent)
+   "evento_motivo": "<text>",         # the events' xMotivo (up to the schema's 255 characters)
    "distribuicao": [{"schema": "procCTe_v4.00.xsd", "file": "<name in the answers folder>"}],
    "retrecepcao": ["105", "104"],     # batch receipt: one status per poll, the last repeats
    "protocolos": ["100", "204"],      # status of each CT-e of the batch (100 when absent)
@@ -150,6 +151,7 @@ def answer(req):
         tp = tag(msg, "tpEvento")
         seq = tag(msg, "nSeqEvento") or "1"
         motivo = "Evento registrado e vinculado a CT-e" if st == "135" else "Rejeicao: Evento nao permitido"
+        motivo = sc.get("evento_motivo", motivo)
         inner = ('<infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic><cOrgao>35</cOrgao><cStat>%s</cStat>'
                  '<xMotivo>%s</xMotivo><chCTe>%s</chCTe><tpEvento>%s</tpEvento><xEvento>Evento</xEvento>'
                  '<nSeqEvento>%s</nSeqEvento><dhRegEvento>%s</dhRegEvento>' % (st, motivo, key, tp, seq, now()))

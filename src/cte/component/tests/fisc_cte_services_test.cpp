@@ -436,6 +436,40 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
             "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
 }
 
+// An empty lot is never a registered one: the call still starts, clears the
+// last answer and stops at the list's index error, also when the log
+// handler marks the component's refusal handled. The answer's log keeps a
+// reason of the schema's full length.
+TEST_F(CTeSefaz, AnEmptyEventLotIsNoSuccessAndTheLogKeepsTheWholeReason) {
+  std::string motivo;
+  for (int i = 0; i < 255; ++i) motivo += "\u00e3";
+  Cenario("{\"evento_motivo\": \"" + motivo + "\"}");
+  auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.chCTe = test::kChaveCTe;
+  e.CNPJ = "11222333000181";
+  e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
+  auto& ev = cte_.WebServices().EnvEvento;
+  EXPECT_EQ(ev.cStat, 135);
+  bool logado = false;
+  for (const auto& l : log_)
+    logado = logado || (l.find("Status Descrição: " + motivo + " \r\nRecebimento: ") != std::string::npos &&
+                        l.rfind("Versão Layout: ", 0) == 0);
+  EXPECT_TRUE(logado) << "the reason of 255 characters is logged whole";
+
+  cte_.EventoCTe().Evento.Clear();
+  const size_t antes = Pedidos().size();
+  EXPECT_EQ(Erro([&] { cte_.EnviarEvento(2); }), "ERRO: Nenhum Evento adicionado ao Lote");
+  marcarTratado_ = true;
+  EXPECT_THROW(cte_.EnviarEvento(2), std::out_of_range);
+  EXPECT_EQ(Pedidos().size(), antes) << "nothing reaches the authority";
+  EXPECT_EQ(ev.cStat, 0) << "the previous lot's answer is not this one's";
+  EXPECT_TRUE(ev.EventoRetorno.retEvento.Empty());
+  EXPECT_EQ(cte_.Status(), stCTeIdle);
+}
+
 // The event's envelope has no header and names its batch in the request
 // files; Mato Grosso's takes the "soap" prefix.
 TEST_F(CTeSefaz, EventEnvelopeAndRequestFiles) {
