@@ -160,7 +160,10 @@ std::string TBoletoWSSOAP::CalcularHash(const std::string& texto) {
   crypto::DigestAlg alg = crypto::DigestAlg::SHA256;
   for (const auto& d : kDigests)
     if (d.dgst == FSSLDigest) alg = d.alg;
-  const std::string hash = crypto::Digest(alg, codec::Encode(texto, codec::CodePage::Win1252));
+  const std::string ansi = codec::Encode(texto, codec::CodePage::Win1252);
+  // The transport digests no empty text.
+  if (ansi.empty()) throw dfe::EFiscDFeException("Stream vazio");
+  const std::string hash = crypto::Digest(alg, ansi);
   switch (FSSLHashOutput) {
     case dfe::outHexa: return crypto::HexUpper(hash);
     case dfe::outBinary: return hash;
