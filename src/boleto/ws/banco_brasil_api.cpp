@@ -284,7 +284,9 @@ std::string TBoletoW_BancoBrasil_API::Inclusao() {
   j["campoUtilizacaoBeneficiario"] = CampoBeneficiario(t.NumeroDocumento);
   std::string seu = text::Trim(text::UpperAscii(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero));
   j["numeroTituloBeneficiario"] = wstexto::Esquerda(seu, 15);
-  if (NumeroDosDigitos(t.NossoNumero) > 0) j["numeroTituloCliente"] = b.Banco().BancoClass().MontarCampoNossoNumero(t);
+  // The number read through the title: one the bank gave in an earlier
+  // answer stands for a zeroed one.
+  if (NumeroDosDigitos(t.LerNossoNumero()) > 0) j["numeroTituloCliente"] = b.Banco().BancoClass().MontarCampoNossoNumero(t);
   std::string msg;
   for (const std::string& l : t.Mensagem) msg += (msg.empty() ? "" : "\r\n") + l;
   msg = text::Trim(msg);

@@ -160,7 +160,10 @@ std::string TBoletoWSSOAP::CalcularHash(const std::string& texto) {
   crypto::DigestAlg alg = crypto::DigestAlg::SHA256;
   for (const auto& d : kDigests)
     if (d.dgst == FSSLDigest) alg = d.alg;
-  const std::string hash = crypto::Digest(alg, codec::Encode(texto, codec::CodePage::Win1252));
+  const std::string ansi = codec::Encode(texto, codec::CodePage::Win1252);
+  // The transport digests no empty text.
+  if (ansi.empty()) throw dfe::EFiscDFeException("Stream vazio");
+  const std::string hash = crypto::Digest(alg, ansi);
   switch (FSSLHashOutput) {
     case dfe::outHexa: return crypto::HexUpper(hash);
     case dfe::outBinary: return hash;
@@ -185,7 +188,7 @@ bool TBoletoWSSOAP::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
   ret.FCodRetorno = 0;
   auto fechar = [&] {
-    const int status = FHTTPSend.ResultCode();
+    const int status = FSSLTransporte.ResultCode();
     ret.FHTTPResultCode = status;
     ret.FMsg = text::Trim("HTTP_Code=" + std::to_string(status) + " " + FRetornoWS);
     FBoletoWS.DoLog("Retorno Envio: " + ClassName(), TNivelLog::logSimples);
@@ -212,54 +215,54 @@ bool TBoletoWSSOAP::Enviar() {
     throw;
   }
   fechar();
-  const int status = FHTTPSend.ResultCode();
+  const int status = FSSLTransporte.ResultCode();
   return status >= 200 && status <= 202;
 }
 
 void TBoletoWSSOAP::EnviarRequisicao() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
   const TFiscWebService& ws = *FDFeSSL;
-  FHTTPSend.Clear();
-  FHTTPSend.TimeOut = ws.TimeOut;
-  CarregarProxy(FHTTPSend, ws);
-  if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FHTTPSend, ws);
-  FHTTPSend.SoapAction = FPSoapAction;
+  FSSLTransporte.Clear();
+  FSSLTransporte.TimeOut = ws.TimeOut;
+  CarregarProxy(FSSLTransporte, ws);
+  if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FSSLTransporte, ws);
+  FSSLTransporte.SoapAction = FPSoapAction;
   // The envelope goes in the ANSI code page on both paths.
-  FHTTPSend.Body = AnsiSubstituindo(FPEnvelopeSoap);
+  FSSLTransporte.Body = AnsiSubstituindo(FPEnvelopeSoap);
   struct Fim {
     TRetornoEnvioClass& r;
     THTTPSend& h;
     ~Fim() { r.FCodRetorno = h.LastError(); }
-  } fim{ret, FHTTPSend};
+  } fim{ret, FSSLTransporte};
   if (!FPAuthorization.empty()) {
     // Whatever happens, the answer is what the transport holds.
     struct Resposta {
       std::string& r;
       THTTPSend& h;
       ~Resposta() { r = h.Resposta.body; }
-    } resposta{FRetornoWS, FHTTPSend};
-    FHTTPSend.Headers.push_back(FPAuthorization);
-    FHTTPSend.MimeType = FPContentType;
-    FHTTPSend.HTTPMethod("POST", FPURL->GetURL());
+    } resposta{FRetornoWS, FSSLTransporte};
+    FSSLTransporte.Headers.push_back(FPAuthorization);
+    FSSLTransporte.MimeType = FPContentType;
+    FSSLTransporte.HTTPMethod("POST", FPURL->GetURL());
     return;
   }
   const std::string url = FPURL->GetURL();
   // The transport's own type when the bank leaves none.
-  FHTTPSend.MimeType = FPMimeType.empty() ? "application/soap+xml; charset=utf-8" : FPMimeType;
+  FSSLTransporte.MimeType = FPMimeType.empty() ? "application/soap+xml; charset=utf-8" : FPMimeType;
   // The transport's send: a body is posted, no body is a GET; a status
   // outside 200 to 202 (no answer at all included) is its error. The
   // client certificate is loaded before the exchange and refuses with its
   // own message.
-  FHTTPSend.HTTPMethod(FHTTPSend.Body.empty() ? "GET" : "POST", url);
-  FRetornoWS = FHTTPSend.Resposta.body;
-  const int status = FHTTPSend.ResultCode();
+  FSSLTransporte.HTTPMethod(FSSLTransporte.Body.empty() ? "GET" : "POST", url);
+  FRetornoWS = FSSLTransporte.Resposta.body;
+  const int status = FSSLTransporte.ResultCode();
   if (status < 200 || status > 202) throw ErroDoTransporte(url);
 }
 
 dfe::EFiscDFeException TBoletoWSSOAP::ErroDoTransporte(const std::string& url) const {
-  return dfe::EFiscDFeException("Erro Interno: " + std::to_string(FHTTPSend.LastError()) + "\r\nErro HTTP: " +
-                                std::to_string(FHTTPSend.ResultCode()) + "\r\nURL: " + url + "\r\n" +
-                                FHTTPSend.LastErrorDesc() + "\r\n" + FHTTPSend.Resposta.body);
+  return dfe::EFiscDFeException("Erro Interno: " + std::to_string(FSSLTransporte.LastError()) + "\r\nErro HTTP: " +
+                                std::to_string(FSSLTransporte.ResultCode()) + "\r\nURL: " + url + "\r\n" +
+                                FSSLTransporte.LastErrorDesc() + "\r\n" + FSSLTransporte.Resposta.body);
 }
 
 bool TRetornoEnvioSOAP::RetornoEnvio(int indice) {

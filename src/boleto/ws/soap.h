@@ -33,6 +33,9 @@ class TBoletoWSSOAP : public TBoletoWSClass {
   // Digest and output form of CalcularHash.
   dfe::TSSLDgst FSSLDigest = dfe::dgstSHA256;
   dfe::TSSLHashOutput FSSLHashOutput = dfe::outBase64;
+  // The settings' transport of the envelope: a client of its own, apart
+  // from the builder's client of the token requests.
+  THTTPSend FSSLTransporte;
 
  protected:
   // The envelope's attributes from the bank's own slot, once the builder

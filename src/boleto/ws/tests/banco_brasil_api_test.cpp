@@ -181,6 +181,36 @@ TEST_F(BancoBrasilApiTest, ProtestDaysFollowTheBanksRule) {
   }
 }
 
+// A title sent without a number of its own and numbered by the bank, whose
+// send then stopped at a later title, goes again with the bank's number:
+// the bank is asked for that slip, not for a second one.
+TEST_F(BancoBrasilApiTest, ATitleTheBankNumberedGoesAgainWithThatNumber) {
+  b_.Cedente.Nome = "Loja Exemplo";
+  b_.Cedente.AgenciaDigito = "9";
+  b_.Cedente.ContaDigito = "0";
+  TFiscTitulo& t = Titulo();
+  t.SetNossoNumero("0");
+  TFiscTitulo& recusado = Titulo("2");
+  recusado.SetDataProtesto(recusado.Vencimento + 2);
+  recusado.DiasDeProtesto = 2;
+  Rotas({{"POST /cobrancas/v2/boletos",
+          {{"status", 201},
+           {"body", R"({"numero":"00031285570000000099","linhaDigitavel":"0019","codigoBarraNumerico":"0019"})"},
+           {"type", "application/json"}}}});
+  EXPECT_THROW(b_.Enviar(), EFiscBoleto);
+  ASSERT_EQ(Novos(true).size(), 1u);
+  EXPECT_FALSE(Corpo(0).contains("numeroTituloCliente"));
+  EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.NossoNumero, "00031285570000000099");
+
+  recusado.SetDataProtesto(0);
+  EXPECT_TRUE(b_.Enviar());
+  ASSERT_EQ(Novos(true).size(), 3u);
+  // The title now holds the bank's number, which its layout field carries.
+  EXPECT_EQ(t.NossoNumero, "00031285570000000099");
+  ASSERT_TRUE(Corpo(1).contains("numeroTituloCliente"));
+  EXPECT_TRUE(Corpo(1)["numeroTituloCliente"].get<std::string>().ends_with("00031285570000000099")) << Corpo(1);
+}
+
 TEST_F(BancoBrasilApiTest, OnlyTheEnvironmentInForceWhenTheBuilderIsMadeHasAnAddress) {
   Titulo();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsProducao;

@@ -100,6 +100,22 @@ TEST_F(BancoBrasilSoapTest, ATokenAnswerWithoutATokenStillSendsTheRegistration) 
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().CodRetorno, "0");
 }
 
+// A token the bank refuses stops the title before its envelope goes out: the
+// reader and the log carry the envelope transport's status, which has made
+// no exchange, never the token request's.
+TEST_F(BancoBrasilSoapTest, ARefusedTokenIsNotTheRegistrationsStatus) {
+  double_->Cenario({{"routes",
+                     {{"POST /oauth/token", {{"status", 401}, {"body", {{"error", "invalid_client"}}}}},
+                      {"POST /registrarBoleto", {{"status", 200}, {"body", kResposta}, {"type", "text/xml"}}}}}});
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSOAuthException);
+  EXPECT_EQ(double_->Pedidos().back()["path"], "/oauth/token");
+  EXPECT_EQ(ws_.RetornoBanco().Msg, "HTTP_Code=0");
+  const std::string log = Log();
+  // The log is in the ANSI code page.
+  EXPECT_NE(log.find("C\xF3" "digo do Envio: 0\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("C\xF3" "digo do Envio: 401"), std::string::npos) << log;
+}
+
 TEST_F(BancoBrasilSoapTest, TheAnswerGroupByItsNameAsWrittenItsFieldsInAnyCase) {
   const struct {
     const char* de;

@@ -110,7 +110,6 @@ TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
       {TOperacao::tpInclui, "1", 12345000, "0123456" "14000000000000001" "10022026" "000000000123450" "11222333000181"},
       {TOperacao::tpBaixa, "1", 12345000, "0123456" "14000000000000001" "00000000000000000000000" "11222333000181"},
       {TOperacao::tpAltera, "14999999999999999", 214748364700, "0123456" "14999999999999999" "10022026" "000002147483647" "11222333000181"},
-      {TOperacao::tpPIXCriar, "1", 1, ""},
   };
   for (const auto& c : casos) {
     b_.Configuracoes.WebService.Operacao = c.op;
@@ -122,11 +121,6 @@ TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
     const std::string xml = Enviado();
     EXPECT_EQ(Tag(xml, "AUTENTICACAO"), Hash(c.texto)) << static_cast<int>(c.op);
     if (c.op == TOperacao::tpAltera) EXPECT_EQ(Tag(xml, "NOSSO_NUMERO"), "14149999999999999");
-    // No action of its own: none is sent, and OPERACAO names the operation.
-    if (c.op == TOperacao::tpPIXCriar) {
-      EXPECT_FALSE(double_->Pedidos().back()["headers"].contains("SOAPAction"));
-      EXPECT_EQ(Tag(xml, "OPERACAO"), "PIX_CRIAR");
-    }
   }
 }
 
@@ -183,7 +177,12 @@ TEST_F(CaixaTest, TheKindOfDiscountComesFromTheDiscountsTheAnswerHolds) {
 TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
   const size_t antes = double_->Pedidos().size();
-  // A plain error, not the web-service layer's own.
+  // A title's header digests the empty text for this operation, which the
+  // transport refuses before the operation itself is refused.
+  EXPECT_EQ(testing::MessageOf<dfe::EFiscDFeException>([&] { ws_.Enviar(b_); }), "Stream vazio");
+  // Without titles: a plain error, not the web-service layer's own.
+  auto titulos = std::move(b_.ListadeBoletos());
+  b_.ListadeBoletos().clear();
   std::string plano;
   try {
     ws_.Enviar(b_);
@@ -192,6 +191,7 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   } catch (const std::runtime_error& e) {
     plano = e.what();
   }
+  b_.ListadeBoletos() = std::move(titulos);
   EXPECT_EQ(plano, "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
   b_.Configuracoes.WebService.Operacao = TOperacao::tpInclui;
   b_.Configuracoes.WebService.EnderecosAPI.clear();
@@ -211,6 +211,11 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   // Centavos beyond the 32-bit integer the digest reads them as.
   b_.ListadeBoletos()[0]->ValorDocumento = 214748364800;  // 21474836.48
   EXPECT_EQ(conversao(), "'2147483648' não é um valor inteiro válido");
+  b_.ListadeBoletos()[0]->ValorDocumento = 12345000;
+  // An operation outside inclusion, change, write-off and detail digests
+  // the empty text, which the transport refuses.
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar;
+  EXPECT_EQ(testing::MessageOf<dfe::EFiscDFeException>([&] { ws_.Enviar(b_); }), "Stream vazio");
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 

@@ -192,6 +192,25 @@ TEST_F(SoapTest, AnExchangeThatFailsKeepsNothingOfTheEarlierTitlesAnswer) {
   EXPECT_EQ(Log().find("Result=<resposta-do-primeiro/>"), std::string::npos) << Log();
 }
 
+// On the plain path too: the second title's failing exchange reports its own
+// answer, never the first title's; the builder's own client, which never
+// carried the envelope, is what the failure entries show.
+TEST_F(SoapTest, OnThePlainPathASecondTitleThatFailsReportsItsOwnAnswer) {
+  b_.CriarTituloNaLista().NumeroDocumento = "D2";
+  double_->Cenario({{"routes",
+                     {{"POST /soap/registro", json::array({{{"status", 200}, {"body", "<a/>"}, {"type", "text/xml"}},
+                                                           {{"status", 500}, {"body", "<b/>"}, {"type", "text/xml"}}})}}}});
+  EXPECT_THROW(ws_.Enviar(b_), dfe::EFiscDFeException);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<a/>");
+  EXPECT_EQ(ws_.RetornoBanco().Msg, "HTTP_Code=500 <b/>");
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Result=<a/>"), std::string::npos) << log;
+  EXPECT_NE(log.find("Result=<b/>"), std::string::npos) << log;
+  EXPECT_NE(log.find("Falha Envio: TBoletoWS"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Body:<?xml"), std::string::npos) << log;
+  EXPECT_EQ(log.find("SOAPAction"), std::string::npos) << log;
+}
+
 TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
   struct SemEnvelope : TBoletoWSSOAP {
     using TBoletoWSSOAP::TBoletoWSSOAP;
@@ -231,6 +250,7 @@ TEST(SoapHash, IsSha256OfTheAnsiTextInBase64) {
   EXPECT_THROW(d.Enviar(b), EFiscBoletoWSException);
   EXPECT_EQ(hash, crypto::Base64Encode(crypto::Digest(crypto::DigestAlg::SHA256, "A\xE7\xE3o 1")));
 }
+
 
 }  // namespace
 }  // namespace quinvo::boleto
