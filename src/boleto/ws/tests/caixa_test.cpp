@@ -99,6 +99,48 @@ TEST_F(CaixaTest, RegistrationEnvelopeCarriesTheTitlesDigest) {
   EXPECT_EQ(r.TituloRet.EMV, "");
 }
 
+// Amounts and rates go as the XML generator writes them: an exact tie of
+// their last place goes up (R$ 375.00 at 1 % a month is 0.125 a day), never
+// down to the even digit.
+TEST_F(CaixaTest, AmountsAndRatesRoundAsTheGeneratorWritesThem) {
+  Responder("<soapenv:Body><x/></soapenv:Body>", "ManutencaoCobrancaBancaria/Boleto/Externo");
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.ValorAbatimento = 11250;  // 1.125
+  t.DataMulta = Dia(2026, 2, 11);
+  t.DataDesconto = Dia(2026, 2, 1);
+  t.ValorDesconto = 101250;  // 10.125
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.DataMoraJuros = Dia(2026, 2, 11);
+  const struct {
+    TFiscCodigoJuros juros;
+    double mora;
+    bool multaFixa;
+    double multa;
+    const char* moraEsperada;
+    const char* multaEsperada;
+  } casos[] = {
+      {TFiscCodigoJuros::cjValorDia, 0.125, true, 2.625, "<VALOR>0.13</VALOR>", "<VALOR>2.63</VALOR>"},
+      {TFiscCodigoJuros::cjTaxaMensal, 0.03125, false, 0.03125, "<PERCENTUAL>0.0313</PERCENTUAL>",
+       "<PERCENTUAL>0.0313</PERCENTUAL>"},
+  };
+  for (const auto& c : casos) {
+    t.CodigoMoraJuros = c.juros;
+    t.ValorMoraJuros = c.mora;
+    t.MultaValorFixo = c.multaFixa;
+    t.PercentualMulta = c.multa;
+    ASSERT_TRUE(ws_.Enviar(b_));
+    const std::string xml = Enviado();
+    EXPECT_NE(Tag(xml, "JUROS_MORA").find(c.moraEsperada), std::string::npos) << Tag(xml, "JUROS_MORA");
+    EXPECT_NE(Tag(xml, "MULTA").find(c.multaEsperada), std::string::npos) << Tag(xml, "MULTA");
+    EXPECT_EQ(Tag(xml, "VALOR_ABATIMENTO"), "1.13");
+    EXPECT_EQ(Tag(xml, "DESCONTO"), "<DATA>2026-02-01</DATA><TIPO>VALOR_FIXO_ATE_DATA</TIPO><VALOR>10.13</VALOR>");
+    EXPECT_EQ(xml.find("VALOR_IOF"), std::string::npos);  // left out at zero
+  }
+  t.ValorIOF = 3750;  // 0.375
+  ASSERT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Tag(Enviado(), "VALOR_IOF"), "0.38");
+}
+
 TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
   TBoletoWSDispatcher d;
   const struct {
