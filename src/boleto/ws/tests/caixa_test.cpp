@@ -189,6 +189,26 @@ TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
   EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"UM", "DOIS"}));
 }
 
+// The answer is decoded once, as XML: a text the bank sent with a literal
+// "&lt;" or "&amp;" in it keeps them; decoded a second time it would read
+// another text ("<", "&").
+TEST_F(CaixaTest, TheAnswersTextsAreDecodedOnce) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  std::string resposta = kConsulta;
+  const auto trocar = [&](const std::string& de, const std::string& para) {
+    resposta.replace(resposta.find(de), de.size(), para);
+  };
+  trocar("<MSG_RETORNO>OK</MSG_RETORNO>", "<MSG_RETORNO>CAMPO &amp;lt;VALOR&amp;gt; INVALIDO</MSG_RETORNO>");
+  trocar("<NOME>JO&#195;O</NOME>", "<NOME>P&amp;amp;D &amp;#65;</NOME>");
+  trocar("<MENSAGEM>UM</MENSAGEM>", "<MENSAGEM>1 &amp;lt; 2</MENSAGEM>");
+  Responder(resposta, "ConsultaCobrancaBancaria/Boleto");
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb();
+  EXPECT_EQ(r.MsgRetorno, "CAMPO &lt;VALOR&gt; INVALIDO");
+  EXPECT_EQ(r.DadosRet.TituloRet.Sacado.NomeSacado, "P&amp;D &#65;");
+  EXPECT_EQ(r.DadosRet.TituloRet.Mensagem, (std::vector<std::string>{"1 &lt; 2", "DOIS"}));
+}
+
 TEST_F(CaixaTest, TheKindOfDiscountComesFromTheDiscountsTheAnswerHolds) {
   b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
   const std::string um = "<DESCONTO><DATA>2026-02-01</DATA><VALOR>12.50</VALOR><PERCENTUAL>0</PERCENTUAL></DESCONTO>";
