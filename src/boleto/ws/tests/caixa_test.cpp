@@ -276,8 +276,12 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.ListadeBoletos()[0]->ValorDocumento = 12345000;
   // An operation outside inclusion, change, write-off and detail digests
   // the empty text, which the transport refuses.
-  b_.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar;
-  EXPECT_EQ(testing::MessageOf<dfe::EFiscDFeException>([&] { ws_.Enviar(b_); }), "Stream vazio");
+  for (const TOperacao op : {TOperacao::tpPIXCriar, TOperacao::tpPIXCancelar, TOperacao::tpPIXConsultar,
+                             TOperacao::tpCancelar, TOperacao::tpTicket}) {
+    b_.Configuracoes.WebService.Operacao = op;
+    EXPECT_EQ(testing::MessageOf<dfe::EFiscDFeException>([&] { ws_.Enviar(b_); }), "Stream vazio")
+        << static_cast<int>(op);
+  }
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 
