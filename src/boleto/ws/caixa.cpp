@@ -69,12 +69,6 @@ const char* TipoDescontoToStr(TFiscTipoDesconto t) {
   }
 }
 
-std::string Dec(double v, int casas) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", casas, v);
-  return buf;
-}
-std::string Dec2(TFiscMoeda m) { return Dec(wsjson::Valor(m), 2); }
 std::string Dia(TFiscData d) { return d > 0 ? wsjson::Data(d, "yyyy-mm-dd") : ""; }
 
 // The digest's integers: a text that is no integer fails with the
@@ -169,6 +163,12 @@ void TBoletoW_Caixa::Campo(const std::string& tag, const std::string& valor, int
   FGerador.wCampo(dfe::tcStr, "", tag, min, max, sempre ? 1 : 0, valor);
 }
 
+// An amount or rate through the generator's decimal kinds (the point, its
+// places rounded half away from zero); an optional one is left out at zero.
+void TBoletoW_Caixa::Quantia(dfe::TFiscTipoCampo tipo, const std::string& tag, double valor, bool sempre) {
+  FGerador.wCampo(tipo, "", tag, 1, 15, sempre ? 1 : 0, valor);
+}
+
 void TBoletoW_Caixa::GerarHeader() {
   const TOperacao op = Boleto().Configuracoes.WebService.Operacao;
   const OperacaoCaixa* o = Operacao(op);
@@ -243,15 +243,15 @@ void TBoletoW_Caixa::GerarDescontos() {
     if (!conta(d) || d.tipo == TFiscTipoDesconto::tdNaoConcederDesconto) continue;
     FGerador.wGrupo("DESCONTO");
     if (d.tipo == TFiscTipoDesconto::tdCancelamentoDesconto) {
-      Campo("VALOR", "0.00", 1, 15);
+      Quantia(dfe::tcDe2, "VALOR", 0.0);
       Campo("TIPO", "ISENTO", 1, 6);
     } else {
       Campo("DATA", Dia(d.data), 0, kSemTamanho);
       Campo("TIPO", TipoDescontoToStr(d.tipo), 1, 6);
       if (d.tipo == TFiscTipoDesconto::tdValorFixoAteDataInformada)
-        Campo("VALOR", Dec2(d.valor), 1, 15);
+        Quantia(dfe::tcDe2, "VALOR", wsjson::Valor(d.valor));
       else
-        Campo("PERCENTUAL", Dec(wsjson::Valor(d.valor), 4), 1, 15);
+        Quantia(dfe::tcDe4, "PERCENTUAL", wsjson::Valor(d.valor));
     }
     FGerador.wGrupo("/DESCONTO");
   }
@@ -265,11 +265,11 @@ void TBoletoW_Caixa::GerarPagamento() {
   if (t.QtdePagamentoParcial != 0) Campo("QUANTIDADE_PERMITIDA", std::to_string(t.QtdePagamentoParcial), 1, 2);
   Campo("TIPO", conversao::TipoPagamentoToStr(t.TipoPagamento), 1, 20);
   if (t.ValorMinPagamento > 0 || t.ValorMaxPagamento > 0) {
-    Campo("VALOR_MINIMO", Dec2(t.ValorMinPagamento), 1, 15);
-    Campo("VALOR_MAXIMO", Dec2(t.ValorMaxPagamento), 1, 15);
+    Quantia(dfe::tcDe2, "VALOR_MINIMO", wsjson::Valor(t.ValorMinPagamento));
+    Quantia(dfe::tcDe2, "VALOR_MAXIMO", wsjson::Valor(t.ValorMaxPagamento));
   } else {
-    Campo("PERCENTUAL_MINIMO", Dec(wsjson::Valor(t.PercentualMinPagamento), 4), 1, 15);
-    Campo("PERCENTUAL_MAXIMO", Dec(wsjson::Valor(t.PercentualMaxPagamento), 4), 1, 15);
+    Quantia(dfe::tcDe4, "PERCENTUAL_MINIMO", wsjson::Valor(t.PercentualMinPagamento));
+    Quantia(dfe::tcDe4, "PERCENTUAL_MAXIMO", wsjson::Valor(t.PercentualMaxPagamento));
   }
   FGerador.wGrupo("/PAGAMENTO");
 }
@@ -280,9 +280,9 @@ void TBoletoW_Caixa::GerarJuros() {
   Campo("TIPO", conversao::CodigoJurosToStr(t.CodigoMoraJuros), 1, 20);
   if (t.CodigoMoraJuros != TFiscCodigoJuros::cjIsento) Campo("DATA", Dia(t.DataMoraJuros), 0, kSemTamanho);
   if (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal)
-    Campo("PERCENTUAL", Dec(t.ValorMoraJuros, 4), 1, 15);
+    Quantia(dfe::tcDe4, "PERCENTUAL", t.ValorMoraJuros);
   else
-    Campo("VALOR", Dec(t.ValorMoraJuros, 2), 1, 15);
+    Quantia(dfe::tcDe2, "VALOR", t.ValorMoraJuros);
   FGerador.wGrupo("/JUROS_MORA");
 }
 
@@ -316,9 +316,9 @@ void TBoletoW_Caixa::GerarMulta() {
   FGerador.wGrupo("MULTA");
   Campo("DATA", Dia(t.DataMulta), 0, kSemTamanho);
   if (t.MultaValorFixo)
-    Campo("VALOR", Dec(t.PercentualMulta, 2), 1, 15);
+    Quantia(dfe::tcDe2, "VALOR", t.PercentualMulta);
   else
-    Campo("PERCENTUAL", Dec(t.PercentualMulta, 4), 1, 15);
+    Quantia(dfe::tcDe4, "PERCENTUAL", t.PercentualMulta);
   FGerador.wGrupo("/MULTA");
 }
 
@@ -348,7 +348,7 @@ void TBoletoW_Caixa::GerarTitulo() {
   if (Boleto().Cedente.CedenteWS.IndicadorPix) Campo("TIPO", "HIBRIDO", 7, 7);
   Campo("NUMERO_DOCUMENTO", t.NumeroDocumento, 11, 11);
   Campo("DATA_VENCIMENTO", Dia(t.Vencimento), 0, kSemTamanho);
-  Campo("VALOR", Dec2(t.ValorDocumento), 1, 15);
+  Quantia(dfe::tcDe2, "VALOR", wsjson::Valor(t.ValorDocumento));
   std::string especie = "99";
   for (const Especie& e : kEspecies)
     if (text::UpperAscii(t.EspecieDoc) == e.sigla) especie = e.codigo;
@@ -356,14 +356,14 @@ void TBoletoW_Caixa::GerarTitulo() {
   Campo("FLAG_ACEITE", conversao::AceiteTituloToStr(t.Aceite), 1, 1);
   if (inclui) Campo("DATA_EMISSAO", Dia(t.DataDocumento), 0, kSemTamanho);
   GerarJuros();
-  Campo("VALOR_ABATIMENTO", Dec2(t.ValorAbatimento), 1, 15);
+  Quantia(dfe::tcDe2, "VALOR_ABATIMENTO", wsjson::Valor(t.ValorAbatimento));
   GerarPosVencimento();
   if (inclui) Campo("CODIGO_MOEDA", "9", 2, 2);
   GerarPagador(inclui);
   if (!t.Sacado.SacadoAvalista.CNPJCPF.empty()) GerarSacadorAvalista();
   if (t.PercentualMulta > 0 && t.DataMulta > 0) GerarMulta();
   GerarDescontos();
-  if (t.ValorIOF != 0) Campo("VALOR_IOF", Dec2(t.ValorIOF), 1, 15);
+  Quantia(dfe::tcDe2, "VALOR_IOF", wsjson::Valor(t.ValorIOF), false);
   Campo("IDENTIFICACAO_EMPRESA", t.SeuNumero, 1, 25, false);
   if (!t.Mensagem.empty()) GerarFichaCompensacao();
   if (!t.Instrucao1.empty()) GerarReciboPagador();

@@ -29,6 +29,8 @@ class TBoletoW_Caixa : public TBoletoWSSOAP {
   // Fields without a declared size.
   static constexpr int kSemTamanho = 100;
   void Campo(const std::string& tag, const std::string& valor, int min, int max, bool sempre = true);
+  // dec2 / dec4 fields of 1 to 15 characters.
+  void Quantia(dfe::TFiscTipoCampo tipo, const std::string& tag, double valor, bool sempre = true);
   // The digest of the title for the header.
   std::string CalcularAutenticacao();
   void GerarTitulo();

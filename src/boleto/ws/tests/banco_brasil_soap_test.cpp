@@ -153,6 +153,21 @@ TEST_F(BancoBrasilSoapTest, AnEmptyAnswerGroupIsStillRead) {
   EXPECT_EQ(t.RetornoWeb().CodRetorno, "");
 }
 
+// The answer is decoded once, as XML: a text the bank sent with a literal
+// "&lt;" or "&amp;" in it keeps them; decoded a second time it would read
+// another text ("<", "&").
+TEST_F(BancoBrasilSoapTest, TheAnswersTextsAreDecodedOnce) {
+  std::string resposta = kResposta;
+  const std::string de = "OK &amp; REGISTRADO";
+  resposta.replace(resposta.find(de), de.size(), "CAMPO &amp;lt;nomePagador&amp;gt; &amp;amp; &amp;#65;");
+  double_->Cenario({{"routes",
+                     {{"POST /oauth/token", TokenOk()},
+                      {"POST /registrarBoleto", {{"status", 200}, {"body", resposta}, {"type", "text/xml"}}}}}});
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(t.RetornoWeb().MsgRetorno, "CAMPO &lt;nomePagador&gt; &amp; &#65;");
+}
+
 // The slip message keeps its line breaks: without them the last word of a
 // line runs into the first word of the next.
 TEST_F(BancoBrasilSoapTest, TheSlipMessageKeepsItsLines) {

@@ -99,6 +99,48 @@ TEST_F(CaixaTest, RegistrationEnvelopeCarriesTheTitlesDigest) {
   EXPECT_EQ(r.TituloRet.EMV, "");
 }
 
+// Amounts and rates go as the XML generator writes them: an exact tie of
+// their last place goes up (R$ 375.00 at 1 % a month is 0.125 a day), never
+// down to the even digit.
+TEST_F(CaixaTest, AmountsAndRatesRoundAsTheGeneratorWritesThem) {
+  Responder("<soapenv:Body><x/></soapenv:Body>", "ManutencaoCobrancaBancaria/Boleto/Externo");
+  TFiscTitulo& t = *b_.ListadeBoletos()[0];
+  t.ValorAbatimento = 11250;  // 1.125
+  t.DataMulta = Dia(2026, 2, 11);
+  t.DataDesconto = Dia(2026, 2, 1);
+  t.ValorDesconto = 101250;  // 10.125
+  t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.DataMoraJuros = Dia(2026, 2, 11);
+  const struct {
+    TFiscCodigoJuros juros;
+    double mora;
+    bool multaFixa;
+    double multa;
+    const char* moraEsperada;
+    const char* multaEsperada;
+  } casos[] = {
+      {TFiscCodigoJuros::cjValorDia, 0.125, true, 2.625, "<VALOR>0.13</VALOR>", "<VALOR>2.63</VALOR>"},
+      {TFiscCodigoJuros::cjTaxaMensal, 0.03125, false, 0.03125, "<PERCENTUAL>0.0313</PERCENTUAL>",
+       "<PERCENTUAL>0.0313</PERCENTUAL>"},
+  };
+  for (const auto& c : casos) {
+    t.CodigoMoraJuros = c.juros;
+    t.ValorMoraJuros = c.mora;
+    t.MultaValorFixo = c.multaFixa;
+    t.PercentualMulta = c.multa;
+    ASSERT_TRUE(ws_.Enviar(b_));
+    const std::string xml = Enviado();
+    EXPECT_NE(Tag(xml, "JUROS_MORA").find(c.moraEsperada), std::string::npos) << Tag(xml, "JUROS_MORA");
+    EXPECT_NE(Tag(xml, "MULTA").find(c.multaEsperada), std::string::npos) << Tag(xml, "MULTA");
+    EXPECT_EQ(Tag(xml, "VALOR_ABATIMENTO"), "1.13");
+    EXPECT_EQ(Tag(xml, "DESCONTO"), "<DATA>2026-02-01</DATA><TIPO>VALOR_FIXO_ATE_DATA</TIPO><VALOR>10.13</VALOR>");
+    EXPECT_EQ(xml.find("VALOR_IOF"), std::string::npos);  // left out at zero
+  }
+  t.ValorIOF = 3750;  // 0.375
+  ASSERT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Tag(Enviado(), "VALOR_IOF"), "0.38");
+}
+
 TEST_F(CaixaTest, TheDigestTextByOperationAndNossoNumero) {
   TBoletoWSDispatcher d;
   const struct {
@@ -145,6 +187,26 @@ TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
   EXPECT_EQ(t.CodigoDesconto, TFiscCodigoDesconto::cdPercentual);
   EXPECT_EQ(t.Sacado.NomeSacado, "JOÃO");
   EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"UM", "DOIS"}));
+}
+
+// The answer is decoded once, as XML: a text the bank sent with a literal
+// "&lt;" or "&amp;" in it keeps them; decoded a second time it would read
+// another text ("<", "&").
+TEST_F(CaixaTest, TheAnswersTextsAreDecodedOnce) {
+  b_.Configuracoes.WebService.Operacao = TOperacao::tpConsultaDetalhe;
+  std::string resposta = kConsulta;
+  const auto trocar = [&](const std::string& de, const std::string& para) {
+    resposta.replace(resposta.find(de), de.size(), para);
+  };
+  trocar("<MSG_RETORNO>OK</MSG_RETORNO>", "<MSG_RETORNO>CAMPO &amp;lt;VALOR&amp;gt; INVALIDO</MSG_RETORNO>");
+  trocar("<NOME>JO&#195;O</NOME>", "<NOME>P&amp;amp;D &amp;#65;</NOME>");
+  trocar("<MENSAGEM>UM</MENSAGEM>", "<MENSAGEM>1 &amp;lt; 2</MENSAGEM>");
+  Responder(resposta, "ConsultaCobrancaBancaria/Boleto");
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb();
+  EXPECT_EQ(r.MsgRetorno, "CAMPO &lt;VALOR&gt; INVALIDO");
+  EXPECT_EQ(r.DadosRet.TituloRet.Sacado.NomeSacado, "P&amp;D &#65;");
+  EXPECT_EQ(r.DadosRet.TituloRet.Mensagem, (std::vector<std::string>{"1 &lt; 2", "DOIS"}));
 }
 
 TEST_F(CaixaTest, TheKindOfDiscountComesFromTheDiscountsTheAnswerHolds) {
@@ -214,8 +276,12 @@ TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.ListadeBoletos()[0]->ValorDocumento = 12345000;
   // An operation outside inclusion, change, write-off and detail digests
   // the empty text, which the transport refuses.
-  b_.Configuracoes.WebService.Operacao = TOperacao::tpPIXCriar;
-  EXPECT_EQ(testing::MessageOf<dfe::EFiscDFeException>([&] { ws_.Enviar(b_); }), "Stream vazio");
+  for (const TOperacao op : {TOperacao::tpPIXCriar, TOperacao::tpPIXCancelar, TOperacao::tpPIXConsultar,
+                             TOperacao::tpCancelar, TOperacao::tpTicket}) {
+    b_.Configuracoes.WebService.Operacao = op;
+    EXPECT_EQ(testing::MessageOf<dfe::EFiscDFeException>([&] { ws_.Enviar(b_); }), "Stream vazio")
+        << static_cast<int>(op);
+  }
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 
