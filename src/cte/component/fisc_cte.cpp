@@ -410,7 +410,9 @@ void TFiscCTe::EnviarEmailEvento(const std::string& sPara, const std::string& sA
   GravarStream(xml);
   TFiscCTeDACTEClass& dacte = DACTEAssociado();
   dacte.ImprimirEVENTOPDF(nullptr);
-  if (!dacte.ArquivoPDF.empty()) anexos.Add(dacte.ArquivoPDF);
+  // The file the print just wrote; a print that wrote none stops the mail
+  // at the attachment instead of sending it without its PDF.
+  anexos.Add(dacte.ArquivoPDF);
   const std::string id =
       EventoCTe().Evento.Count() > 0 ? RemoverPrefixoChave(EventoCTe().Evento.GetItem(0).InfEvento.Id) : std::string();
   std::istringstream stream(xml);

@@ -535,7 +535,8 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
   d.CNPJCPF = CNPJCPF;
   d.ultNSU = ultNSU;
   d.NSU = NSU;
-  d.Chave = chCTe;
+  // A key of blanks is no key: the query goes by the last NSU.
+  d.Chave = text::TrimSpace(chCTe);
   DadosMsg = "<cteDadosMsg>" + d.GerarXML() + "</cteDadosMsg>";
 }
 

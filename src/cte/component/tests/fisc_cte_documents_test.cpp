@@ -523,6 +523,17 @@ TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
   EXPECT_EQ(lote, cte_.EventoCTe().XmlEnvio);
   EXPECT_EQ(lote.find("<Signature"), std::string::npos) << lote;
   EXPECT_EQ(cte_.EventoCTe().Evento.GetItem(0).XML, "");
+
+  // A print that wrote no PDF: the mail is not sent without it.
+  struct DacteSemArquivo : TFiscCTeDACTEClass {
+    void ImprimirEVENTOPDF(Conhecimento*) override { ArquivoPDF.clear(); }
+  } semArquivo;
+  cte_.SetMAIL(&mail);
+  cte_.SetDACTE(&semArquivo);
+  EXPECT_EQ(Erro([&] { cte_.EnviarEmailEvento("cliente@x.com", "Evento"); }), "Add Attachment: File not Exists. ");
+  cte_.SetMAIL(nullptr);
+  cte_.SetDACTE(nullptr);
+  EXPECT_EQ(servidor.Messages().size(), 2u);
 }
 
 }  // namespace

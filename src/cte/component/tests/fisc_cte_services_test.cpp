@@ -653,6 +653,29 @@ TEST_F(CTeSefaz, DistributionByKeyIsRefusedBeforeSending) {
   const std::string msg = Campo(Pedidos().back(), "message");
   EXPECT_NE(msg.find("<consNSU><NSU>000000000000007</NSU></consNSU>"), std::string::npos) << msg;
   EXPECT_EQ(cte_.WebServices().DistribuicaoDFe.chCTe, "");
+
+  // A caller of the service itself may ask by key; a key of blanks is no
+  // key (the last NSU is asked), and a key is sent without its blanks.
+  auto& d = cte_.WebServices().DistribuicaoDFe;
+  const struct {
+    const char* chave;
+    std::string esperado;
+  } chaves[] = {
+      {"   ", "<distNSU><ultNSU>000000000000005</ultNSU></distNSU>"},
+      {" 35260311222333000181570010000004561000004568 ",
+       "<consChCTe><chCTe>35260311222333000181570010000004561000004568</chCTe></consChCTe>"},
+  };
+  for (const auto& k : chaves) {
+    d.cUFAutor = 35;
+    d.CNPJCPF = "11222333000181";
+    d.ultNSU = "5";
+    d.NSU.clear();
+    d.chCTe = k.chave;
+    ASSERT_TRUE(d.Executar()) << d.Msg;
+    const std::string m = Campo(Pedidos().back(), "message");
+    EXPECT_NE(m.find(k.esperado), std::string::npos) << m;
+    EXPECT_EQ(m.find("<consChCTe><chCTe> "), std::string::npos) << m;
+  }
 }
 
 }  // namespace
