@@ -1,6 +1,7 @@
 #include "boleto/ws/soap.h"
 
 #include "boleto/core/conversao.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
@@ -160,7 +161,8 @@ std::string TBoletoWSSOAP::CalcularHash(const std::string& texto) {
   crypto::DigestAlg alg = crypto::DigestAlg::SHA256;
   for (const auto& d : kDigests)
     if (d.dgst == FSSLDigest) alg = d.alg;
-  const std::string ansi = codec::Encode(texto, codec::CodePage::Win1252);
+  // A character the code page lacks is replaced, as the envelope's are.
+  const std::string ansi = AnsiSubstituindo(texto);
   // The transport digests no empty text.
   if (ansi.empty()) throw dfe::EFiscDFeException("Stream vazio");
   const std::string hash = crypto::Digest(alg, ansi);
@@ -244,6 +246,10 @@ void TBoletoWSSOAP::EnviarRequisicao() {
     FSSLTransporte.Headers.push_back(FPAuthorization);
     FSSLTransporte.MimeType = FPContentType;
     FSSLTransporte.HTTPMethod("POST", FPURL->GetURL());
+    // A connection that never got an answer (refused, name, TLS, time-out,
+    // an answer too large) is the transport's error; any status is not.
+    const net::HttpResponse& r = FSSLTransporte.Resposta;
+    if (!r.ok()) throw Exception(r.error_text.empty() ? net::HttpClient::ErrorText(r.internal_error) : r.error_text);
     return;
   }
   const std::string url = FPURL->GetURL();

@@ -170,6 +170,21 @@ TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader)
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<falha>x</falha>");
 }
 
+// With an authorization line a status is the reader's, but a connection that
+// never got an answer ends the send with the transport's own text.
+TEST_F(SoapTest, WithAnAuthorizationLineAFailedConnectionIsTheTransportsError) {
+  ComAutorizacao() = true;
+  BaseSoap() = "http://127.0.0.1:1";
+  try {
+    ws_.Enviar(b_);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()), "");
+    EXPECT_EQ(std::string(e.what()).find("HTTP_Code"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ws_.RetornoBanco().Msg, "HTTP_Code=0");
+}
+
 TEST_F(SoapTest, TheEnvelopeGoesInTheAnsiCodePageOnBothPaths) {
   b_.ListadeBoletos()[0]->NumeroDocumento = "Ação";
   Resposta(200, "<ok/>");
