@@ -501,7 +501,11 @@ void TCTeEnvEvento::DefinirEnvelopeSoap() {
                  "\">" + DadosMsg + "</cteDadosMsg></" + p + ":Body></" + p + ":Envelope>";
 }
 
-TDistribuicaoDFe::TDistribuicaoDFe(TFiscCTe& AOwner) : TCTeWebService(AOwner) {}
+TDistribuicaoDFe::TDistribuicaoDFe(TFiscCTe& AOwner) : TCTeWebService(AOwner) {
+  // The parsed answer exists from the start: a fresh component reads an
+  // empty one.
+  retDistDFeInt = std::make_unique<nfe::TRetDistDFeInt>(&FPConfiguracoesCTe.Arquivos(), "CTe");
+}
 
 void TDistribuicaoDFe::Clear() {
   Preparar(stCTeDistDFeInt, LayCTeDistDFeInt, "con-dist-dfe", "dist-dfe");
@@ -563,7 +567,8 @@ std::string TDistribuicaoDFe::NomeDocumento(const nfe::TdocZipCollectionItem& it
 
 bool TDistribuicaoDFe::TratarResposta() {
   RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteDistDFeInteresseResult"});
-  VerificarSemResposta();
+  // No answer to read: the send reports it with this service's own text.
+  if (RetWS.empty()) throw std::runtime_error("Erro ao obter resposta do webservice.");
   retDistDFeInt->XmlRetorno = RetWS;
   retDistDFeInt->LerXml();
   for (auto& it : retDistDFeInt->docZip) {

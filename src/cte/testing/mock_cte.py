@@ -9,7 +9,7 @@ request and from scenario.json in the answers folder (re-read each time):
    "digest": "errado",                # the protocol carries another digest
    "evento": "135" | "<code>",        # every event (135 when absent)
    "evento_motivo": "<text>",         # the events' xMotivo (up to the schema's 255 characters)
-   "distribuicao": [{"schema": "procCTe_v4.00.xsd", "file": "<name in the answers folder>"}],
+   "distribuicao": [{"schema": "procCTe_v4.00.xsd", "file": "<name in the answers folder>"}] | "vazio",
    "retrecepcao": ["105", "104"],     # batch receipt: one status per poll, the last repeats
    "protocolos": ["100", "204"],      # status of each CT-e of the batch (100 when absent)
    "consulta": {"<key>": "100" | "101" | "217"},  # else what the reception gave, else 217
@@ -161,6 +161,8 @@ def answer(req):
         return envelope("cteRecepcaoEventoResult", '<retEventoCTe versao="4.00" xmlns="%s">%s</retEventoCTe>' % (NS, inner))
     if service == "distribuicao":
         docs = sc.get("distribuicao", [])
+        if docs == "vazio":
+            return envelope("cteDistDFeInteresseResult", "")
         lote = ""
         for i, d in enumerate(docs, 1):
             z = loopback.pack(loopback.answer_file(args, d["file"]))

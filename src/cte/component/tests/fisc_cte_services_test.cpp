@@ -33,6 +33,22 @@ TEST_F(CTeSefaz, StatusInOperationAndStopped) {
   EXPECT_EQ(st.RetWS, "");
 }
 
+// The distribution's parsed answer exists on a fresh component, and an
+// empty answer is reported with the distribution's own text.
+TEST_F(CTeSefaz, TheDistributionAnswerExistsFromTheStartAndAMissingOneHasItsOwnText) {
+  ASSERT_NE(cte_.WebServices().DistribuicaoDFe.retDistDFeInt, nullptr);
+  EXPECT_TRUE(cte_.WebServices().DistribuicaoDFe.retDistDFeInt->docZip.empty());
+  Cenario("{\"distribuicao\": \"vazio\"}");
+  try {
+    cte_.DistribuicaoDFePorUltNSU(35, "11222333000181", "0");
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente."),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST_F(CTeSefaz, ContingencyFormsLookServicesUpUnderTheirAuthority) {
   const struct {
     dfe::TFiscTipoEmissao forma;
