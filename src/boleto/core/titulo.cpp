@@ -333,9 +333,19 @@ void TFiscTitulo::Imprimir() {
   FiscBoleto->Imprimir(Indice());
 }
 
+void TFiscTitulo::Imprimir(std::ostream* aStream) {
+  ConferirImpressao();
+  FiscBoleto->Imprimir(Indice(), aStream);
+}
+
 std::string TFiscTitulo::GerarPDF() {
   ConferirImpressao();
   return FiscBoleto->GerarPDF(Indice());
+}
+
+void TFiscTitulo::GerarPDF(std::ostream* aStream) {
+  ConferirImpressao();
+  FiscBoleto->GerarPDF(Indice(), aStream);
 }
 
 void TFiscTitulo::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,

@@ -3,6 +3,7 @@
 // 0 meaning no date; money is TFiscMoeda (ten-thousandths).
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -291,7 +292,9 @@ struct TFiscTitulo {
 
   // This title alone, through the slip component.
   void Imprimir();
+  void Imprimir(std::ostream* aStream);
   std::string GerarPDF();
+  void GerarPDF(std::ostream* aStream);
   void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
                    bool enviaPDF, const TStrings* sCC = nullptr, const TStrings* anexos = nullptr,
                    const TStrings* aReplyTo = nullptr, const TStrings* sBCC = nullptr);

@@ -137,7 +137,15 @@ TEST(SlipComponent, WebReturnsOfTheTitles) {
   boleto.CriarTituloNaLista().RetornoWeb().DadosRet.TituloRet.NossoNumero = "2";
   EXPECT_EQ(boleto.TotalListaRetornoWeb(), 2);
   EXPECT_EQ(boleto.GetListaRetornoWeb(1).DadosRet.TituloRet.NossoNumero, "2");
-  EXPECT_THROW(boleto.GetListaRetornoWeb(2), std::out_of_range);
+  // An index outside the titles gets the list's own refusal.
+  for (const auto& [indice, texto] : {std::pair{2, "Argument out of range (2)"}, std::pair{-1, "Argument out of range (-1)"}}) {
+    try {
+      boleto.GetListaRetornoWeb(indice);
+      ADD_FAILURE() << indice;
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), texto);
+    }
+  }
   boleto.CriarRetornoWebNaLista().MsgRetorno = "consulta";
   EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Count(), 1);
   EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Objects(0).MsgRetorno, "consulta");
