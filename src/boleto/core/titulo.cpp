@@ -169,6 +169,12 @@ void TFiscCedente::SetAgencia(const std::string& valor) {
   Agencia = (n && *n != 0) ? text::PadLeft(std::to_string(*n), Layout(FiscBoleto).TamanhoAgencia, '0') : valor;
 }
 
+std::string TFiscOcorrencia::CodigoBanco() const { return Layout(fTitulo->FiscBoleto).TipoOcorrenciaToCod(Tipo); }
+
+std::string TFiscOcorrencia::Descricao() const {
+  return Layout(fTitulo->FiscBoleto).TipoOcorrenciaToDescricao(Tipo);
+}
+
 void TFiscTitulo::SetNossoNumero(const std::string& valor) {
   const std::string digitos = SoDigitos(valor);
   const int largura = Layout(FiscBoleto).CalcularTamMaximoNossoNumero(Carteira, digitos, FiscBoleto->Cedente.Convenio);
