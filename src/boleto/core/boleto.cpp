@@ -175,9 +175,8 @@ TFiscBoletoRetornoWS& TFiscBoleto::CriarRetornoWebNaLista() {
 }
 
 TFiscBoletoRetornoWS& TFiscBoleto::GetListaRetornoWeb(int aIndex) {
-  if (aIndex < 0 || aIndex >= TotalListaRetornoWeb())
-    throw std::out_of_range("Índice fora da lista: " + std::to_string(aIndex));
-  return fTitulos[static_cast<size_t>(aIndex)]->RetornoWeb();
+  // The list's own refusal of an index outside it.
+  return fTitulos.Item(aIndex)->RetornoWeb();
 }
 
 void TFiscBoleto::NaoPermiteFiltroWSNenhum() const { fBanco->BancoClass().NaoPermiteFiltroWSNenhum(); }
@@ -305,6 +304,12 @@ std::string TFiscBoleto::GerarRemessa(int numeroRemessa) {
   const TFiscRemessa remessa = MontarRemessa(numeroRemessa);
   if (!remessa.NomeArquivo.empty() && !os::WriteFileAtomic(remessa.NomeArquivo, remessa.Conteudo))
     throw EFiscBoleto("Não foi possível gravar o arquivo de remessa:\r\n" + remessa.NomeArquivo);
+  return remessa.NomeArquivo;
+}
+
+std::string TFiscBoleto::GerarRemessaStream(int numeroRemessa, std::ostream& aStream) {
+  const TFiscRemessa remessa = MontarRemessa(numeroRemessa);
+  aStream.write(remessa.Conteudo.data(), static_cast<std::streamsize>(remessa.Conteudo.size()));
   return remessa.NomeArquivo;
 }
 
@@ -553,19 +558,22 @@ void TFiscBoleto::ChecarDadosObrigatorios() const {
   layout.EhObrigatorioAgenciaDV();
 }
 
-void TFiscBoleto::Imprimir() {
-  TFiscBoletoImpressao& fc = Impressao();
+TFiscBoletoImpressao& TFiscBoleto::PrepararImpressao() {
+  Impressao();
   if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
-  ChecarDadosObrigatorios();
-  LerNossoNumeroDosTitulos();
-  fc.Imprimir();
+  return PrepararExportacao();
 }
 
-void TFiscBoleto::Imprimir(int aIndice) {
-  TFiscBoletoImpressao& fc = Impressao();
-  if (fBanco->Numero() == 0) throw EFiscBoleto("Banco não definido, impossivel listar boleto");
-  ChecarDadosObrigatorios();
-  LerNossoNumeroDosTitulos();
+void TFiscBoleto::Imprimir() { PrepararImpressao().Imprimir(); }
+
+void TFiscBoleto::Imprimir(std::ostream* aStream) { PrepararImpressao().Imprimir(aStream); }
+
+void TFiscBoleto::Imprimir(int aIndice) { ImprimirNoIndice(aIndice, nullptr, false); }
+
+void TFiscBoleto::Imprimir(int aIndice, std::ostream* aStream) { ImprimirNoIndice(aIndice, aStream, true); }
+
+void TFiscBoleto::ImprimirNoIndice(int aIndice, std::ostream* aStream, bool paraStream) {
+  TFiscBoletoImpressao& fc = PrepararImpressao();
   int& indice = fc.IndiceImpressaoIndividual();
   struct Voltar {
     int& i;
@@ -573,35 +581,29 @@ void TFiscBoleto::Imprimir(int aIndice) {
     ~Voltar() { i = v; }
   } voltar{indice, indice};
   indice = aIndice;
-  fc.Imprimir();
+  if (paraStream)
+    fc.Imprimir(aStream);
+  else
+    fc.Imprimir();
 }
 
-std::string TFiscBoleto::GerarPDF() {
+TFiscBoletoImpressao& TFiscBoleto::PrepararExportacao() {
   TFiscBoletoImpressao& fc = Impressao();
   ChecarDadosObrigatorios();
   LerNossoNumeroDosTitulos();
-  return fc.GerarPDF();
+  return fc;
 }
 
-std::string TFiscBoleto::GerarPDF(int aIndice) {
-  TFiscBoletoImpressao& fc = Impressao();
-  ChecarDadosObrigatorios();
-  LerNossoNumeroDosTitulos();
-  return fc.GerarPDF(aIndice);
-}
+std::string TFiscBoleto::GerarPDF() { return PrepararExportacao().GerarPDF(); }
 
-void TFiscBoleto::GerarHTML() {
-  TFiscBoletoImpressao& fc = Impressao();
-  ChecarDadosObrigatorios();
-  LerNossoNumeroDosTitulos();
-  fc.GerarHTML();
-}
+std::string TFiscBoleto::GerarPDF(int aIndice) { return PrepararExportacao().GerarPDF(aIndice); }
 
-void TFiscBoleto::GerarJPG() {
-  TFiscBoletoImpressao& fc = Impressao();
-  ChecarDadosObrigatorios();
-  LerNossoNumeroDosTitulos();
-  fc.GerarJPG();
-}
+void TFiscBoleto::GerarPDF(std::ostream* aStream) { PrepararExportacao().GerarPDF(aStream); }
+
+void TFiscBoleto::GerarPDF(int aIndice, std::ostream* aStream) { PrepararExportacao().GerarPDF(aIndice, aStream); }
+
+void TFiscBoleto::GerarHTML() { PrepararExportacao().GerarHTML(); }
+
+void TFiscBoleto::GerarJPG() { PrepararExportacao().GerarJPG(); }
 
 }  // namespace quinvo::boleto

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,8 +25,13 @@ class TFiscBoletoImpressao {
  public:
   virtual ~TFiscBoletoImpressao() = default;
   virtual void Imprimir() = 0;
+  // The print written into the stream instead of the printer.
+  virtual void Imprimir(std::ostream* aStream) = 0;
   virtual std::string GerarPDF() = 0;
   virtual std::string GerarPDF(int aIndex) = 0;
+  // The PDF written into the stream (all titles, or the one at aIndex).
+  virtual void GerarPDF(std::ostream* aStream) = 0;
+  virtual void GerarPDF(int aIndex, std::ostream* aStream) = 0;
   virtual void GerarHTML() = 0;
   virtual void GerarJPG() = 0;
   // The full path of the last file written (HTML, or PDF of all titles).
@@ -50,10 +56,18 @@ class TListadeBoletos : public std::vector<std::unique_ptr<TFiscTitulo>> {
     Conferir(i);
     return at(i);
   }
+  // The item at a signed index (a negative one is outside the list too).
+  reference Item(long long i) {
+    if (i < 0) Fora(i);
+    return (*this)[static_cast<size_type>(i)];
+  }
 
  private:
   void Conferir(size_type i) const {
-    if (i >= size()) throw std::out_of_range("Argument out of range (" + std::to_string(i) + ")");
+    if (i >= size()) Fora(static_cast<long long>(i));
+  }
+  [[noreturn]] static void Fora(long long i) {
+    throw std::out_of_range("Argument out of range (" + std::to_string(i) + ")");
   }
 };
 
@@ -116,6 +130,9 @@ class TFiscBoleto {
   TFiscRemessa MontarRemessa(int numeroRemessa);
   // Writes it atomically (a failure leaves no file) and returns its name.
   std::string GerarRemessa(int numeroRemessa);
+  // Writes it into the stream (nothing when building it fails) and returns
+  // the name the file would have.
+  std::string GerarRemessaStream(int numeroRemessa, std::ostream& aStream);
 
   std::string DirArqRetorno;
   std::string NomeArqRetorno;
@@ -140,8 +157,12 @@ class TFiscBoleto {
   void ChecarDadosObrigatorios() const;
   void Imprimir();
   void Imprimir(int aIndice);
+  void Imprimir(std::ostream* aStream);
+  void Imprimir(int aIndice, std::ostream* aStream);
   std::string GerarPDF();
   std::string GerarPDF(int aIndice);
+  void GerarPDF(std::ostream* aStream);
+  void GerarPDF(int aIndice, std::ostream* aStream);
   void GerarHTML();
   void GerarJPG();
 
@@ -195,6 +216,14 @@ class TFiscBoleto {
   dfe::TDIZiRare* fMAIL = nullptr;
   int fAvisoMAIL = -1;
   TFiscBoletoImpressao& Impressao() const;
+  // The checks of a print (print component, bank, beneficiary data), then
+  // the titles' nosso número the bank returned.
+  TFiscBoletoImpressao& PrepararImpressao();
+  // The same without the bank check (PDF, HTML and JPEG exports).
+  TFiscBoletoImpressao& PrepararExportacao();
+  // Prints the title at aIndice (to the printer, or into the stream) and
+  // gives the print component's single-title index back however it ends.
+  void ImprimirNoIndice(int aIndice, std::ostream* aStream, bool paraStream);
   // Each title registered through the bank's web service with a zeroed nosso
   // número takes the one the bank returned, as reading it does: the print,
   // the barcode and the remittance then carry the bank's number.

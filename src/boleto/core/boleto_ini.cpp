@@ -553,10 +553,7 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
       ini.WriteString(s, "SeuNumero", t.SeuNumero);
       ini.WriteString(s, "EMV", t.QrCode.emv);
       ini.WriteString(s, "CodTipoOcorrencia", std::string(TipoOcorrenciaNome(t.OcorrenciaOriginal.Tipo)));
-      // The bank's text of the occurrence, as the title's occurrence gives it.
-      ini.WriteString(s, "DescricaoTipoOcorrencia", t.OcorrenciaOriginal.Descricao.empty()
-                                                        ? fBanco->TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo)
-                                                        : t.OcorrenciaOriginal.Descricao);
+      ini.WriteString(s, "DescricaoTipoOcorrencia", t.OcorrenciaOriginal.Descricao());
       for (size_t m = 0; m < t.DescricaoMotivoRejeicaoComando.size(); ++m)
         ini.WriteString(s, "MotivoRejeicao" + std::to_string(m + 1), t.DescricaoMotivoRejeicaoComando[m]);
     }

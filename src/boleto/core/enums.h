@@ -39,8 +39,6 @@ enum class TFiscComplementoOcorrenciaOutrosDados : uint8_t {
 struct TFiscOcorrenciaRemessa {
   TFiscTipoOcorrencia Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
   std::string Descricao;
-  // What an "other data" command (31) changes, for the layouts that say it.
-  TFiscComplementoOcorrenciaOutrosDados ComplementoOutrosDados = TFiscComplementoOcorrenciaOutrosDados::TCompDesconto;
 };
 using TFiscOcorrenciaRetorno = TFiscOcorrenciaRemessa;
 using TFiscOcorrenciasRemessa = std::vector<TFiscOcorrenciaRemessa>;

@@ -169,6 +169,12 @@ void TFiscCedente::SetAgencia(const std::string& valor) {
   Agencia = (n && *n != 0) ? text::PadLeft(std::to_string(*n), Layout(FiscBoleto).TamanhoAgencia, '0') : valor;
 }
 
+std::string TFiscOcorrencia::CodigoBanco() const { return Layout(fTitulo->FiscBoleto).TipoOcorrenciaToCod(Tipo); }
+
+std::string TFiscOcorrencia::Descricao() const {
+  return Layout(fTitulo->FiscBoleto).TipoOcorrenciaToDescricao(Tipo);
+}
+
 void TFiscTitulo::SetNossoNumero(const std::string& valor) {
   const std::string digitos = SoDigitos(valor);
   const int largura = Layout(FiscBoleto).CalcularTamMaximoNossoNumero(Carteira, digitos, FiscBoleto->Cedente.Convenio);
@@ -333,9 +339,19 @@ void TFiscTitulo::Imprimir() {
   FiscBoleto->Imprimir(Indice());
 }
 
+void TFiscTitulo::Imprimir(std::ostream* aStream) {
+  ConferirImpressao();
+  FiscBoleto->Imprimir(Indice(), aStream);
+}
+
 std::string TFiscTitulo::GerarPDF() {
   ConferirImpressao();
   return FiscBoleto->GerarPDF(Indice());
+}
+
+void TFiscTitulo::GerarPDF(std::ostream* aStream) {
+  ConferirImpressao();
+  FiscBoleto->GerarPDF(Indice(), aStream);
 }
 
 void TFiscTitulo::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,

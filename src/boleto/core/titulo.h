@@ -3,6 +3,7 @@
 // 0 meaning no date; money is TFiscMoeda (ten-thousandths).
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,25 @@ struct TFiscSacado {
 
 struct TFiscTitulo;
 
+// The remittance command or return occurrence of a title. Its code and text
+// are the selected bank's, asked of the bank at each read.
+class TFiscOcorrencia {
+ public:
+  explicit TFiscOcorrencia(const TFiscTitulo* titulo) : fTitulo(titulo) {}
+  TFiscOcorrencia(const TFiscOcorrencia&) = delete;
+  TFiscOcorrencia& operator=(const TFiscOcorrencia&) = delete;
+
+  TFiscTipoOcorrencia Tipo = TFiscTipoOcorrencia::toRemessaRegistrar;
+  // What an "other data" command changes, for the layouts that say it.
+  TFiscComplementoOcorrenciaOutrosDados ComplementoOutrosDados = TFiscComplementoOcorrenciaOutrosDados::TCompDesconto;
+  // The bank's code of Tipo and its text.
+  std::string CodigoBanco() const;
+  std::string Descricao() const;
+
+ private:
+  const TFiscTitulo* fTitulo;
+};
+
 // PIX data of a title: the BR Code printed as a QR code, the payload
 // location of a dynamic code and its transaction id.
 struct TFiscBoletoPIXQRCode {
@@ -188,7 +208,7 @@ struct TFiscTitulo {
   std::string LocalPagamento;
   std::string UsoBanco;
   std::vector<std::string> Mensagem;
-  TFiscOcorrenciaRemessa OcorrenciaOriginal;
+  TFiscOcorrencia OcorrenciaOriginal{this};
   TFiscTipoDesconto TipoDesconto = TFiscTipoDesconto::tdNaoConcederDesconto;
   TFiscTipoDesconto TipoDesconto2 = TFiscTipoDesconto::tdNaoConcederDesconto;
   TFiscData DataDesconto2 = 0;
@@ -291,7 +311,9 @@ struct TFiscTitulo {
 
   // This title alone, through the slip component.
   void Imprimir();
+  void Imprimir(std::ostream* aStream);
   std::string GerarPDF();
+  void GerarPDF(std::ostream* aStream);
   void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
                    bool enviaPDF, const TStrings* sCC = nullptr, const TStrings* anexos = nullptr,
                    const TStrings* aReplyTo = nullptr, const TStrings* sBCC = nullptr);

@@ -73,13 +73,13 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   void Imprimir() override;
   // The same checks for a print into a stream (an absent one is refused);
   // the layout then writes the PDF into it.
-  virtual void Imprimir(std::ostream* AStream);
+  void Imprimir(std::ostream* AStream) override;
   std::string GerarPDF() override;
   std::string GerarPDF(int aIndex) override;
   // The PDF into the stream (no file, no preview, no dialog); the settings
   // come back however it ends.
-  void GerarPDF(std::ostream* AStream);
-  void GerarPDF(int aIndex, std::ostream* AStream);
+  void GerarPDF(std::ostream* AStream) override;
+  void GerarPDF(int aIndex, std::ostream* AStream) override;
   void GerarHTML() override;
   void GerarJPG() override;
   int& IndiceImpressaoIndividual() override { return IndiceImprimirIndividual; }

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "boleto/core/boleto.h"
 #include "boleto/testing/message.h"
@@ -137,7 +140,15 @@ TEST(SlipComponent, WebReturnsOfTheTitles) {
   boleto.CriarTituloNaLista().RetornoWeb().DadosRet.TituloRet.NossoNumero = "2";
   EXPECT_EQ(boleto.TotalListaRetornoWeb(), 2);
   EXPECT_EQ(boleto.GetListaRetornoWeb(1).DadosRet.TituloRet.NossoNumero, "2");
-  EXPECT_THROW(boleto.GetListaRetornoWeb(2), std::out_of_range);
+  // An index outside the titles gets the list's own refusal.
+  for (const auto& [indice, texto] : {std::pair{2, "Argument out of range (2)"}, std::pair{-1, "Argument out of range (-1)"}}) {
+    try {
+      boleto.GetListaRetornoWeb(indice);
+      ADD_FAILURE() << indice;
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), texto);
+    }
+  }
   boleto.CriarRetornoWebNaLista().MsgRetorno = "consulta";
   EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Count(), 1);
   EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Objects(0).MsgRetorno, "consulta");
@@ -165,6 +176,38 @@ TEST(SlipComponent, ListQueryWithoutSituationIsRefusedByTheBase) {
   EXPECT_EQ(Message([&] { boleto.NaoPermiteFiltroWSNenhum(); }), "IndicadorSituacao não informado");
   boleto.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
   boleto.NaoPermiteFiltroWSNenhum();
+}
+
+// A layout naming its occurrences after itself.
+class OccurrenceLayout : public TFiscBancoClass {
+ public:
+  OccurrenceLayout(TFiscBanco* owner, std::string prefixo) : TFiscBancoClass(owner), fPrefixo(std::move(prefixo)) {
+    Numero = 999;
+  }
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override {
+    return fPrefixo + std::to_string(static_cast<int>(tipo));
+  }
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override {
+    return fPrefixo + " " + TipoOcorrenciaDescricao(tipo);
+  }
+
+ private:
+  std::string fPrefixo;
+};
+
+// A title's occurrence gives the code and text of the bank selected when it
+// is read (the INI written after a bank change carries the new bank's text).
+TEST(SlipComponent, TheOccurrenceCodeAndTextAreTheSelectedBanks) {
+  TFiscBoleto boleto;
+  boleto.Banco().DefinirBancoClass(std::make_unique<OccurrenceLayout>(&boleto.Banco(), "A"));
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRetornoLiquidado;
+  EXPECT_EQ(t.OcorrenciaOriginal.CodigoBanco(), "A" + std::to_string(static_cast<int>(t.OcorrenciaOriginal.Tipo)));
+  EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), "A Retorno Liquidado");
+  boleto.Banco().DefinirBancoClass(std::make_unique<OccurrenceLayout>(&boleto.Banco(), "B"));
+  EXPECT_EQ(t.OcorrenciaOriginal.Descricao(), "B Retorno Liquidado");
+  EXPECT_NE(boleto.GravarArqIni("", "nenhum.ini").find("DescricaoTipoOcorrencia=B Retorno Liquidado"),
+            std::string::npos);
 }
 
 // INI titles go through the title's setters: widths, the protest pair and

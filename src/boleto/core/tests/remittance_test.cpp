@@ -84,6 +84,23 @@ TEST_F(Remittance, Cnab400LinesEndWithCrLfAndNamesFollowTheDay) {
   EXPECT_EQ(boleto.GerarRemessa(14), (folder / "fixo.rem").string());
 }
 
+// Into a stream: the same text, the name the file would have, no file; a
+// refused remittance leaves the stream as it was.
+TEST_F(Remittance, IntoAStreamGivesTheTextAndTheNameWithoutAFile) {
+  std::ostringstream vazio;
+  EXPECT_EQ(Message([&] { boleto.GerarRemessaStream(1, vazio); }), "Lista de Boletos está vazia");
+  EXPECT_TRUE(vazio.str().empty());
+  Title("1", "JOAO");
+  std::ostringstream out;
+  EXPECT_EQ(boleto.GerarRemessaStream(12, out), (folder / "cb010301.rem").string());
+  EXPECT_EQ(out.str(), "0HEADER12\r\n1JOAO\r\n9TRAILER\r\n");
+  EXPECT_FALSE(fs::exists(folder / "cb010301.rem"));
+  boleto.Cedente.Conta.clear();
+  std::ostringstream semConta;
+  EXPECT_EQ(Message([&] { boleto.GerarRemessaStream(13, semConta); }), "Conta não informada");
+  EXPECT_TRUE(semConta.str().empty());
+}
+
 TEST_F(Remittance, Cnab240JoinsSegments) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   Title("7", "A");

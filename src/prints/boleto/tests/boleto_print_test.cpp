@@ -840,6 +840,44 @@ TEST_F(BoletoPrint, StreamPrintsOnlyThroughThePdfFilter) {
             "Componente não está associado a FiscBoleto");
 }
 
+// The slip component and one title print and export into a stream with the
+// component's own checks; the single-title index comes back also when the
+// print into the stream fails.
+TEST_F(BoletoPrint, TheSlipComponentAndATitleWriteIntoAStream) {
+  using quinvo::boleto::testing::MessageOf;
+  std::ostringstream todos;
+  boleto.GerarPDF(&todos);
+  EXPECT_TRUE(todos.str().starts_with("%PDF"));
+  std::ostringstream um;
+  boleto.GerarPDF(1, &um);
+  EXPECT_TRUE(um.str().starts_with("%PDF"));
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+  std::ostringstream doTitulo;
+  boleto.ListadeBoletos()[1]->GerarPDF(&doTitulo);
+  EXPECT_TRUE(doTitulo.str().starts_with("%PDF"));
+
+  fc.Filtro = TFiscBoletoFCFiltro::fiPDF;
+  std::ostringstream impresso;
+  boleto.Imprimir(&impresso);
+  EXPECT_TRUE(impresso.str().starts_with("%PDF"));
+  std::ostringstream impressoUm;
+  boleto.ListadeBoletos()[0]->Imprimir(&impressoUm);
+  EXPECT_TRUE(impressoUm.str().starts_with("%PDF"));
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+
+  fc.Filtro = TFiscBoletoFCFiltro::fiNenhum;
+  std::ostringstream out;
+  EXPECT_EQ(MessageOf<Exception>([&] { boleto.Imprimir(0, &out); }), "Impressão por Stream apenas para o Filtro PDF.");
+  EXPECT_EQ(fc.IndiceImprimirIndividual, -1);
+
+  TFiscBoleto semBanco;
+  EXPECT_EQ(MessageOf<Exception>([&] { semBanco.GerarPDF(&out); }), "Nenhum componente \"FiscBoletoFC\" associado");
+  TFiscBoletoFCFortes outro;
+  semBanco.SetFiscBoletoFC(&outro);
+  EXPECT_EQ(MessageOf<Exception>([&] { semBanco.Imprimir(&out); }), "Banco não definido, impossivel listar boleto");
+  semBanco.SetFiscBoletoFC(nullptr);
+}
+
 // The standard slip: the receipt has no typed line and no CIP box but the
 // bank's guidance lines; the compensation part its seven value boxes; the
 // guarantor's address under the guarantor; the title's place of payment as
