@@ -297,7 +297,10 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
   s.Input("Código do Produto").Return("p1");
   s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
   testing::PreviaTexto(s, textos_);
+  s.ClearLog();
   t::Key(&f, ui::VK_F5);
+  // One wait window from the search to the preview.
+  EXPECT_EQ(s.Texts("wait").size(), 1u);
   ASSERT_EQ(textos_.size(), 1u);
   const std::string& g = textos_[0];
   // February and March, the March rows of P1 at 30 summed: 2 + 4.
