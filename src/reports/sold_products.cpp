@@ -157,7 +157,8 @@ void ListagemGeral(TRDprint& r, const CabecalhoVendidos& c, const std::vector<Ve
   }
 }
 
-void ListagemIndividual(TRDprint& r, const CabecalhoVendidos& c, const VendaVendida& venda, VisaoValores visao) {
+void ListagemIndividual(TRDprint& r, const CabecalhoVendidos& c, const VendaVendida& venda, VisaoValores visao,
+                        const std::function<void()>& bomba) {
   PreparaListagemIndividual(r);
   r.Abrir();
   auto cabecalho = [&](const std::string& linha2) {
@@ -171,6 +172,7 @@ void ListagemIndividual(TRDprint& r, const CabecalhoVendidos& c, const VendaVend
   cabecalho("Venda Fatura - Emissão: " + c.de + " à " + c.ate + " | Nº NF: " + venda.NumeroNFe);
   int l = 7;
   for (const ItemVendido& i : venda.itens) {
+    if (bomba) bomba();
     Comp(r, l, 1, i.Descricao);
     r.Imp(l, 53, "|");
     CompD(r, l, 62, Mascara("0.0000", i.Quantidade));

@@ -375,7 +375,7 @@ void TListaProdVendidosForm1::TeclaF4() {
   v.itens = ItensDaVenda(*MD->ZConnection1, v.NumeroVenda, "Emissao");
   const CabecalhoVendidos c = Cabecalho();
   report::TRDprint& r = Texto(2);
-  ListagemIndividual(r, c, v, Visao());
+  ListagemIndividual(r, c, v, Visao(), [] { Application->ProcessMessages(); });
   if (CheckBox3->Checked()) GravaTXT(r, ArquivoListagemIndividual(c, RadioButton2->Checked(), v.Nome));
   r.Fechar();
 }

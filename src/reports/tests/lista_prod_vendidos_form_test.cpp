@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QTableView>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <sstream>
@@ -112,6 +115,23 @@ class ListaProdVendidosTest : public ::testing::Test {
   std::unique_ptr<tabledata::BancoTeste> banco_;
   std::vector<std::string> textos_;
 };
+
+// Counts the passes of the window-message loop: an event that posts itself
+// again each time it runs, until `ativo` is cleared.
+struct Passagens {
+  int vezes = 0;
+  bool ativo = true;
+};
+void Reposta(const std::shared_ptr<Passagens>& p) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [p] {
+        if (!p->ativo) return;
+        ++p->vezes;
+        Reposta(p);
+      },
+      Qt::QueuedConnection);
+}
 
 TEST_F(ListaProdVendidosTest, SearchListsOnlyTheCompanysInvoicedSalesOfTheMonth) {
   t::ScriptedDialogs s;
@@ -338,6 +358,30 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
   // A missing date.
   por_grupo("G1", std::pair{"01/02/2024", ""});
   EXPECT_EQ(s.LastText(), "É necessário digitar um período!");
+  s.ExpectAllUsed();
+}
+
+// The individual listing lets the window messages through at each item it
+// prints: a sale of six items passes the message loop at least six times
+// before its preview shows.
+TEST_F(ListaProdVendidosTest, IndividualListingPumpsMessagesAtEachItem) {
+  Venda(6, 1, 7, "ACME LTDA", "2024-03-15", "NF", "105", 10,
+        {{"P1", 1, 1}, {"P2", 1, 1}, {"P3", 1, 1}, {"P4", 1, 1}, {"P5", 1, 1}, {"P6", 1, 1}});
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  ASSERT_EQ(MD_Tb_Vend->ZQyVendas->FieldByName("NumeroVenda")->AsInteger(), 6);
+  const auto passagens = std::make_shared<Passagens>();
+  int na_previa = -1;
+  s.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
+    na_previa = passagens->vezes;
+    p.Close();
+  });
+  Reposta(passagens);
+  t::Key(&f, ui::VK_F4);
+  passagens->ativo = false;
+  EXPECT_GE(na_previa, 6);
   s.ExpectAllUsed();
 }
 
