@@ -28,6 +28,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
@@ -383,6 +384,80 @@ TEST_F(ListaProdVendidosTest, IndividualListingPumpsMessagesAtEachItem) {
   passagens->ativo = false;
   EXPECT_GE(na_previa, 6);
   s.ExpectAllUsed();
+}
+
+// The three listings print quantities and values with the machine's decimal
+// and thousands separators; the hidden-value zeros of the general listing's
+// totals stay "0,00".
+TEST_F(ListaProdVendidosTest, ListingsPrintNumbersWithTheMachinesSeparators) {
+  Executa("UPDATE VendasItens SET Quantidade = 2.5 WHERE NumeroVenda = 1 AND CodProduto = 'P1'");
+  Executa("UPDATE Vendas SET TotalGeral = 1234.5 WHERE NumeroVenda = 1");
+  struct Caso {
+    const char* maquina;
+    QLocale local;
+    // F3: an item's quantity and unit value, the quantity total (general
+    // form) and the value total; F4 (the list is left on the last sale): a
+    // unit value and the sale's total; F5: March's quantity total.
+    const char *qtde, *unit, *soma_qtde, *soma_valor, *unit_f4, *total_f4, *qtde_f5;
+  };
+  const Caso casos[] = {
+      {"brasileira", report::testing::MaquinaBrasileira(), "2,5000", "30,0000", "8,5", "150,00", "40,0000", "1.234,50",
+       "Qtde Total: 2,5000"},
+      {"americana", report::testing::MaquinaAmericana(), "2.5000", "30.0000", "8.5", "150.00", "40.0000", "1,234.50",
+       "Qtde Total: 2.5000"},
+  };
+  const auto tem = [](const std::string& texto, const std::string& t) {
+    return texto.find("\n" + t + "\n") != std::string::npos;
+  };
+  // The list searched for all clients and its general listing previewed.
+  const auto geral_da_lista = [this](t::ScriptedDialogs& s, TListaProdVendidosForm1& f) {
+    f.Show();
+    Todos(f);
+    textos_.clear();
+    testing::PreviaTexto(s, textos_);
+    t::Key(&f, ui::VK_F3);
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.maquina);
+    report::testing::LocalDaMaquina maquina(k.local);
+    t::ScriptedDialogs s;
+    TListaProdVendidosForm1 f(nullptr);
+    geral_da_lista(s, f);
+    testing::PreviaTexto(s, textos_);
+    t::Key(&f, ui::VK_F4);
+    s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+      m.RadioButton2->SetChecked(true);
+      m.Close();
+    });
+    s.Input("Código do Produto").Return("P1");
+    s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+    testing::PreviaTexto(s, textos_);
+    t::Key(&f, ui::VK_F5);
+    s.ExpectAllUsed();
+    ASSERT_EQ(textos_.size(), 3u);
+    const std::string &geral = textos_[0], &individual = textos_[1], &periodo = textos_[2];
+    EXPECT_TRUE(tem(geral, k.qtde)) << geral;
+    EXPECT_TRUE(tem(geral, k.unit)) << geral;
+    EXPECT_TRUE(tem(geral, k.soma_qtde)) << geral;
+    EXPECT_TRUE(tem(geral, k.soma_valor)) << geral;
+    EXPECT_TRUE(tem(individual, k.unit_f4)) << individual;
+    EXPECT_TRUE(tem(individual, k.total_f4)) << individual;
+    EXPECT_NE(periodo.find(k.qtde_f5), std::string::npos) << periodo;
+  }
+
+  // Values hidden: the general listing's zeros follow the machine, its
+  // totals read "0,00" on every machine.
+  Executa("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('JOAO', 'Não')");
+  UsuarioLogado = "JOAO";
+  report::testing::LocalDaMaquina maquina(report::testing::MaquinaAmericana());
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  geral_da_lista(s, f);
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_TRUE(tem(textos_[0], "0.0000")) << textos_[0];
+  EXPECT_TRUE(tem(textos_[0], "0,00")) << textos_[0];
+  EXPECT_FALSE(tem(textos_[0], "0.00")) << textos_[0];
 }
 
 TEST_F(ListaProdVendidosTest, CompleteAndGroupedExportsWriteTheirSheets) {
