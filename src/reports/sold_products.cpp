@@ -7,6 +7,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "prints/report_base/number_format.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::reports {
@@ -21,7 +22,9 @@ constexpr int kLinhasIndividual = 50;
 constexpr int kLarguraGeral = 84;
 constexpr int kLarguraIndividual = 117;
 
-std::string Mascara(const char* m, double v) { return report::FormatMask(m, v); }
+// Patterns and the general number form print with the machine's decimal and
+// thousands separators.
+std::string Mascara(const char* m, double v) { return prints::FormatarComMascaraMaquina(v, m); }
 
 void Comp(TRDprint& r, int l, int c, const std::string& t) { r.ImpF(l, c, t, fonte::Comp17); }
 void CompD(TRDprint& r, int l, int c, const std::string& t) { r.ImpD(l, c, t, fonte::Comp17); }
@@ -145,7 +148,7 @@ void ListagemGeral(TRDprint& r, const CabecalhoVendidos& c, const std::vector<Ve
   }
   r.Imp(l, 66, "|");
   if (visao == VisaoValores::Valores) {
-    CompD(r, l, 73, convert::FormatFloat(qtde));
+    CompD(r, l, 73, prints::NumeroMaquina(qtde));
     r.Imp(l, 73, "|");
     CompD(r, l, 83, Mascara("0.00", total));
   } else if (visao == VisaoValores::Zeros) {
@@ -157,7 +160,8 @@ void ListagemGeral(TRDprint& r, const CabecalhoVendidos& c, const std::vector<Ve
   }
 }
 
-void ListagemIndividual(TRDprint& r, const CabecalhoVendidos& c, const VendaVendida& venda, VisaoValores visao) {
+void ListagemIndividual(TRDprint& r, const CabecalhoVendidos& c, const VendaVendida& venda, VisaoValores visao,
+                        const std::function<void()>& bomba) {
   PreparaListagemIndividual(r);
   r.Abrir();
   auto cabecalho = [&](const std::string& linha2) {
@@ -171,6 +175,7 @@ void ListagemIndividual(TRDprint& r, const CabecalhoVendidos& c, const VendaVend
   cabecalho("Venda Fatura - Emissão: " + c.de + " à " + c.ate + " | Nº NF: " + venda.NumeroNFe);
   int l = 7;
   for (const ItemVendido& i : venda.itens) {
+    if (bomba) bomba();
     Comp(r, l, 1, i.Descricao);
     r.Imp(l, 53, "|");
     CompD(r, l, 62, Mascara("0.0000", i.Quantidade));

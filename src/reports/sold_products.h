@@ -4,6 +4,7 @@
 // totals of one group or product ("Listagem Prod. Vendidos") and the two
 // spreadsheet exports of the listed sales. Plain values in, the page grid or
 // the sheet's cells out; the screen reads the database and shows the result.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,9 +58,10 @@ void PreparaListagemIndividual(report::TRDprint& r);
 // Opens and fills `r`; the caller ends it (preview, file).
 void ListagemGeral(report::TRDprint& r, const CabecalhoVendidos& c, const std::vector<VendaVendida>& vendas,
                    VisaoValores visao);
-// F4: one sale item by item, on 50 x 117.
+// F4: one sale item by item, on 50 x 117; `bomba` runs for each item (the
+// screen pumps its window messages there).
 void ListagemIndividual(report::TRDprint& r, const CabecalhoVendidos& c, const VendaVendida& venda,
-                        VisaoValores visao);
+                        VisaoValores visao, const std::function<void()>& bomba);
 
 // One row of the work table TotalProdutos.
 struct TotalProduto {

@@ -375,7 +375,7 @@ void TListaProdVendidosForm1::TeclaF4() {
   v.itens = ItensDaVenda(*MD->ZConnection1, v.NumeroVenda, "Emissao");
   const CabecalhoVendidos c = Cabecalho();
   report::TRDprint& r = Texto(2);
-  ListagemIndividual(r, c, v, Visao());
+  ListagemIndividual(r, c, v, Visao(), [] { Application->ProcessMessages(); });
   if (CheckBox3->Checked()) GravaTXT(r, ArquivoListagemIndividual(c, RadioButton2->Checked(), v.Nome));
   r.Fechar();
 }
@@ -432,35 +432,34 @@ void TListaProdVendidosForm1::TeclaF5() {
   }
   const Date de{p.inicio.year(), p.inicio.month(), p.inicio.day()};
   const Date ate{p.fim.year(), p.fim.month(), p.fim.day()};
-  std::vector<ItemPeriodo> itens;
-  {
-    core::TEsperaScope espera;
-    Application->ProcessMessages();
-    // The code goes to the query as typed, in upper case.
-    itens = ItensDoPeriodo(*MD->ZConnection1, CodEmpresaAtual, de, ate, escolha == 1, codigo);
-  }
+  // One wait window from the search until the preview (or the "nothing
+  // found" message); freed on every path.
+  std::optional<core::TEsperaScope> espera;
+  espera.emplace();
+  Application->ProcessMessages();
+  // The code goes to the query as typed, in upper case.
+  const std::vector<ItemPeriodo> itens =
+      ItensDoPeriodo(*MD->ZConnection1, CodEmpresaAtual, de, ate, escolha == 1, codigo);
   if (itens.empty()) {
+    espera.reset();
     Mensagem("Nenhum registro encontrado!");
     limpa();
     return;
   }
   report::TRDprint& r = Texto(2);
-  {
-    std::optional<core::TEsperaScope> espera;
-    espera.emplace();
-    // A failure aggregating or writing the work table reaches the caller as it is;
-    // only building and finishing (preview or print) the report is wrapped.
-    const std::vector<TotalProduto> totais = AgregaTotalProdutos(itens);
-    if (local) GravaTotalProdutos(*local, totais);
-    try {
-      ListagemProdVendidos(r, Cabecalho(), totais, Visao());
-      espera.reset();  // the wait window goes before the preview shows
-      r.Fechar();
-    } catch (const std::exception& e) {
-      r.Abortar();
-      MD->ZQuery1->Close();
-      throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
-    }
+  // A failure aggregating or writing the work table reaches the caller as it is;
+  // only building and finishing (preview or print) the report is wrapped.
+  const std::vector<TotalProduto> totais = AgregaTotalProdutos(itens);
+  if (local) GravaTotalProdutos(*local, totais);
+  try {
+    ListagemProdVendidos(r, Cabecalho(), totais, Visao());
+    espera.reset();  // the wait window goes before the preview shows
+    r.Fechar();
+  } catch (const std::exception& e) {
+    r.Abortar();
+    MD->ZQuery1->Close();
+    espera.reset();
+    throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
   }
   limpa();
 }

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QTableView>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <sstream>
@@ -25,6 +28,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/machine_locale.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
@@ -112,6 +116,23 @@ class ListaProdVendidosTest : public ::testing::Test {
   std::unique_ptr<tabledata::BancoTeste> banco_;
   std::vector<std::string> textos_;
 };
+
+// Counts the passes of the window-message loop: an event that posts itself
+// again each time it runs, until `ativo` is cleared.
+struct Passagens {
+  int vezes = 0;
+  bool ativo = true;
+};
+void Reposta(const std::shared_ptr<Passagens>& p) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [p] {
+        if (!p->ativo) return;
+        ++p->vezes;
+        Reposta(p);
+      },
+      Qt::QueuedConnection);
+}
 
 TEST_F(ListaProdVendidosTest, SearchListsOnlyTheCompanysInvoicedSalesOfTheMonth) {
   t::ScriptedDialogs s;
@@ -297,7 +318,10 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
   s.Input("Código do Produto").Return("p1");
   s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
   testing::PreviaTexto(s, textos_);
+  s.ClearLog();
   t::Key(&f, ui::VK_F5);
+  // One wait window from the search to the preview.
+  EXPECT_EQ(s.Texts("wait").size(), 1u);
   ASSERT_EQ(textos_.size(), 1u);
   const std::string& g = textos_[0];
   // February and March, the March rows of P1 at 30 summed: 2 + 4.
@@ -336,6 +360,104 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
   por_grupo("G1", std::pair{"01/02/2024", ""});
   EXPECT_EQ(s.LastText(), "É necessário digitar um período!");
   s.ExpectAllUsed();
+}
+
+// The individual listing lets the window messages through at each item it
+// prints: a sale of six items passes the message loop at least six times
+// before its preview shows.
+TEST_F(ListaProdVendidosTest, IndividualListingPumpsMessagesAtEachItem) {
+  Venda(6, 1, 7, "ACME LTDA", "2024-03-15", "NF", "105", 10,
+        {{"P1", 1, 1}, {"P2", 1, 1}, {"P3", 1, 1}, {"P4", 1, 1}, {"P5", 1, 1}, {"P6", 1, 1}});
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  ASSERT_EQ(MD_Tb_Vend->ZQyVendas->FieldByName("NumeroVenda")->AsInteger(), 6);
+  const auto passagens = std::make_shared<Passagens>();
+  int na_previa = -1;
+  s.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
+    na_previa = passagens->vezes;
+    p.Close();
+  });
+  Reposta(passagens);
+  t::Key(&f, ui::VK_F4);
+  passagens->ativo = false;
+  EXPECT_GE(na_previa, 6);
+  s.ExpectAllUsed();
+}
+
+// The three listings print quantities and values with the machine's decimal
+// and thousands separators; the hidden-value zeros of the general listing's
+// totals stay "0,00".
+TEST_F(ListaProdVendidosTest, ListingsPrintNumbersWithTheMachinesSeparators) {
+  Executa("UPDATE VendasItens SET Quantidade = 2.5 WHERE NumeroVenda = 1 AND CodProduto = 'P1'");
+  Executa("UPDATE Vendas SET TotalGeral = 1234.5 WHERE NumeroVenda = 1");
+  struct Caso {
+    const char* maquina;
+    QLocale local;
+    // F3: an item's quantity and unit value, the quantity total (general
+    // form) and the value total; F4 (the list is left on the last sale): a
+    // unit value and the sale's total; F5: March's quantity total.
+    const char *qtde, *unit, *soma_qtde, *soma_valor, *unit_f4, *total_f4, *qtde_f5;
+  };
+  const Caso casos[] = {
+      {"brasileira", report::testing::MaquinaBrasileira(), "2,5000", "30,0000", "8,5", "150,00", "40,0000", "1.234,50",
+       "Qtde Total: 2,5000"},
+      {"americana", report::testing::MaquinaAmericana(), "2.5000", "30.0000", "8.5", "150.00", "40.0000", "1,234.50",
+       "Qtde Total: 2.5000"},
+  };
+  const auto tem = [](const std::string& texto, const std::string& t) {
+    return texto.find("\n" + t + "\n") != std::string::npos;
+  };
+  // The list searched for all clients and its general listing previewed.
+  const auto geral_da_lista = [this](t::ScriptedDialogs& s, TListaProdVendidosForm1& f) {
+    f.Show();
+    Todos(f);
+    textos_.clear();
+    testing::PreviaTexto(s, textos_);
+    t::Key(&f, ui::VK_F3);
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.maquina);
+    report::testing::LocalDaMaquina maquina(k.local);
+    t::ScriptedDialogs s;
+    TListaProdVendidosForm1 f(nullptr);
+    geral_da_lista(s, f);
+    testing::PreviaTexto(s, textos_);
+    t::Key(&f, ui::VK_F4);
+    s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+      m.RadioButton2->SetChecked(true);
+      m.Close();
+    });
+    s.Input("Código do Produto").Return("P1");
+    s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+    testing::PreviaTexto(s, textos_);
+    t::Key(&f, ui::VK_F5);
+    s.ExpectAllUsed();
+    ASSERT_EQ(textos_.size(), 3u);
+    const std::string &geral = textos_[0], &individual = textos_[1], &periodo = textos_[2];
+    EXPECT_TRUE(tem(geral, k.qtde)) << geral;
+    EXPECT_TRUE(tem(geral, k.unit)) << geral;
+    EXPECT_TRUE(tem(geral, k.soma_qtde)) << geral;
+    EXPECT_TRUE(tem(geral, k.soma_valor)) << geral;
+    EXPECT_TRUE(tem(individual, k.unit_f4)) << individual;
+    EXPECT_TRUE(tem(individual, k.total_f4)) << individual;
+    EXPECT_NE(periodo.find(k.qtde_f5), std::string::npos) << periodo;
+  }
+
+  // Values hidden: the general listing's zeros follow the machine, its
+  // totals read "0,00" on every machine.
+  Executa("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('JOAO', 'Não')");
+  UsuarioLogado = "JOAO";
+  report::testing::LocalDaMaquina maquina(report::testing::MaquinaAmericana());
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  geral_da_lista(s, f);
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_TRUE(tem(textos_[0], "0.0000")) << textos_[0];
+  EXPECT_TRUE(tem(textos_[0], "0,00")) << textos_[0];
+  EXPECT_FALSE(tem(textos_[0], "0.00")) << textos_[0];
 }
 
 TEST_F(ListaProdVendidosTest, CompleteAndGroupedExportsWriteTheirSheets) {

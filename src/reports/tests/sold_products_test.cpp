@@ -148,7 +148,7 @@ TEST(ListagemIndividual, The45thItemGoesToLine7OfTheNextPage) {
   v.TotalGeral = 1234.5;
   report::TRDprint r;
   CabecalhoVendidos c = Cab();
-  ListagemIndividual(r, c, v, VisaoValores::Valores);
+  ListagemIndividual(r, c, v, VisaoValores::Valores, {});
   EXPECT_EQ(r.TamanhoQteLinhas, 50);
   EXPECT_EQ(r.TamanhoQteColunas, 117);
   EXPECT_EQ(Linha(r, 0, 2), "Venda Fatura - Emissao:   /  /     a   /  /     | Nº NF: 77");
@@ -170,7 +170,7 @@ TEST(ListagemIndividual, The45thItemGoesToLine7OfTheNextPage) {
   c.periodo = true;
   c.de = "01/03/2024";
   c.ate = "31/03/2024";
-  ListagemIndividual(r, c, v, VisaoValores::Zeros);
+  ListagemIndividual(r, c, v, VisaoValores::Zeros, {});
   EXPECT_EQ(Linha(r, 1, 2), "Venda Fatura - Periodo de: 01/03/2024 a 31/03/2024");
   EXPECT_TRUE(AteColuna(Linha(r, 0, 7), 116, "0,00"));
   EXPECT_TRUE(AteColuna(Linha(r, 0, 7), 72, " 0,0000"));
