@@ -163,6 +163,6 @@ report::Band BandaContinuacao(const Retrato& t);
 // ISSQN, additional data and (at the bottom) the receipt stub, page 1.
 std::vector<Banda> BandasRodape(const Retrato& t);
 // The watermark picture drawn under each finished page.
-std::function<void(report::Page&, BandCtx&)> MarcaDagua(std::shared_ptr<QImage> marca);
+std::function<void(report::Page&, BandCtx&)> MarcaDagua(std::shared_ptr<QImage> marca, bool comItens);
 
 }  // namespace quinvo::prints::retrato

@@ -236,6 +236,39 @@ TEST(Paisagem, MarcaDaguaNaSegundaPaginaA300DoTopo) {
   EXPECT_GT(std::abs(topo(doc.pages[0]) - 300), 1);
 }
 
+// Portrait, from page 2 on: the watermark goes to 300 from the top only when
+// the NF-e has items; a note without items whose additional data runs on keeps
+// the watermark where page 1 had it.
+TEST(Retrato, MarcaDaguaDaSegundaPaginaConformeOsItens) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const fs::path marca = Temp("retrato-marca-itens") / "marca.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  auto topo = [](const report::Page& p) {
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 60) return i->rect.y / px96(1);
+    return -1.0;
+  };
+  for (bool itens : {true, false}) {
+    SCOPED_TRACE(itens);
+    Ambiente a;
+    a.danfe->MarcadAgua = marca.string();
+    a.danfe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = false;
+    nfe::TNFe n = NotaSolta();
+    if (!itens) n.Det.Clear();
+    std::string texto;
+    for (int i = 1; i <= 80; ++i) texto += "Observacao numero " + std::to_string(i) + " da nota fiscal. ";
+    n.InfAdic.infCpl = texto;
+    const report::Document doc = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const double primeira = topo(doc.pages[0]);
+    ASSERT_GT(primeira, 0);
+    EXPECT_GT(std::abs(primeira - 300), 1);
+    EXPECT_NEAR(topo(doc.pages[1]), itens ? 300 : primeira, 0.01);
+  }
+}
+
 // The height of a band of the built report, in design units (-1 when absent).
 double AlturaDaBanda(report::BandReport& r, const std::string& nome) {
   for (auto& b : r.bands)
