@@ -182,8 +182,9 @@ void Emissor(const Retrato& t, Campos& f) {
   }
   f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, nome, Align::Center));
   // The address then starts right under the name's last line instead of
-  // under the memo's design height.
-  if (nomeY + hn > endY) {
+  // at its design place, once the name outgrows its memo (until then the
+  // name memo overlaps the address by design, as it does the logo).
+  if (hn > nomeH + 1e-9 && nomeY + hn > endY) {
     endH -= nomeY + hn - endY;
     endY = nomeY + hn;
   }

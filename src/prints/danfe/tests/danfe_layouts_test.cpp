@@ -1426,23 +1426,27 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     bool enderecoNoDesenho;  // address at the design's 50 (and the logo at 48)
     bool emailImpresso;      // the last line (e-mail) printed, below the memo's design height of 52
     bool nomeMuitoLongo;     // a name that alone passes the box's bottom
-  } casos[] = {{8, 7, false, false, false, true, false, false},
-               {12, 7, true, false, false, false, false, false},
+    bool emCima;             // LogoemCima: name memo (8,58) 255 x 28, address at 80
+  } casos[] = {{8, 7, false, false, false, true, false, false, false},
+               {12, 7, true, false, false, false, false, false, false},
                // two lines that fit the 32 units, their leading past 48: the logo stays at 48
-               {10, 7, true, false, true, true, false, false},
-               {12, 10, true, true, false, false, false, false},
-               {8, 12, false, true, false, true, false, false},
-               {8, 7, false, true, false, true, true, false},
-               {8, 7, false, false, true, true, false, false},
-               {12, 7, true, false, true, false, false, false},
-               {16, 7, true, false, true, false, false, true},
-               {16, 7, true, false, false, false, false, true}};
+               {10, 7, true, false, true, true, false, false, false},
+               {12, 10, true, true, false, false, false, false, false},
+               {8, 12, false, true, false, true, false, false, false},
+               {8, 7, false, true, false, true, true, false, false},
+               {8, 7, false, false, true, true, false, false, false},
+               {12, 7, true, false, true, false, false, false, false},
+               {16, 7, true, false, true, false, false, true, false},
+               {16, 7, true, false, false, false, false, true, false},
+               // logo on top: a two-line name that fits its 28 units overlaps the address at 80
+               {8, 7, true, false, false, true, false, false, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.tamanhoNome) + "/" + std::to_string(c.tamanhoEndereco) + "/logo " +
                  std::to_string(c.logo) + "/muito longo " + std::to_string(c.nomeMuitoLongo));
     Ambiente a;
     a.danfe->Fonte().TamanhoFonteRazaoSocial = c.tamanhoNome;
     a.danfe->Fonte().TamanhoFonteEndereco = c.tamanhoEndereco;
+    a.danfe->LogoemCima = c.emCima;
     if (c.logo) a.danfe->Logo = arquivo.string();
     if (c.enderecoLongo) {
       a.danfe->Site = "www.exemplo-do-brasil-pecas-e-ferragens.com.br";
@@ -1451,15 +1455,22 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     nfe::TNFe n = NotaSolta();
     n.Emit.xFant.clear();
     if (c.nomeLongo) n.Emit.xNome = longo;
+    if (c.emCima) n.Emit.xNome = longo + " Filial Centro";
     if (c.nomeMuitoLongo) n.Emit.xNome = longo + " " + longo + " " + longo;
     if (c.enderecoLongo) n.Emit.EnderEmit.xCpl = "Bloco B Sala 1204 Edificio Centro Empresarial";
     const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
     const auto* nome = Texto(p, n.Emit.xNome.substr(0, 12));
     ASSERT_TRUE(nome);
-    const double topoQuadro = nome->rect.y - px96(18);
+    const double topoQuadro = nome->rect.y - px96(c.emCima ? 58 : 18);
     const double fundoQuadro = topoQuadro + px96(117);
     const double fimNome = nome->rect.y + nome->lines.size() * nome->lineHeight;
     EXPECT_LE(fimNome, fundoQuadro + 1e-6);
+    // The logo-on-top row's premise: two lines past the address's 80, within the memo's 28.
+    if (c.emCima) {
+      EXPECT_EQ(nome->lines.size(), 2u);
+      EXPECT_GT(fimNome - topoQuadro, px96(80));
+      EXPECT_LE(fimNome - topoQuadro, px96(58 + 28) + 1e-6);
+    }
     // The 10-point row's premise: two lines ending between 48 and the memo's 50.
     if (c.tamanhoNome == 10) {
       EXPECT_EQ(nome->lines.size(), 2u);
@@ -1488,7 +1499,7 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     const auto* endereco = Texto(p, "Rua das Flores");
     ASSERT_TRUE(endereco);
     if (c.enderecoNoDesenho) {
-      EXPECT_NEAR(endereco->rect.y - topoQuadro, px96(50), 1e-6);
+      EXPECT_NEAR(endereco->rect.y - topoQuadro, px96(c.emCima ? 80 : 50), 1e-6);
     } else {
       ASSERT_GT(nome->lines.size() * nome->lineHeight, px96(32));  // the name outgrows its memo
       EXPECT_GE(endereco->rect.y, fimNome - 1e-6);
