@@ -1558,6 +1558,43 @@ TEST(Retrato, DivisorDoProtocoloOcultoFica) {
 }
 
 
+// The nature of the operation prints in its 410-wide label (a PDF narrows it
+// by 10, as every left-aligned value) and the protocol in its centred 300.
+TEST(Retrato, NaturezaEProtocoloNasLargurasDoDesenho) {
+  for (bool pdf : {false, true}) {
+    SCOPED_TRACE(pdf);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    n.Ide.natOp = "VENDA DE MERCADORIA";
+    const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, pdf).Gerar().pages.at(0);
+    const auto* natureza = Texto(p, "VENDA DE MERCADORIA");
+    const auto* protocolo = Texto(p, "135260000012345");
+    ASSERT_TRUE(natureza && protocolo);
+    EXPECT_NEAR(natureza->rect.w, px96(410 - (pdf ? 10 : 0)), 1e-6);
+    EXPECT_NEAR(protocolo->rect.w, px96(300), 1e-6);
+  }
+}
+
+// The access key starts at the values' Arial 11 bold (three quarters of it in
+// points), one size smaller in Courier New, and a key that fits keeps it.
+TEST(Retrato, ChaveNoTamanhoDosValores) {
+  struct Caso {
+    TNomeFonte nome;
+    double pontos;
+  } casos[] = {{nfArial, 11 * 0.75}, {nfTimesNewRoman, 11 * 0.75}, {nfCourierNew, 11 * 0.75 - 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(int(c.nome));
+    Ambiente a;
+    a.danfe->Fonte().Nome = c.nome;
+    nfe::TNFe n = NotaSolta();
+    const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+    const auto* chave = Texto(p, kChaveTeste.substr(0, 4) + " " + kChaveTeste.substr(4, 4));
+    ASSERT_TRUE(chave);
+    EXPECT_DOUBLE_EQ(chave->font.points, c.pontos);
+    EXPECT_TRUE(chave->font.bold);
+  }
+}
+
 // The printer's font reaches the status text, the homologation mark and the
 // items heading (Times New Roman by default); the item cells keep their own
 // Arial 6, one font for the whole row; sizes below 5 print as set.
