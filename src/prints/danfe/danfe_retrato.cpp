@@ -207,7 +207,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   // What does not fit the fixed box goes on once, after the items.
   if (!E.continuacao.empty()) r.bands.push_back(retrato::BandaContinuacao(t));
   bandas::MontarBandas(r, retrato::BandasRodape(t), {});
-  if (FMarcaDagua) r.overlay = retrato::MarcaDagua(FMarcaDagua);
+  if (FMarcaDagua) r.overlay = retrato::MarcaDagua(FMarcaDagua, fpNFe.Det.Count() > 0);
   report::Document doc = r.Build();
   if (faixas->faltou) {
     faixas->sobOEmitente = true;

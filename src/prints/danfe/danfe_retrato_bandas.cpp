@@ -182,8 +182,9 @@ void Emissor(const Retrato& t, Campos& f) {
   }
   f.push_back(Memo(nomeX, nomeY, nomeW, nomeH, fNome, nome, Align::Center));
   // The address then starts right under the name's last line instead of
-  // under the memo's design height.
-  if (nomeY + hn > endY) {
+  // at its design place, once the name outgrows its memo (until then the
+  // name memo overlaps the address by design, as it does the logo).
+  if (hn > nomeH + 1e-9 && nomeY + hn > endY) {
     endH -= nomeY + hn - endY;
     endY = nomeY + hn;
   }
@@ -250,7 +251,8 @@ void QuadroChave(const Retrato& t, Campos& f) {
   // The bars keep ten modules of quiet zone inside the key box.
   f.push_back(Barras(378, 7, 339, 40, E.chave));
   if (t.pre) f.push_back(Texto(360, 50, 376, 9, t.fLegenda, "CHAVE DE ACESSO"));
-  Font fChave = t.Fonte(t.d.Fonte().Nome == nfCourierNew ? 7 : 8, true);
+  // Values' Arial 11 bold; Courier New one size smaller.
+  Font fChave = t.Fonte(Pt(11) - (t.d.Fonte().Nome == nfCourierNew ? 1 : 0), true);
   // Shrinks while the text, from its left in the key box, leaves less than 10 to spare.
   while (fChave.points > 4 && U(360 - 357) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(383))
     fChave.points -= 1;
@@ -274,10 +276,11 @@ void Registros(const Retrato& t, Campos& f) {
   const double y0 = 116;
   f.push_back(Caixa(0, y0, 740, 2 * H + 1));
   f.push_back(HDiv(0, y0 + H, 740));
-  t.Celula(f, 0, y0, 429, H, "NATUREZA DE OPERAÇÃO", t.n.Ide.natOp);
+  t.Celula(f, 0, y0, 429, H, "NATUREZA DE OPERAÇÃO", t.n.Ide.natOp, Align::Left, 1, 410);
   // A hidden protocol leaves its box empty; the divider stays.
   f.push_back(VDiv(429, y0, H));
-  if (E.protocoloVisivel) t.Celula(f, 429, y0, 311, H, E.protocoloDescricao, E.protocoloValor, Align::Center);
+  if (E.protocoloVisivel)
+    t.Celula(f, 429, y0, 311, H, E.protocoloDescricao, E.protocoloValor, Align::Center, 1, 300);
   f.push_back(VDiv(247, y0 + H, H + 1));
   f.push_back(VDiv(493, y0 + H, H + 1));
   t.Celula(f, 0, y0 + H, 247, H + 1, "INSCRIÇÃO ESTADUAL", emi.IE);
@@ -418,9 +421,10 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
 }
 
 void Retrato::Celula(Campos& f, double x, double y, double w, double h, const std::string& legenda,
-                     const std::string& valor, Align a, double legendaY) const {
+                     const std::string& valor, Align a, double legendaY, double larguraValor) const {
   f.push_back(Texto(x + 2, y + legendaY, w - 4, 9, fLegenda, legenda));
-  double vw = a == Align::Left ? w - 4 - pdf : w - 4;
+  const double desenho = larguraValor > 0 ? larguraValor : w - 4;
+  double vw = a == Align::Left ? desenho - pdf : desenho;
   f.push_back(Texto(x + 2, y + h - 15, vw, 14, fValor, valor, a, VAlign::Bottom));
 }
 

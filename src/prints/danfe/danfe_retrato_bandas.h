@@ -77,9 +77,11 @@ struct Retrato {
   }
   bool ColunaVisivel(size_t i) const { return i != 9 || comDesconto; }
   // A cell of a box: caption at the top, value with its bottom on the row's
-  // bottom line.
+  // bottom line. The value is `larguraValor` wide when given (its label's own
+  // design width), else the cell's width less 4; left-aligned values lose the
+  // PDF's 10.
   void Celula(Campos& f, double x, double y, double w, double h, const std::string& legenda, const std::string& valor,
-              Align a = Align::Left, double legendaY = 1) const;
+              Align a = Align::Left, double legendaY = 1, double larguraValor = 0) const;
 };
 
 std::string Moeda(double v);
@@ -163,6 +165,6 @@ report::Band BandaContinuacao(const Retrato& t);
 // ISSQN, additional data and (at the bottom) the receipt stub, page 1.
 std::vector<Banda> BandasRodape(const Retrato& t);
 // The watermark picture drawn under each finished page.
-std::function<void(report::Page&, BandCtx&)> MarcaDagua(std::shared_ptr<QImage> marca);
+std::function<void(report::Page&, BandCtx&)> MarcaDagua(std::shared_ptr<QImage> marca, bool comItens);
 
 }  // namespace quinvo::prints::retrato

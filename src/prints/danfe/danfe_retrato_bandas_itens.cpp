@@ -317,12 +317,16 @@ std::vector<Banda> BandasRodape(const Retrato& t) {
 }
 
 // Centred across the page. On page 1 it sits halfway between the items
-// heading and the additional data; from page 2 on at 300 from the top.
+// heading and the additional data; from page 2 on at 300 from the top when
+// the NF-e has items, else where it stood on the page before.
 // Halves in whole design units, as the form lays them.
-std::function<void(report::Page&, BandCtx&)> MarcaDagua(std::shared_ptr<QImage> marca) {
-  return [marca](report::Page& page, BandCtx& c) {
+std::function<void(report::Page&, BandCtx&)> MarcaDagua(std::shared_ptr<QImage> marca, bool comItens) {
+  auto anterior = std::make_shared<int>(0);
+  return [marca, comItens, anterior](report::Page& page, BandCtx& c) {
     int y = static_cast<int>(std::floor(page.height / U(1))) / 2 - 234 / 2;
-    y = c.page > 1 ? 300 : TopoMarcaPrimeiraPagina(page, y);
+    if (c.page <= 1) y = TopoMarcaPrimeiraPagina(page, y);
+    else y = comItens ? 300 : *anterior;
+    *anterior = y;
     report::ImageOp op;
     const int x = static_cast<int>(std::floor(page.width / U(1))) / 2 - 327 / 2;
     op.rect = R(x, y, 327, 234);

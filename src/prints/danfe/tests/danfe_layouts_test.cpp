@@ -236,6 +236,39 @@ TEST(Paisagem, MarcaDaguaNaSegundaPaginaA300DoTopo) {
   EXPECT_GT(std::abs(topo(doc.pages[0]) - 300), 1);
 }
 
+// Portrait, from page 2 on: the watermark goes to 300 from the top only when
+// the NF-e has items; a note without items whose additional data runs on keeps
+// the watermark where page 1 had it.
+TEST(Retrato, MarcaDaguaDaSegundaPaginaConformeOsItens) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const fs::path marca = Temp("retrato-marca-itens") / "marca.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  auto topo = [](const report::Page& p) {
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 60) return i->rect.y / px96(1);
+    return -1.0;
+  };
+  for (bool itens : {true, false}) {
+    SCOPED_TRACE(itens);
+    Ambiente a;
+    a.danfe->MarcadAgua = marca.string();
+    a.danfe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = false;
+    nfe::TNFe n = NotaSolta();
+    if (!itens) n.Det.Clear();
+    std::string texto;
+    for (int i = 1; i <= 80; ++i) texto += "Observacao numero " + std::to_string(i) + " da nota fiscal. ";
+    n.InfAdic.infCpl = texto;
+    const report::Document doc = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const double primeira = topo(doc.pages[0]);
+    ASSERT_GT(primeira, 0);
+    EXPECT_GT(std::abs(primeira - 300), 1);
+    EXPECT_NEAR(topo(doc.pages[1]), itens ? 300 : primeira, 0.01);
+  }
+}
+
 // The height of a band of the built report, in design units (-1 when absent).
 double AlturaDaBanda(report::BandReport& r, const std::string& nome) {
   for (auto& b : r.bands)
@@ -1393,23 +1426,27 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     bool enderecoNoDesenho;  // address at the design's 50 (and the logo at 48)
     bool emailImpresso;      // the last line (e-mail) printed, below the memo's design height of 52
     bool nomeMuitoLongo;     // a name that alone passes the box's bottom
-  } casos[] = {{8, 7, false, false, false, true, false, false},
-               {12, 7, true, false, false, false, false, false},
+    bool emCima;             // LogoemCima: name memo (8,58) 255 x 28, address at 80
+  } casos[] = {{8, 7, false, false, false, true, false, false, false},
+               {12, 7, true, false, false, false, false, false, false},
                // two lines that fit the 32 units, their leading past 48: the logo stays at 48
-               {10, 7, true, false, true, true, false, false},
-               {12, 10, true, true, false, false, false, false},
-               {8, 12, false, true, false, true, false, false},
-               {8, 7, false, true, false, true, true, false},
-               {8, 7, false, false, true, true, false, false},
-               {12, 7, true, false, true, false, false, false},
-               {16, 7, true, false, true, false, false, true},
-               {16, 7, true, false, false, false, false, true}};
+               {10, 7, true, false, true, true, false, false, false},
+               {12, 10, true, true, false, false, false, false, false},
+               {8, 12, false, true, false, true, false, false, false},
+               {8, 7, false, true, false, true, true, false, false},
+               {8, 7, false, false, true, true, false, false, false},
+               {12, 7, true, false, true, false, false, false, false},
+               {16, 7, true, false, true, false, false, true, false},
+               {16, 7, true, false, false, false, false, true, false},
+               // logo on top: a two-line name that fits its 28 units overlaps the address at 80
+               {8, 7, true, false, false, true, false, false, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.tamanhoNome) + "/" + std::to_string(c.tamanhoEndereco) + "/logo " +
                  std::to_string(c.logo) + "/muito longo " + std::to_string(c.nomeMuitoLongo));
     Ambiente a;
     a.danfe->Fonte().TamanhoFonteRazaoSocial = c.tamanhoNome;
     a.danfe->Fonte().TamanhoFonteEndereco = c.tamanhoEndereco;
+    a.danfe->LogoemCima = c.emCima;
     if (c.logo) a.danfe->Logo = arquivo.string();
     if (c.enderecoLongo) {
       a.danfe->Site = "www.exemplo-do-brasil-pecas-e-ferragens.com.br";
@@ -1418,15 +1455,22 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     nfe::TNFe n = NotaSolta();
     n.Emit.xFant.clear();
     if (c.nomeLongo) n.Emit.xNome = longo;
+    if (c.emCima) n.Emit.xNome = longo + " Filial Centro";
     if (c.nomeMuitoLongo) n.Emit.xNome = longo + " " + longo + " " + longo;
     if (c.enderecoLongo) n.Emit.EnderEmit.xCpl = "Bloco B Sala 1204 Edificio Centro Empresarial";
     const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
     const auto* nome = Texto(p, n.Emit.xNome.substr(0, 12));
     ASSERT_TRUE(nome);
-    const double topoQuadro = nome->rect.y - px96(18);
+    const double topoQuadro = nome->rect.y - px96(c.emCima ? 58 : 18);
     const double fundoQuadro = topoQuadro + px96(117);
     const double fimNome = nome->rect.y + nome->lines.size() * nome->lineHeight;
     EXPECT_LE(fimNome, fundoQuadro + 1e-6);
+    // The logo-on-top row's premise: two lines past the address's 80, within the memo's 28.
+    if (c.emCima) {
+      EXPECT_EQ(nome->lines.size(), 2u);
+      EXPECT_GT(fimNome - topoQuadro, px96(80));
+      EXPECT_LE(fimNome - topoQuadro, px96(58 + 28) + 1e-6);
+    }
     // The 10-point row's premise: two lines ending between 48 and the memo's 50.
     if (c.tamanhoNome == 10) {
       EXPECT_EQ(nome->lines.size(), 2u);
@@ -1455,7 +1499,7 @@ TEST(Retrato, NomeEEnderecoDoEmitenteDentroDoQuadro) {
     const auto* endereco = Texto(p, "Rua das Flores");
     ASSERT_TRUE(endereco);
     if (c.enderecoNoDesenho) {
-      EXPECT_NEAR(endereco->rect.y - topoQuadro, px96(50), 1e-6);
+      EXPECT_NEAR(endereco->rect.y - topoQuadro, px96(c.emCima ? 80 : 50), 1e-6);
     } else {
       ASSERT_GT(nome->lines.size() * nome->lineHeight, px96(32));  // the name outgrows its memo
       EXPECT_GE(endereco->rect.y, fimNome - 1e-6);
@@ -1513,6 +1557,43 @@ TEST(Retrato, DivisorDoProtocoloOcultoFica) {
   EXPECT_TRUE(divisor);
 }
 
+
+// The nature of the operation prints in its 410-wide label (a PDF narrows it
+// by 10, as every left-aligned value) and the protocol in its centred 300.
+TEST(Retrato, NaturezaEProtocoloNasLargurasDoDesenho) {
+  for (bool pdf : {false, true}) {
+    SCOPED_TRACE(pdf);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    n.Ide.natOp = "VENDA DE MERCADORIA";
+    const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, pdf).Gerar().pages.at(0);
+    const auto* natureza = Texto(p, "VENDA DE MERCADORIA");
+    const auto* protocolo = Texto(p, "135260000012345");
+    ASSERT_TRUE(natureza && protocolo);
+    EXPECT_NEAR(natureza->rect.w, px96(410 - (pdf ? 10 : 0)), 1e-6);
+    EXPECT_NEAR(protocolo->rect.w, px96(300), 1e-6);
+  }
+}
+
+// The access key starts at the values' Arial 11 bold (three quarters of it in
+// points), one size smaller in Courier New, and a key that fits keeps it.
+TEST(Retrato, ChaveNoTamanhoDosValores) {
+  struct Caso {
+    TNomeFonte nome;
+    double pontos;
+  } casos[] = {{nfArial, 11 * 0.75}, {nfTimesNewRoman, 11 * 0.75}, {nfCourierNew, 11 * 0.75 - 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(int(c.nome));
+    Ambiente a;
+    a.danfe->Fonte().Nome = c.nome;
+    nfe::TNFe n = NotaSolta();
+    const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+    const auto* chave = Texto(p, kChaveTeste.substr(0, 4) + " " + kChaveTeste.substr(4, 4));
+    ASSERT_TRUE(chave);
+    EXPECT_DOUBLE_EQ(chave->font.points, c.pontos);
+    EXPECT_TRUE(chave->font.bold);
+  }
+}
 
 // The printer's font reaches the status text, the homologation mark and the
 // items heading (Times New Roman by default); the item cells keep their own
