@@ -221,6 +221,14 @@ bool TBoletoWSSOAP::Enviar() {
   return status >= 200 && status <= 202;
 }
 
+namespace {
+// The answer as text: a bank that answers in the ANSI code page (ISO-8859-1
+// or WIN1252) has its letters decoded; UTF-8 stays as it came.
+std::string TextoDaResposta(const std::string& bruto) {
+  return codec::IsValidUtf8(bruto) ? bruto : codec::Decode(bruto, codec::CodePage::Win1252);
+}
+}  // namespace
+
 void TBoletoWSSOAP::EnviarRequisicao() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();
   const TFiscWebService& ws = *FDFeSSL;
@@ -241,7 +249,7 @@ void TBoletoWSSOAP::EnviarRequisicao() {
     struct Resposta {
       std::string& r;
       THTTPSend& h;
-      ~Resposta() { r = h.Resposta.body; }
+      ~Resposta() { r = TextoDaResposta(h.Resposta.body); }
     } resposta{FRetornoWS, FSSLTransporte};
     FSSLTransporte.Headers.push_back(FPAuthorization);
     FSSLTransporte.MimeType = FPContentType;
@@ -260,7 +268,7 @@ void TBoletoWSSOAP::EnviarRequisicao() {
   // client certificate is loaded before the exchange and refuses with its
   // own message.
   FSSLTransporte.HTTPMethod(FSSLTransporte.Body.empty() ? "GET" : "POST", url);
-  FRetornoWS = FSSLTransporte.Resposta.body;
+  FRetornoWS = TextoDaResposta(FSSLTransporte.Resposta.body);
   const int status = FSSLTransporte.ResultCode();
   if (status < 200 || status > 202) throw ErroDoTransporte(url);
 }

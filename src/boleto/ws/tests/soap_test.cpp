@@ -185,6 +185,21 @@ TEST_F(SoapTest, WithAnAuthorizationLineAFailedConnectionIsTheTransportsError) {
   EXPECT_EQ(ws_.RetornoBanco().Msg, "HTTP_Code=0");
 }
 
+// A bank that answers in the ANSI code page has its letters read on both
+// paths; a UTF-8 answer stays as it came.
+TEST_F(SoapTest, AnAnswerInTheAnsiCodePageIsReadAsText) {
+  for (const bool autorizacao : {false, true}) {
+    ComAutorizacao() = autorizacao;
+    for (const char* charset : {"cp1252", "utf-8"}) {
+      double_->Cenario({{"routes",
+                         {{"POST /soap/registro",
+                           {{"status", 200}, {"body", "<r>Ação</r>"}, {"type", "text/xml"}, {"charset", charset}}}}}});
+      EXPECT_TRUE(ws_.Enviar(b_));
+      EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<r>Ação</r>") << autorizacao << charset;
+    }
+  }
+}
+
 TEST_F(SoapTest, TheEnvelopeGoesInTheAnsiCodePageOnBothPaths) {
   b_.ListadeBoletos()[0]->NumeroDocumento = "Ação";
   Resposta(200, "<ok/>");
