@@ -1,6 +1,8 @@
 #pragma once
 // The JX edition's data module: its datasets on the main connection, and the
-// edition's tables, made where missing when the module is created. The
+// edition's own two tables (processes and bath reinforcements), made where
+// missing when the module is created; the registries and service orders it
+// reads are made with the rest of the database at the start. The
 // start-up creates it when the edition setting is "JX" and keeps the one
 // instance through later re-initialisations; the sales code creates it on
 // first use.
@@ -23,8 +25,8 @@ class TMD_JX : public db::TDataModule {
   static inline TMD_JX* MD_JX_ = nullptr;
 
  private:
-  // Makes the edition's tables where missing; a database error reaches the
-  // creator.
+  // Makes the edition's two tables where missing (and what a half-made one
+  // lacks); a database error reaches the creator.
   void DataModuleCreate();
   db::Connection* conn_;
 };

@@ -1,7 +1,9 @@
 // Tables of the customer editions: the consumption entries, vehicles and
 // contracts of the Obrelta edition and the processes, bath reinforcements,
-// calibrations, metrologists and service orders of the JX edition. They are
-// created only for the edition the customization setting names.
+// calibrations, metrologists and service orders of the JX edition. The
+// consumption entries, contracts, processes and reinforcements are created
+// only for the edition the customization setting names; the JX edition's
+// registries and service orders come with every database.
 #include "core/schema/table_def.h"
 
 namespace quinvo::schema {
@@ -126,12 +128,13 @@ void EditionTables(TableList& out) {
       .edition = "Obrelta",
   });
 
-  // JX: plating processes and the raw material added to their baths. The
-  // number stays free to be typed; the row key is the surrogate.
+  // JX: plating processes and the raw material added to their baths, made
+  // by the edition's data module with the two or five columns below and no
+  // further key: the number comes from the trigger when none is given.
   out.push_back({
       .name = "CadProcessosJX",
       .columns = {{"ID", "Integer"}, {"Descricao", "Char(40)"}},
-      .trigger_column = "ID",
+      .pk = "ID",
       .generator = "gen_cadprocessosjx_id",
       .trigger = "cadprocessosjx_bi",
       .indexes = {{"CadProcessosJX_IDX1", "ID"}},
@@ -143,36 +146,33 @@ void EditionTables(TableList& out) {
           {"ID", "Integer"}, {"IDProcesso", "Integer"}, {"IDProduto", "Integer"}, {"Quantidade", "Float"},
           {"DtEntRef", "Date"},
       },
-      .trigger_column = "ID",
+      .pk = "ID",
       .generator = "gen_reforcobanhojx_id",
       .trigger = "reforcobanhojx_bi",
       .indexes = {{"ReforcoBanhoJX_IDX1", "ID"}, {"ReforcoBanhoJX_IDX2", "IDProcesso"},
                   {"ReforcoBanhoJX_IDX3", "IDProduto"}},
       .edition = "JX",
   });
-  // JX: calibrations, metrologists, the service-order counter, the clients
-  // whose items split labour and materials, and the service-order data of
-  // sale items. Only the columns the edition reads are known of these.
+  // The JX edition's calibrations, metrologists, service-order counter,
+  // clients whose items split labour and materials, and the service-order
+  // data of sale items: part of every database, made at the start when
+  // missing. Only the columns the edition reads are known of these.
   out.push_back({
       .name = "CadCalibracao",
       .columns = {{"NumCalibracao", "Char(32)"}, {"InstrMedicao", "Char(32)"}, {"Validade", "Date"}},
-      .edition = "JX",
   });
   out.push_back({
       .name = "CadMetrologista",
       .columns = {{"Metrologista", "Char(54)"}},
-      .edition = "JX",
   });
   out.push_back({
       .name = "NumeroOSJX",
       .columns = {{"NumeroOS", "Integer"}},
-      .edition = "JX",
   });
   out.push_back({
       .name = "CadClientesSepMOIns",
       .columns = {{"CodCliente", "Integer"}, {"SepararMOInsumos", "Boolean"}},
       .indexes = {{"CadClientesSepMOIns_IDX1", "CodCliente"}},
-      .edition = "JX",
   });
   out.push_back({
       .name = "VendasItensOSJX",
@@ -183,7 +183,6 @@ void EditionTables(TableList& out) {
           {"NumeroPedidoCli", "Char(32)"}, {"NumeroOS", "Integer"},
       },
       .indexes = {{"VendasItensOSJX_IDX1", "NumeroVenda"}, {"VendasItensOSJX_IDX2", "NumeroLanc"}},
-      .edition = "JX",
   });
 }
 

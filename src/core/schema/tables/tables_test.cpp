@@ -536,8 +536,8 @@ TEST(SchemaTables, EditionTablesAndInitialRows) {
                                      "PEDIDOWEBCTRL", "PEDIDOWEBEXCLUIDO"};
   const std::set<std::string> obrelta = {"LANCREFEICOES", "LANCCOMBUSTIVEIS", "LANCTELEFONES", "LANCMANUTVEIC",
                                          "LANCDESPESAS",  "CADVEICULOS",      "LANCCONTRATOS", "LANCDETCONTRATOS"};
-  const std::set<std::string> jx = {"CADPROCESSOSJX", "REFORCOBANHOJX",      "CADCALIBRACAO",  "CADMETROLOGISTA",
-                                    "NUMEROOSJX",     "CADCLIENTESSEPMOINS", "VENDASITENSOSJX"};
+  // The JX edition's own two; its registries and service orders are in every database.
+  const std::set<std::string> jx = {"CADPROCESSOSJX", "REFORCOBANHOJX"};
   size_t seen = 0;
   for (const TableDef& t : AllTables()) {
     bool in_web = web.count(Upper(t.name)) > 0;

@@ -50,7 +50,9 @@ void Tela(ui::TForm* f, const char* nome) {
 class JXFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadProdutos"});
+    // The edition's registries and service orders are the database's; the module makes its own two.
+    db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
+        "CadProdutos", "CadCalibracao", "CadMetrologista", "NumeroOSJX", "CadClientesSepMOIns", "VendasItensOSJX"});
     jx_ = std::make_unique<TMD_JX>(nullptr, &Conn());
     for (const char* sql :
          {"insert into CadProdutos (IDProduto, CodGrupo, CodProduto, Descricao, Unidade, QtdeAtual) values (1, 'Q', "

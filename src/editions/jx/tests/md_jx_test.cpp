@@ -29,9 +29,17 @@ TEST_P(JXTest, TheFirstCreationMakesTheEditionsTablesAndTheNextOneNothing) {
   }
   EXPECT_EQ(MD_JX, nullptr);
   EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name in ('CADPROCESSOSJX', "
-                  "'REFORCOBANHOJX', 'CADCALIBRACAO', 'CADMETROLOGISTA', 'NUMEROOSJX', 'CADCLIENTESSEPMOINS', "
-                  "'VENDASITENSOSJX')"),
-            7);
+                  "'REFORCOBANHOJX')"),
+            2);
+  // The registries and service orders the edition reads are the start-up's, not the module's.
+  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name in ('CADCALIBRACAO', "
+                  "'CADMETROLOGISTA', 'NUMEROOSJX', 'CADCLIENTESSEPMOINS', 'VENDASITENSOSJX')"),
+            0);
+  // The two tables carry their own columns only: no further key, generator or trigger.
+  EXPECT_EQ(Count("select count(*) from rdb$relation_fields where rdb$relation_name = 'CADPROCESSOSJX'"), 2);
+  EXPECT_EQ(Count("select count(*) from rdb$relation_fields where rdb$relation_name = 'REFORCOBANHOJX'"), 5);
+  EXPECT_EQ(Count("select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"), 2);
+  EXPECT_EQ(Count("select count(*) from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"), 2);
   EXPECT_EQ(Count("select count(*) from rdb$triggers where rdb$trigger_name in ('CADPROCESSOSJX_BI', "
                   "'REFORCOBANHOJX_BI')"),
             2);
@@ -52,6 +60,23 @@ TEST_P(JXTest, TheFirstCreationMakesTheEditionsTablesAndTheNextOneNothing) {
   if (GetParam() == db::testing::FbMode::Embedded) {
     Db().CopyTo(quinvo::test_output::Folder("editions") / "jx.fdb");
   }
+}
+
+// A table left by a creation that stopped after its generator: without its
+// trigger every new process would be stored with no number, and no
+// reinforcement could name it. The module makes what the table lacks.
+TEST_P(JXTest, AProcessTableLeftWithoutItsTriggerGetsItAndNumbersTheNextProcess) {
+  Conn().ExecuteDirect("create table CadProcessosJX (ID Integer, Descricao Char(40))");
+  Conn().ExecuteDirect("create generator gen_cadprocessosjx_id");
+  Conn().ClearMetadataCache();
+  { TMD_JX jx(nullptr, &Conn()); }
+  EXPECT_EQ(Count("select count(*) from rdb$triggers where rdb$trigger_name = 'CADPROCESSOSJX_BI'"), 1);
+  EXPECT_EQ(Count("select count(*) from rdb$indices where rdb$index_name = 'CADPROCESSOSJX_IDX1'"), 1);
+  Conn().ExecuteDirect("insert into CadProcessosJX (Descricao) values ('ZINCO')");
+  EXPECT_EQ(Count("select count(*) from CadProcessosJX where ID is null"), 0);
+  EXPECT_EQ(Count("select max(ID) from CadProcessosJX"), 1);
+  // The second table was missing: made whole.
+  EXPECT_EQ(Count("select count(*) from rdb$indices where rdb$index_name starting with 'REFORCOBANHOJX_IDX'"), 3);
 }
 
 QUINVO_FB_TEST_SUITE(JXTest);

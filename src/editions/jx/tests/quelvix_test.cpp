@@ -117,5 +117,23 @@ TEST_F(QuelvixTest, AProductDefaultWithoutADateOpensWithTodayAndLinesKeepTheirOw
   EXPECT_EQ(Linhas("NumeroLanc = 1 AND NumLote = 'B'"), 1);
 }
 
+// The fields go into the certificate as typed: blanks are text like any
+// other, and a long text is not cut by the box.
+TEST_F(QuelvixTest, OkStoresTheFieldsAsTheyStand) {
+  ScriptedDialogs dialogs;
+  Item(1, "H503");
+  const std::string longo(45, 'X');
+  dialogs.Modal<Form>([&](Form& f) {
+    ui::testing::Type(f.Edit1, "  L-7");
+    ui::testing::Type(f.Edit5, " ");
+    ui::testing::Type(f.Edit6, longo);
+    f.MaskEdit1->SetText("10/02/2026");
+    Click(f.BitBtn1);
+  });
+  EditarCertificadoQuelvix(&Itens());
+  EXPECT_TRUE(dialogs.Texts("message").empty());
+  EXPECT_EQ(Linhas("NumLote = '  L-7' AND Especificacao = ' ' AND Resultado = '" + longo + "'"), 1);
+}
+
 }  // namespace
 }  // namespace quinvo::editions::quelvix

@@ -81,7 +81,6 @@ TVendasCertificado_QuelvixForm1::TVendasCertificado_QuelvixForm1(TComponent* own
       auto* e = new TEdit(this, "Edit" + std::to_string(i + 1), corpo);
       e->SetBounds(x, y + 16, 216, 22);
       e->SetCharCase(ecUpperCase);
-      e->SetMaxLength(40);
       *edits[i] = e;
     } else {
       MaskEdit1 = new TMaskEdit(this, "MaskEdit1", corpo);
@@ -136,7 +135,7 @@ void TVendasCertificado_QuelvixForm1::FormShow() {
 void TVendasCertificado_QuelvixForm1::BitBtn1Click() {
   TEdit* e[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
   bool vazio = SemDigitos(MaskEdit1->Text());
-  for (TEdit* x : e) vazio = vazio || text::Trim(x->Text()).empty();
+  for (TEdit* x : e) vazio = vazio || x->Text().empty();
   if (vazio) {
     ShowMessage(kPreenchaTodos);
     return;
@@ -156,7 +155,7 @@ void TVendasCertificado_QuelvixForm1::BitBtn1Click() {
     cert.FieldByName("CodGrupo")->SetValue(chave[1]);
     cert.FieldByName("CodProduto")->SetValue(chave[2]);
   }
-  for (int i = 0; i < 7; ++i) cert.FieldByName(kCampos[i].coluna)->SetAsString(text::Trim(e[i]->Text()));
+  for (int i = 0; i < 7; ++i) cert.FieldByName(kCampos[i].coluna)->SetAsString(e[i]->Text());
   cert.FieldByName("DtFabricacao")->SetValue(db::Value(fabricacao));
   cert.Post();
   Close();

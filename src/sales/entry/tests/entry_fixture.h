@@ -35,7 +35,8 @@
       "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib", \
       "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria", "CadEmpresasSped", "VendasItensEFDFiscal", "CadBancos", \
       "VendasChaveProtNFe", "ContaCorrente", "CadEmpresas", "CadCondutorMDFe", "CadReboquesMDFe", "CadVeiculosMDFe", \
-      "NumeroMDFe", "CadEmpresasRegimeIBSCBSSN"
+      "NumeroMDFe", "CadEmpresasRegimeIBSCBSSN", "CadCalibracao", "CadMetrologista", "NumeroOSJX",     \
+      "CadClientesSepMOIns", "VendasItensOSJX"
 
 namespace quinvo::sales::entry::testing {
 

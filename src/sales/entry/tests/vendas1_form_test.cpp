@@ -1289,7 +1289,7 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   Click(f_->ItemMenu("CapturaClickCertificadoQuelvix"));
   EXPECT_EQ(dialogs_.Texts("message"), (std::vector<std::string>{"É necessário lançar um produto!"}));
   vendas::TextoCustomizacao.clear();
-  delete MD_JX;  // the registries made the edition's tables through it
+  delete MD_JX;
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ class RemoveValeTest : public VendasTest {
     for (const auto& n : TabelasVenda())
       if (n.rfind("Vendas", 0) == 0 && n != "VendasItensSTRetAntCompra" && n != "VendasItensIndEscRelev" &&
           n != "VendasItensEFDFiscal" &&  // kept per CFOP and CST, not per sale
-          n != "VendasChaveProtNFe")      // NF-e keys: a voucher has none
+          n != "VendasChaveProtNFe" &&    // NF-e keys: a voucher has none
+          n != "VendasItensOSJX")         // service orders of the JX edition: not the voucher's
         t.push_back(n);
     return t;
   }

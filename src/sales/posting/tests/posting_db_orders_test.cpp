@@ -2,6 +2,7 @@
 // the seller's commission.
 #include "sales/posting/tests/posting_database_fixture.h"
 
+#include "core/schema/create_tables.h"
 #include "editions/jx/md_jx.h"
 
 namespace quinvo::vendas {
@@ -333,7 +334,14 @@ TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote)
 // mark, also when its product changed; a line without one is a new row.
 TEST_F(PostingDatabaseTest, AJXOrderTakenUpAgainEditsTheLinesItsMarksNameAndAddsTheOthers) {
   Customiza("ExibirModulos = 'JX'");
-  // The edition's data module makes its tables, VendasItensOSJX among them.
+  // The start-up makes the edition's service-order tables as every database's; the edition's data module its own.
+  schema::TableList tabelas_os;
+  for (const schema::TableDef& t : schema::AllTables())
+    if (SameText(t.name, "VendasItensOSJX") || SameText(t.name, "NumeroOSJX")) tabelas_os.push_back(t);
+  schema::OpcoesCriacao op;
+  op.tabelas = &tabelas_os;
+  schema::CriaTabelas(banco_->Conexao(), op);
+  banco_->Conexao().ClearMetadataCache();
   TMD_JX jx(nullptr, &banco_->Conexao());
   TelaVenda tela;
   tela.Itens.GerarPedido = true;

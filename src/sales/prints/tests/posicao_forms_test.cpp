@@ -67,7 +67,7 @@ class PosicaoFormsTest : public ::testing::Test {
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "CadEmpresas", "Permissoes", "CadProdutos", "CadProdutosComp",
         "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas",
-        "CadFormaPagto", "VendasItensServRec"});
+        "CadFormaPagto", "VendasItensServRec", "CadCalibracao", "CadMetrologista"});
     UsuarioLogado.clear();
     quinvo::company_testing::GravaECarregaEmpresa(
         banco_->Conexao(),
