@@ -320,7 +320,7 @@ bool TFiscBancoUnicredRS::ValidarDadosRetorno(const std::string& agencia, const 
   return TFiscBancoClass::ValidarDadosRetorno(agencia, semZeros, cnpjcpf, conferirCodigo);
 }
 
-std::string TFiscBancoUnicredRS::DefineCodigoCedenteHeader240() { return Boleto().Cedente.CodigoCedente; }
+std::string TFiscBancoUnicredRS::DefineCodigoCedente240() { return Boleto().Cedente.CodigoCedente; }
 
 std::string TFiscBancoUnicredRS::DefineCodigoMoraJuros(const TFiscTitulo& titulo) {
   switch (titulo.CodigoMoraJuros) {

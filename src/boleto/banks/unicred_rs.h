@@ -27,8 +27,8 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
 
   std::string DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) override;
   std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string DefineCodigoCedenteHeader240() override;
-  int DefineTamanhoContaRemessa() override { return 12; }
+  std::string DefineCodigoCedente240() override;
+  int DefineTamanhoContaRetorno() override { return 12; }
   std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
   // The return's account comes in 12 digits: its leading zeros are not the
   // beneficiary's.

@@ -132,7 +132,7 @@ class TFiscBancoClass {
 
   // Where the generic CNAB 400 return reader finds its fields.
   virtual std::string DefineNossoNumeroRetorno(std::string_view linha);
-  virtual int DefineTamanhoContaRemessa();
+  virtual int DefineTamanhoContaRetorno();
   virtual int DefineTamanhoAgenciaRetorno();
   virtual int DefinePosicaoNossoNumeroRetorno();
   virtual int DefineTamanhoNossoNumeroRetorno();
@@ -161,7 +161,7 @@ class TFiscBancoClass {
   virtual std::string DefineDigitoConta();
   virtual std::string DefineDigitoAgenciaConta();
   virtual std::string DefineUsoReservadoHeader240();
-  virtual std::string DefineCodigoCedenteHeader240();
+  virtual std::string DefineCodigoCedente240();
 
   // Remittance records. CNAB 400 operations append lines; CNAB 240 ones
   // return their records joined by CR LF.

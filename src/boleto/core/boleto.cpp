@@ -19,6 +19,8 @@
 
 namespace quinvo::boleto {
 
+bool TFiscWebService::Enviar(TFiscBoleto&) { throw EFiscBoleto("Método Enviar não implementado no FiscBoleto!"); }
+
 namespace {
 
 // Lines of one CNAB 240 operation (records joined by CR LF).

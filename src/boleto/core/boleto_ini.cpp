@@ -342,7 +342,7 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
 
   if (ini.SectionExists("Arquivos")) {
     const Leitor l{ini, "ARQUIVOS"};
-    TFiscConfigArquivos& a = Configuracoes.Arquivos;
+    TFiscArquivos& a = Configuracoes.Arquivos;
     a.LogNivel = l.Inteiro("LogNivel", a.LogNivel);
     a.PathGravarRegistro = l.Texto("PathGravarRegistro", a.PathGravarRegistro);
     a.NomeArquivoLog = l.Texto("NomeArquivoLog", a.NomeArquivoLog);

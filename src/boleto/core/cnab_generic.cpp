@@ -96,10 +96,10 @@ std::string TFiscBancoClass::DefineDigitoAgenciaConta() {
 std::string TFiscBancoClass::DefineUsoReservadoHeader240() {
   return std::string(20, ' ') + text::PadRight("REMESSA-PRODUCAO", 20) + std::string(29, ' ');
 }
-std::string TFiscBancoClass::DefineCodigoCedenteHeader240() { return {}; }
+std::string TFiscBancoClass::DefineCodigoCedente240() { return {}; }
 
 std::string TFiscBancoClass::BlocoConta240() {
-  const std::string codigo = text::Trim(DefineCodigoCedenteHeader240());
+  const std::string codigo = text::Trim(DefineCodigoCedente240());
   if (!codigo.empty()) return text::PadLeft(codigo, 14, '0');
   return text::PadLeft(Boleto().Cedente.Conta, 12, '0') + DefineDigitoConta() + DefineDigitoAgenciaConta();
 }

@@ -125,7 +125,7 @@ std::string DecodificarBarrasITF25(std::string_view barras) {
     size_t par = 0;
     while (par < kBlocos.size() && kBlocos[par] != bloco) ++par;
     if (par == kBlocos.size())
-      throw EFiscBoleto("Bloco inválido encontrado: \"" + std::string(bloco) + "\" na posição " +
+      throw quinvo::Exception("Bloco inválido encontrado: \"" + std::string(bloco) + "\" na posição " +
                         std::to_string(p / 5 + 1));
     digitos += static_cast<char>('0' + par / 10);
     digitos += static_cast<char>('0' + par % 10);

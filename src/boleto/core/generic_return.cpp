@@ -7,6 +7,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "dfe/base/exception.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -64,7 +65,7 @@ std::string TFiscBancoClass::DefineNossoNumeroRetorno(std::string_view linha) {
   const int largura = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : DefineTamanhoNossoNumeroRetorno();
   return std::string(Campo(linha, static_cast<size_t>(DefinePosicaoNossoNumeroRetorno()), static_cast<size_t>(largura)));
 }
-int TFiscBancoClass::DefineTamanhoContaRemessa() { return TamanhoConta; }
+int TFiscBancoClass::DefineTamanhoContaRetorno() { return TamanhoConta; }
 int TFiscBancoClass::DefineTamanhoAgenciaRetorno() { return TamanhoAgencia; }
 int TFiscBancoClass::DefinePosicaoNossoNumeroRetorno() {
   return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? 46 : 71;
@@ -134,7 +135,7 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string agencia = text::Trim(
       Campo(detalhe, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), static_cast<size_t>(TamanhoAgencia)));
   const size_t posConta = static_cast<size_t>(DefinePosicaoContaRetorno());
-  const size_t tamConta = static_cast<size_t>(DefineTamanhoContaRemessa());
+  const size_t tamConta = static_cast<size_t>(DefineTamanhoContaRetorno());
   const std::string conta = text::Trim(Campo(detalhe, posConta, tamConta));
   const std::string digitoConta(Campo(detalhe, posConta + tamConta, 1));
   const int inscricao = InteiroOuZero(Campo(detalhe, 2, 2));
@@ -244,7 +245,7 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
     b.Cedente.AgenciaDigito = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
-    if (!DefineCodigoCedenteHeader240().empty()) {
+    if (!DefineCodigoCedente240().empty()) {
       b.Cedente.CodigoCedente = text::Trim(Campo(header, 59, 14));
     } else {
       b.Cedente.Conta = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaRetorno()), 12));
@@ -269,7 +270,7 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
       // The title's characteristic: 1 to 5; another digit leaves it.
       const std::string carac(Campo(l, 58, 1));
       if (carac.size() == 1 && !text::AllDigits(carac))
-        throw EFiscBoleto("'" + carac + "' não é um valor inteiro válido");
+        throw dfe::EConvertError("'" + carac + "' não é um valor inteiro válido");
       static constexpr TFiscCaracTitulo kCarac[] = {TFiscCaracTitulo::tcSimples, TFiscCaracTitulo::tcVinculada,
                                                     TFiscCaracTitulo::tcCaucionada, TFiscCaracTitulo::tcDescontada,
                                                     TFiscCaracTitulo::tcVendor};

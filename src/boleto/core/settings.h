@@ -11,6 +11,7 @@
 
 namespace quinvo::boleto {
 
+class TFiscBoleto;
 using TFiscData = double;
 
 struct TFiscDataPeriodo {
@@ -39,16 +40,36 @@ struct TFiscBoletoWSFiltroConsulta {
   void Clear() { *this = TFiscBoletoWSFiltroConsulta(); }
 };
 
-struct TFiscConfigArquivos {
+// Receives each line of the web-service log first; setting the flag writes
+// the line whatever its level.
+using TFiscGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
+
+struct TFiscArquivos {
   int LogNivel = 0;  // logNenhum .. logParanoico
   std::string PathGravarRegistro;
   std::string NomeArquivoLog;
-  // Sees every line of the web-service log first; setting the flag writes
-  // the line whatever its level.
-  std::function<void(const std::string& linha, bool& tratado)> OnGravarLog;
+  TFiscGravarLog OnGravarLog;
+
+  TFiscArquivos() = default;
+  // A copy takes the settings, never the hook of the object copied from.
+  TFiscArquivos(const TFiscArquivos& de)
+      : LogNivel(de.LogNivel), PathGravarRegistro(de.PathGravarRegistro), NomeArquivoLog(de.NomeArquivoLog) {}
+  TFiscArquivos& operator=(const TFiscArquivos& de) {
+    LogNivel = de.LogNivel;
+    PathGravarRegistro = de.PathGravarRegistro;
+    NomeArquivoLog = de.NomeArquivoLog;
+    return *this;
+  }
 };
 
 struct TFiscWebService {
+  TFiscWebService() = default;
+  TFiscWebService(const TFiscWebService&) = default;
+  TFiscWebService& operator=(const TFiscWebService&) = default;
+  virtual ~TFiscWebService() = default;
+  // Sending is the bank web-service dispatcher's: the settings alone refuse.
+  virtual bool Enviar(TFiscBoleto& boleto);
+
   bool UseCertificateHTTP = true;
   TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsHomologacao;
   // What Enviar of the slip component does.
@@ -104,7 +125,7 @@ struct TFiscWebService {
 };
 
 struct TFiscConfiguracoes {
-  TFiscConfigArquivos Arquivos;
+  TFiscArquivos Arquivos;
   TFiscWebService WebService;
 };
 

@@ -100,11 +100,14 @@ TEST_F(GenericReturn240, Refusals) {
   ASSERT_EQ(Read(File({carac})), "");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
   // The characteristic is a digit: a letter or a blank raises the
-  // integer-conversion error.
+  // integer-conversion error itself, not a slip error.
+  auto conversao = [&](const std::vector<std::string>& lines) {
+    return testing::MessageOf<dfe::EConvertError>([&] { boleto.Banco().BancoClass().LerRetorno240(lines); });
+  };
   carac.replace(57, 1, "X");
-  EXPECT_EQ(Read(File({carac})), "'X' não é um valor inteiro válido");
+  EXPECT_EQ(conversao(File({carac})), "'X' não é um valor inteiro válido");
   carac.replace(57, 1, " ");
-  EXPECT_EQ(Read(File({carac})), "' ' não é um valor inteiro válido");
+  EXPECT_EQ(conversao(File({carac})), "' ' não é um valor inteiro válido");
 
   std::vector<std::string> other = File({kT});
   other[0].replace(0, 3, "001");

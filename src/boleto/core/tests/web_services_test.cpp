@@ -87,7 +87,46 @@ TEST(WebOptionCodes, BarPatternDecoder) {
   EXPECT_EQ(DecodificarBarrasITF25("<nnWWnNnwwN>n"), "0001");
   EXPECT_EQ(DecodificarBarrasITF25("wnNNwnWnWn"), "1099");
   EXPECT_EQ(DecodificarBarrasITF25("<nnW>"), "");
-  EXPECT_EQ(Message([] { DecodificarBarrasITF25("nnWWnnnnnn"); }), "Bloco inválido encontrado: \"nnnnn\" na posição 2");
+  // A general error, not a slip error.
+  try {
+    DecodificarBarrasITF25("nnWWnnnnnn");
+    ADD_FAILURE() << "no error";
+  } catch (const EFiscBoleto&) {
+    ADD_FAILURE() << "a slip error";
+  } catch (const quinvo::Exception& e) {
+    EXPECT_STREQ(e.what(), "Bloco inválido encontrado: \"nnnnn\" na posição 2");
+  }
+}
+
+TEST(WebService, SettingsAloneDoNotSend) {
+  TFiscBoleto boleto;
+  EXPECT_EQ(Message([&] { boleto.Configuracoes.WebService.Enviar(boleto); }),
+            "Método Enviar não implementado no FiscBoleto!");
+}
+
+TEST(WebService, LogSettingsCopyWithoutTheHook) {
+  TFiscBoleto boleto;
+  TFiscArquivos& a = boleto.Configuracoes.Arquivos;
+  a.LogNivel = 3;
+  a.PathGravarRegistro = "/tmp/logs";
+  a.NomeArquivoLog = "boletos.log";
+  int chamadas = 0;
+  a.OnGravarLog = [&](const std::string&, bool&) { ++chamadas; };
+  TFiscArquivos copia(a);
+  TFiscArquivos atribuida;
+  atribuida = a;
+  for (const TFiscArquivos* c : {&copia, &atribuida}) {
+    EXPECT_EQ(c->LogNivel, 3);
+    EXPECT_EQ(c->PathGravarRegistro, "/tmp/logs");
+    EXPECT_EQ(c->NomeArquivoLog, "boletos.log");
+    EXPECT_FALSE(c->OnGravarLog);
+  }
+  // Assigning over an object keeps its own hook.
+  bool tratado = false;
+  a = copia;
+  ASSERT_TRUE(a.OnGravarLog);
+  a.OnGravarLog("linha", tratado);
+  EXPECT_EQ(chamadas, 1);
 }
 
 TEST(WebService, DispatcherInterface) {

@@ -187,6 +187,17 @@ TEST_F(DispatcherTest, AnEmptyListSendsOneListQueryOnlyForTheQueryOperation) {
   EXPECT_EQ(Reg().eventos, (std::vector<std::string>{"Lista:remessa:lista", "retorno:0:resp:"}));
 }
 
+// Reached as the settings it derives from, the dispatcher sends (the
+// settings alone refuse).
+TEST_F(DispatcherTest, TheDispatcherReplacesTheSettingsSend) {
+  Par(TFiscTipoCobranca::cobBanestes, {}, "Lista");
+  boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
+  boleto_.Configuracoes.WebService.Operacao = TOperacao::tpConsulta;
+  TFiscWebService& configuracao = ws_;
+  EXPECT_TRUE(configuracao.Enviar(boleto_));
+  EXPECT_EQ(Reg().eventos, (std::vector<std::string>{"Lista:remessa:lista", "retorno:0:resp:"}));
+}
+
 // The pair the installed table gives for the component's settings: the
 // builder and reader the dispatcher holds at its first log entry. The call
 // stops there, before anything goes out; "" when nothing was logged.
