@@ -46,8 +46,9 @@ enum class ListaBoletos { NaoEmitidos, Emitidos, Pagos };
 std::string CodigoCobranca(ListaBoletos lista, bool servico);
 std::string CodigoEmitido(bool servico);  // "BE" / "BESE"
 
-// The remittance folder of an account, resolved below the program's root; a
-// folder outside it is refused ("CaminhoRemessa" must stay inside the root).
+// The remittance folder of an account: "C:\Quinvo\..." or a relative path
+// resolved below the program's root, an absolute folder of this machine as
+// the user chose it; another drive or a step out ("..") is refused.
 std::string PastaRemessa(const ContaBoleto& conta);
 
 struct PedidoEmissaoLote {

@@ -1,6 +1,7 @@
 // The batch slip issue over CNAB: remittance files, PDFs, the receivables
 // marked, the counters stored and the day's listing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "finance/billing/data/batch_issue.h"
 #include "platform/base/convert.h"
@@ -274,6 +275,28 @@ TEST_F(LoteTest, MissingAccountDataOrAFolderOutsideTheRootWritesNothing) {
   EXPECT_THROW(GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido()), ConversionError);
   EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 1);
   EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos"), "10");
+}
+
+// The remittance folder is the one the user chose: an absolute folder of this
+// machine outside the program's tree is taken as it is; another drive or a
+// step out is refused.
+TEST_F(LoteTest, AnAbsoluteRemittanceFolderOutsideTheTreeIsTheUsersChoice) {
+  const fs::path fora = fs::temp_directory_path() / ("quinvo-remessa-" + std::to_string(::getpid()));
+  fs::remove_all(fora);
+  const int id = Conta("43434", "Sim", 0, "240");
+  Exec("UPDATE ConfigBoletos SET CaminhoRemessa = '" + fora.string() + "'");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  auto conta = ContaPorId(Conn(), id);
+  const auto r = GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, nullptr, rd, Pedido());
+  ASSERT_EQ(r.Remessas.size(), 1u);
+  EXPECT_EQ(fs::path(r.Remessas[0]).parent_path(), fs::weakly_canonical(fora));
+  EXPECT_TRUE(fs::exists(r.Remessas[0]));
+  for (const std::string recusado : {"D:\\Outro", "/tmp/../etc"}) {
+    conta->CaminhoRemessa = recusado;
+    EXPECT_THROW(PastaRemessa(*conta), AvisoCobranca) << recusado;
+  }
+  fs::remove_all(fora);
 }
 
 // An account that lacks a field its bank's layout reads is refused naming
