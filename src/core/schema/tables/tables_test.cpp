@@ -386,8 +386,12 @@ TEST(SchemaTables, KeysAreArrangedInOneOfTheThreeWays) {
       }
     }
     if (pk) {
-      // Declared key: an Integer column declared primary key, filled by the trigger.
-      EXPECT_TRUE(DeclaresPrimaryKey(pk->type)) << t.name << "." << pk->name;
+      // Declared key: an Integer column declared primary key, filled by the
+      // trigger. The JX edition's two tables keep the layout their module
+      // gives them: the numbered column filled the same way, with no key
+      // constraint and no surrogate.
+      const bool numerada_sem_chave = t.name == "CadProcessosJX" || t.name == "ReforcoBanhoJX";
+      EXPECT_NE(DeclaresPrimaryKey(pk->type), numerada_sem_chave) << t.name << "." << pk->name;
       EXPECT_EQ(Upper(pk->type).rfind("INTEGER", 0), 0u) << t.name << "." << pk->name;
       EXPECT_TRUE(t.trigger_column.empty()) << t.name;
     } else {
