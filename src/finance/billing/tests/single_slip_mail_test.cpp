@@ -228,7 +228,9 @@ TEST_F(EmailTest, TheBatchIsMailedBeforeItsListingAndAFailedMailStillWritesIt) {
 }
 
 TEST_F(EmailTest, SingleSlipMailLogsInOverStartTlsAndAFailureStopsNothing) {
-  const int id = Conta("13131", "Não", 0);
+  // An account of its own: another test empties the folder of 13131 while
+  // this one may be mailing the slip written there.
+  const int id = Conta("13132", "Não", 0);
   Cliente(1, "CLIENTE UM");
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'a@cliente.com.br', 'S')");
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, '  ', 'S')");
