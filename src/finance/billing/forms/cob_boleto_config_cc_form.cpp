@@ -127,7 +127,10 @@ TCobBoletoConfigCCForm1::TCobBoletoConfigCCForm1(TComponent* owner)
   };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
-    if (Contas->Active() && !Contas->IsEmpty() && Contas->State() != db::DataSetState::Browse) Contas->Post();
+    if (Contas->Active() && !Contas->IsEmpty()) {
+      Contas->Edit();
+      Contas->Post();
+    }
     Contas->Close();
   };
   Created();

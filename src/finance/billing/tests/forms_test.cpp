@@ -616,6 +616,21 @@ TEST_F(FormsTest, StoringAnAccountKeepsAPendingGridEdit) {
   EXPECT_EQ(Value("SELECT TRIM(Carteira) FROM ConfigBoletos WHERE NumBanco = '341'"), "109");
 }
 
+// Closing the form stores the current row again; a column another station
+// changed meanwhile and this form did not keeps that station's value.
+TEST_F(FormsTest, ClosingTheAccountsFormKeepsAnotherStationsChange) {
+  t::ScriptedDialogs d;
+  auto* f = new TCobBoletoConfigCCForm1(nullptr);
+  f->Show();
+  t::Type(f->Edit1, "341");
+  t::Type(f->Edit4, "12345");
+  EXPECT_TRUE(t::Click(f->SpeedButton2));
+  Exec("UPDATE ConfigBoletos SET Carteira = '112'");
+  f->Close();
+  delete f;
+  EXPECT_EQ(Value("SELECT TRIM(Carteira) FROM ConfigBoletos"), "112");
+}
+
 // "Excluir" always asks; Cancel keeps the row, OK deletes it.
 TEST_F(FormsTest, DeletingAnAccountAsksFirst) {
   t::ScriptedDialogs d;
