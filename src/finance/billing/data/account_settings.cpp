@@ -43,7 +43,7 @@ int GravarNovaConta(db::Connection& c, int cod_empresa, const NovaConta& n) {
   ContaBoleto destino;
   destino.CaminhoRemessa = CaminhoRemessaConta(n);
   ConfereCaminho(destino.CaminhoRemessa, "Caminho da Remessa");
-  const std::string pasta = PastaRemessa(destino);  // refuses another drive or a step out
+  const std::string pasta = PastaRemessa(destino);  // refuses only an empty folder
   int id = 0;
   {
     Transacao tr(c);

@@ -28,20 +28,13 @@ std::string CodigoEmitido(bool servico) { return servico ? "BESE" : "BE"; }
 
 std::string PastaRemessa(const ContaBoleto& conta) {
   const std::string t = text::Trim(conta.CaminhoRemessa);
-  const std::string u = text::UpperAscii(t);
-  // The folder the user chose: "C:\Quinvo\..." or a path relative to the
-  // program's tree resolve below it, an absolute folder of this machine is
-  // taken as it is. Another Windows drive names no folder here, and no step
-  // out ("..") is taken.
-  const bool outro_disco = t.size() >= 2 && t[1] == ':' && u.rfind("C:\\QUINVO", 0) != 0;
-  const bool sai = t.find("..") != std::string::npos;
-  const bool absoluta = !t.empty() && t[0] == '/';
-  const fs::path raiz = fs::weakly_canonical(paths::Root());
-  const fs::path pasta = fs::weakly_canonical(absoluta ? fs::path(t) : paths::Resolve(t));
-  const auto fim = std::mismatch(raiz.begin(), raiz.end(), pasta.begin(), pasta.end());
-  if (t.empty() || outro_disco || sai || (!absoluta && fim.first != raiz.end()))
+  // The folder the user chose: an absolute folder of this machine is taken
+  // as it is; "C:\Quinvo\...", another drive or a relative path resolve as
+  // every other Windows path of the system. Only an empty one names no folder.
+  if (t.empty())
     throw AvisoCobranca("O caminho da remessa \"" + conta.CaminhoRemessa +
                         "\" está fora da pasta do sistema. Corrija-o em Configurar Conta Corrente.");
+  const fs::path pasta = fs::weakly_canonical(paths::Resolve(t));
   return pasta.string();
 }
 

@@ -8,6 +8,7 @@
 #include "finance/billing/data/batch_issue.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
+#include "prints/report_base/number_format.h"
 
 namespace quinvo::billing {
 
@@ -76,7 +77,8 @@ TCobBoletoConfigCCForm1::TCobBoletoConfigCCForm1(TComponent* owner)
   Edit17 = caixa("Edit17", "Instruções de multa por atraso", 10, 134, 600);
   Edit18->OnKeyPress = [](TObject*, wchar_t& k) {
     if (k == L'.' || k == L',') {
-      k = L',';
+      // Either key types the machine's decimal separator.
+      k = static_cast<wchar_t>(prints::SeparadorDecimalMaquina().front());
       return;
     }
     // Every other key but backspace warns (Enter too); the key still goes in.
@@ -125,7 +127,10 @@ TCobBoletoConfigCCForm1::TCobBoletoConfigCCForm1(TComponent* owner)
   };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
-    if (Contas->Active() && !Contas->IsEmpty() && Contas->State() != db::DataSetState::Browse) Contas->Post();
+    if (Contas->Active() && !Contas->IsEmpty()) {
+      Contas->Edit();
+      Contas->Post();
+    }
     Contas->Close();
   };
   Created();
@@ -135,7 +140,10 @@ void TCobBoletoConfigCCForm1::FormShow() {
   if (!MD) return;
   Contas->Close();
   Contas->SQL.Clear();
-  Contas->SQL.Add("SELECT * FROM ConfigBoletos WHERE CodEmpresa = :Par0");
+  Contas->SQL.Add("SELECT *");
+  Contas->SQL.Add("FROM ConfigBoletos");
+  Contas->SQL.Add("WHERE");
+  Contas->SQL.Add("(CodEmpresa) = :Par0");
   Contas->ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
   Contas->Open();
 }
@@ -162,13 +170,15 @@ NovaConta TCobBoletoConfigCCForm1::Controles() const {
   n.RemessaAposImpressao = ComboBox3->Text();
   n.CaminhoBase = Edit16->Text();
   n.InstrucoesMultaAtraso = Edit17->Text();
-  n.AliquotaMultaAtraso = Edit18->Text();
+  n.AliquotaMultaAtraso = prints::TextoNumeroDaMaquina(Edit18->Text());
   n.DiasProtesto = Edit19->Text();
   return n;
 }
 
 void TCobBoletoConfigCCForm1::SpeedButton2Click() {
   if (!MD) return;
+  // A cell changed in the grid and not yet left is stored first.
+  if (Contas->Active()) Contas->CheckBrowseMode();
   try {
     GravarNovaConta(*MD->ZConnection1, CodEmpresaAtual, Controles());
   } catch (const AvisoCobranca& a) {
@@ -186,7 +196,6 @@ void TCobBoletoConfigCCForm1::SpeedButton2Click() {
 }
 
 void TCobBoletoConfigCCForm1::SpeedButton21Click() {
-  if (!Contas->Active() || Contas->IsEmpty()) return;
   if (Dialogs().MessageBox("Confirma a Exclusão do Registro?", "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
   Contas->Delete();

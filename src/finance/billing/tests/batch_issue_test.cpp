@@ -12,6 +12,7 @@
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/codec/codec.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "prints/boleto/slip_template.h"
@@ -260,14 +261,14 @@ TEST_F(LoteTest, ServiceTitlesNumberedFromTheAccountWhichKeepsTheNextNumber) {
   EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "41");
 }
 
-TEST_F(LoteTest, MissingAccountDataOrAFolderOutsideTheRootWritesNothing) {
+TEST_F(LoteTest, MissingAccountDataOrAnEmptyFolderWritesNothing) {
   int id = Conta("44444");
   Exec("UPDATE ConfigBoletos SET DigitoCC = NULL");
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0});
   auto conta = ContaPorId(Conn(), id);
   EXPECT_THROW(GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido()), AvisoCobranca);
-  Exec("UPDATE ConfigBoletos SET DigitoCC = '6', CaminhoRemessa = 'D:\\Outro'");
+  Exec("UPDATE ConfigBoletos SET DigitoCC = '6', CaminhoRemessa = ''");
   conta = ContaPorId(Conn(), id);
   EXPECT_THROW(GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido()), AvisoCobranca);
   Exec("UPDATE ConfigBoletos SET CaminhoRemessa = 'C:\\Quinvo\\remessa\\44444', NossoNumeroFim = 'X'");
@@ -278,8 +279,8 @@ TEST_F(LoteTest, MissingAccountDataOrAFolderOutsideTheRootWritesNothing) {
 }
 
 // The remittance folder is the one the user chose: an absolute folder of this
-// machine outside the program's tree is taken as it is; another drive or a
-// step out is refused.
+// machine outside the program's tree is taken as it is, with ".." in a name or
+// as a step; another drive maps as every Windows path of the system does.
 TEST_F(LoteTest, AnAbsoluteRemittanceFolderOutsideTheTreeIsTheUsersChoice) {
   const fs::path fora = fs::temp_directory_path() / ("quinvo-remessa-" + std::to_string(::getpid()));
   fs::remove_all(fora);
@@ -292,9 +293,17 @@ TEST_F(LoteTest, AnAbsoluteRemittanceFolderOutsideTheTreeIsTheUsersChoice) {
   ASSERT_EQ(r.Remessas.size(), 1u);
   EXPECT_EQ(fs::path(r.Remessas[0]).parent_path(), fs::weakly_canonical(fora));
   EXPECT_TRUE(fs::exists(r.Remessas[0]));
-  for (const std::string recusado : {"D:\\Outro", "/tmp/../etc"}) {
-    conta->CaminhoRemessa = recusado;
-    EXPECT_THROW(PastaRemessa(*conta), AvisoCobranca) << recusado;
+  const struct {
+    std::string caminho;
+    fs::path pasta;
+  } casos[] = {
+      {"D:\\Outro", paths::Root() / "_D" / "Outro"},
+      {(fora / "..").string() + "/" + fora.filename().string() + "/Bkp..2026", fora / "Bkp..2026"},
+      {"C:\\Outros", paths::Root() / "_C" / "Outros"},
+  };
+  for (const auto& k : casos) {
+    conta->CaminhoRemessa = k.caminho;
+    EXPECT_EQ(PastaRemessa(*conta), fs::weakly_canonical(k.pasta).string()) << k.caminho;
   }
   fs::remove_all(fora);
 }

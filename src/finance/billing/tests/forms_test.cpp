@@ -579,6 +579,78 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   Tela(&f, "CobBoletoConfigCCForm1");
 }
 
+// "% Mora Mês" on an American machine: "," and "." type the machine's
+// separator and the rate is read in the machine's format.
+TEST_F(FormsTest, TheMoraRateFollowsTheMachinesDecimalSeparator) {
+  report::testing::LocalDaMaquina l(report::testing::MaquinaAmericana());
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  t::Type(f.Edit1, "341");
+  t::Type(f.Edit4, "12345");
+  t::Type(f.Edit18, "2,5");
+  EXPECT_EQ(f.Edit18->Text(), "2.5");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Count("ConfigBoletos", "AliquotaMultaAtraso = 2.5"), 1);
+}
+
+// A cell changed in the grid and not yet left is stored when "Gravar" stores
+// the next account.
+TEST_F(FormsTest, StoringAnAccountKeepsAPendingGridEdit) {
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  t::Type(f.Edit1, "341");
+  t::Type(f.Edit4, "12345");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  int carteira = -1;
+  for (int c = 0; c < f.DBGrid5->ColumnCount(); ++c)
+    if (f.DBGrid5->VisibleColumn(c)->FieldName == "CARTEIRA" || f.DBGrid5->VisibleColumn(c)->FieldName == "Carteira")
+      carteira = c;
+  ASSERT_GE(carteira, 0);
+  f.DBGrid5->SetCellText(0, carteira, "109");
+  t::Type(f.Edit1, "237");
+  t::Type(f.Edit4, "54321");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Count("ConfigBoletos"), 2);
+  EXPECT_EQ(Value("SELECT TRIM(Carteira) FROM ConfigBoletos WHERE NumBanco = '341'"), "109");
+}
+
+// Closing the form stores the current row again; a column another station
+// changed meanwhile and this form did not keeps that station's value.
+TEST_F(FormsTest, ClosingTheAccountsFormKeepsAnotherStationsChange) {
+  t::ScriptedDialogs d;
+  auto* f = new TCobBoletoConfigCCForm1(nullptr);
+  f->Show();
+  t::Type(f->Edit1, "341");
+  t::Type(f->Edit4, "12345");
+  EXPECT_TRUE(t::Click(f->SpeedButton2));
+  Exec("UPDATE ConfigBoletos SET Carteira = '112'");
+  f->Close();
+  delete f;
+  EXPECT_EQ(Value("SELECT TRIM(Carteira) FROM ConfigBoletos"), "112");
+}
+
+// "Excluir" always asks; Cancel keeps the row, OK deletes it.
+TEST_F(FormsTest, DeletingAnAccountAsksFirst) {
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  t::Type(f.Edit1, "341");
+  t::Type(f.Edit4, "12345");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  d.Question("Confirma a Exclusão do Registro?").Cancel();
+  t::Click(f.SpeedButton21);
+  EXPECT_EQ(Count("ConfigBoletos"), 1);
+  d.Question("Confirma a Exclusão do Registro?").Answer(ui::IDOK);
+  t::Click(f.SpeedButton21);
+  EXPECT_EQ(Count("ConfigBoletos"), 0);
+  d.ClearLog();
+  d.Question("Confirma a Exclusão do Registro?").Cancel();
+  t::Click(f.SpeedButton21);  // no row left: the question still comes
+  EXPECT_TRUE(d.Shown("Confirma a Exclusão do Registro?"));
+}
+
 // An account stored with the folder box as the form offers it gets its
 // remittance folder below the root, named as this system names folders,
 // and the folder is made at once.
