@@ -83,7 +83,7 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
 // On continuous (pre-printed) paper the tear line is on the form already.
 Banda Divisao(const Retrato& t, BandKind k) {
   Campos f;
-  if (t.pre) f.push_back(bandas::Tracejada(bandas::Mm(0), P(6), P(740), bandas::Mm(0)));
+  if (t.pre) f.push_back(bandas::Pontilhada(bandas::Mm(0), P(6), P(740), bandas::Mm(0)));
   return Faixa(k, "rlbDivisaoRecibo", U(16), std::move(f), true);
 }
 
@@ -99,8 +99,9 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
                          " - " + dfe::FiscValidador::FormatarFone(a.fone) + " " + d.Site + " " + d.Email;
   const double lw = d.TamanhoLogoWidth, lh = d.TamanhoLogoHeight;
   Font fNome = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteRazaoSocial), true);
-  // The address memo keeps its design bold; only its size is set.
-  Font fEnd = t.Fonte(d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7, true);
+  // The address memo keeps its design bold; only its size is set, here
+  // after the font settings, so a size never filled prints at 5.
+  Font fEnd = t.Fonte(desenho::TamanhoAjustado(d.Fonte().TamanhoFonteEndereco), true);
   std::string nome = Aparar(emi.xNome);
   double logoX, logoY, nomeX, nomeY, nomeW, endX, endY, endW;
   Align aEnd = Align::Left;
@@ -119,7 +120,7 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
   nomeY += d.RecuoEmpresa;
   endY += d.RecuoEndereco;
   if (t.logo && lw > 0 && lh > 0) f.push_back(Imagem(R(logoX, logoY, lw, lh), t.logo, false, false));
-  f.push_back(Memo(nomeX, nomeY, nomeW, 20, fNome, nome, d.LogoemCima ? Align::Center : Align::Left));
+  f.push_back(Memo(nomeX, nomeY, nomeW, 20, fNome, nome, Align::Center));
   f.push_back(Memo(endX, endY, std::max(20.0, endW), 30, fEnd, endereco, aEnd));
 }
 
@@ -191,7 +192,7 @@ void Emissor(const Retrato& t, Campos& f) {
   const auto& a = emi.EnderEmit;
   std::string l1 = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + " " +
                    (Aparar(a.xCpl).empty() ? "" : Aparar(a.xCpl)) + " - " + Aparar(a.xBairro) +
-                   " - CEP:" + dfe::FiscValidador::FormatarCEPInt(a.CEP) + " - " + a.xMun + " - " + a.UF;
+                   " - CEP:" + (a.CEP > 0 ? dfe::FiscValidador::FormatarCEPInt(a.CEP) : std::string()) + " - " + a.xMun + " - " + a.UF;
   std::string texto = l1;
   if (!Aparar(a.fone).empty()) texto += "\r\nTEL: " + dfe::FiscValidador::FormatarFone(a.fone);
   if (!d.Site.empty()) texto += "\r\n" + d.Site;
@@ -231,7 +232,7 @@ void QuadroDanfe(const Retrato& t, Campos& f) {
                     VAlign::Middle));
   // The number as large as "DANFE"; Courier prints it three sizes smaller and one unit lower.
   const bool courier = t.d.Fonte().Nome == nfCourierNew;
-  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(Pt(13) - (courier ? 3 : 0), true), t.E.numero,
+  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(Pt(courier ? 13 - 3 : 13), true), t.E.numero,
                     Align::Center));
   f.push_back(Texto(261, 84, 96, 12, t.Untagged(Pt(9)), t.E.serie, Align::Center));
   f.push_back(Valor(261, 97, 96, 12, t.Untagged(Pt(9)), Folha, Align::Center));
@@ -252,10 +253,10 @@ void QuadroChave(const Retrato& t, Campos& f) {
   f.push_back(Barras(378, 7, 339, 40, E.chave));
   if (t.pre) f.push_back(Texto(360, 50, 376, 9, t.fLegenda, "CHAVE DE ACESSO"));
   // Values' Arial 11 bold; Courier New one size smaller.
-  Font fChave = t.Fonte(Pt(11) - (t.d.Fonte().Nome == nfCourierNew ? 1 : 0), true);
+  Font fChave = t.Fonte(Pt(t.d.Fonte().Nome == nfCourierNew ? 11 - 1 : 11), true);
   // Shrinks while the text, from its left in the key box, leaves less than 10 to spare.
   while (fChave.points > 4 && U(360 - 357) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(383))
-    fChave.points -= 1;
+    fChave.points -= Pt(1);
   f.push_back(Texto(360, 61, 376, 14, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
   if (!E.chaveContingencia.empty()) {
     f.push_back(Barras(405, 81, 286, 33, E.chaveContingencia));

@@ -71,9 +71,10 @@ struct Retrato {
   Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrato::Estado& E, double pdf);
   Font Fonte(double pts, bool bold = false) const { return Font{familia, pts, bold}; }
   // The texts of no font category (status, banners, the DANFE box, the
-  // stub's number) and the portal lines: one size smaller in Courier New.
+  // stub's number) and the portal lines: one size smaller in Courier New,
+  // a size being one unit of the form's character heights.
   Font Untagged(double pts, bool bold = false) const {
-    return Fonte(d.Fonte().Nome == nfCourierNew ? pts - 1 : pts, bold);
+    return Fonte(d.Fonte().Nome == nfCourierNew ? pts - Pt(1) : pts, bold);
   }
   bool ColunaVisivel(size_t i) const { return i != 9 || comDesconto; }
   // A cell of a box: caption at the top, value with its bottom on the row's

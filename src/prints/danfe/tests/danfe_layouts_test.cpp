@@ -167,7 +167,8 @@ TEST(Leiautes, CourierReduzNumeroEValores) {
   for (bool paisagem : {false, true}) {
     SCOPED_TRACE(paisagem);
     const Medida arial = medir(paisagem, nfArial), courier = medir(paisagem, nfCourierNew);
-    EXPECT_DOUBLE_EQ(arial.numero - courier.numero, paisagem ? 2 : 3);
+    // the portrait's three sizes are three units of the form's heights
+    EXPECT_DOUBLE_EQ(arial.numero - courier.numero, paisagem ? 2 : 3 * 0.75);
     EXPECT_NEAR(courier.topo - arial.topo, px96(1), 1e-6);
     EXPECT_DOUBLE_EQ(arial.valor - courier.valor, paisagem ? 0 : 1);
   }
@@ -394,6 +395,30 @@ TEST(Retrato, LegendasDoCanhotoSemResumoAcimaDaLinha) {
         }
     EXPECT_EQ(linhas, 1) << resumo;
   }
+}
+
+// The stub's cut line is dotted; an issuer with no CEP prints "CEP:" with
+// nothing after it.
+TEST(Retrato, LinhaDeCortePontilhadaECepVazio) {
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  n.Emit.EnderEmit.CEP = 0;
+  const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+  int pontilhadas = 0, tracejadas = 0;
+  for (const auto& op : p.ops)
+    if (auto* l = std::get_if<report::LineOp>(&op))
+      if (std::abs(std::abs(l->x2 - l->x1) - px96(740)) < 1e-6) {
+        pontilhadas += l->dash == report::Dash::Dotted;
+        tracejadas += l->dash == report::Dash::Dashed;
+      }
+  EXPECT_EQ(pontilhadas, 1);
+  EXPECT_EQ(tracejadas, 0);
+  const auto* endereco = Texto(p, "Rua das Flores");
+  ASSERT_TRUE(endereco);
+  std::string texto;
+  for (const auto& l : endereco->lines) texto += l + " ";
+  EXPECT_NE(texto.find("- CEP: -"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("00000-000"), std::string::npos) << texto;
 }
 
 TEST(Leiautes, PDFEstreitaOsValoresAlinhadosAEsquerda) {
@@ -1576,12 +1601,13 @@ TEST(Retrato, NaturezaEProtocoloNasLargurasDoDesenho) {
 }
 
 // The access key starts at the values' Arial 11 bold (three quarters of it in
-// points), one size smaller in Courier New, and a key that fits keeps it.
+// points), one size (one unit of the form) smaller in Courier New, and a key
+// that fits keeps it.
 TEST(Retrato, ChaveNoTamanhoDosValores) {
   struct Caso {
     TNomeFonte nome;
     double pontos;
-  } casos[] = {{nfArial, 11 * 0.75}, {nfTimesNewRoman, 11 * 0.75}, {nfCourierNew, 11 * 0.75 - 1}};
+  } casos[] = {{nfArial, 11 * 0.75}, {nfTimesNewRoman, 11 * 0.75}, {nfCourierNew, 10 * 0.75}};
   for (const auto& c : casos) {
     SCOPED_TRACE(int(c.nome));
     Ambiente a;
@@ -1643,13 +1669,15 @@ TEST(Leiautes, CourierUmTamanhoMenorNosTextosSemCategoria) {
   struct Caso {
     const char* texto;
     report::Rgb cor;
-    double retrato, paisagem;  // how much smaller in Courier New
+    double retrato, paisagem;  // how much smaller in Courier New, in points
   } casos[] = {
-      {"NF-e CANCELADA", report::kWhite, 1, 1},          // the banner
-      {"NF-e CANCELADA", 0xFF0000, 1, 1},                // the status over the key
-      {"AMBIENTE DE HOMOLOGAÇÃO", 0x909090, 1, 1},
-      {"Consulta de autenticidade", report::kBlack, 1, 0},
-      {"DANFE", report::kBlack, 1, 1},
+      // the portrait's sizes are the form's character heights at three
+      // quarters of a point each, so one size smaller is 0.75 point
+      {"NF-e CANCELADA", report::kWhite, 0.75, 1},          // the banner
+      {"NF-e CANCELADA", 0xFF0000, 0.75, 1},                // the status over the key
+      {"AMBIENTE DE HOMOLOGAÇÃO", 0x909090, 0.75, 1},
+      {"Consulta de autenticidade", report::kBlack, 0.75, 0},
+      {"DANFE", report::kBlack, 0.75, 1},
       {"NCM / SH", report::kBlack, 0, 1},
       {"CST", report::kBlack, 0, 0},
       {"CHAVE DE ACESSO", report::kBlack, 0, 0},

@@ -553,6 +553,7 @@ TEST(Retrato, LogoDeTamanhoFixo) {
     a.danfe->TamanhoLogoWidth = 60;
     a.danfe->TamanhoLogoHeight = 30;
     a.danfe->LogoemCima = c.emCima;
+    a.danfe->Fonte().TamanhoFonteEndereco = 0;
     TfrlDANFeRLRetrato f(*a.danfe, n, true);
     report::Page p = f.Gerar().pages.at(0);
     const report::ImageOp* logo = nullptr;
@@ -568,6 +569,21 @@ TEST(Retrato, LogoDeTamanhoFixo) {
     std::string tudo;
     for (const auto& t : TextosDaPagina(p)) tudo += t + " ";
     EXPECT_NE(tudo.find("Centro - Sao Paulo - SP - 01001-000 - (11)3333-4444"), std::string::npos) << tudo.substr(0, 400);
+    // The name memo keeps its design's centring in both placements, and the
+    // address takes its size setting after the font settings: one never
+    // filled prints at 5.
+    auto texto = [&p](const std::string& inicio) -> const report::TextOp* {
+      for (const auto& op : p.ops)
+        if (auto* t = std::get_if<report::TextOp>(&op))
+          if (!t->lines.empty() && t->lines[0].rfind(inicio, 0) == 0) return t;
+      return nullptr;
+    };
+    const auto* nome = texto(n.Emit.xNome);
+    ASSERT_TRUE(nome);
+    EXPECT_EQ(nome->align, report::Align::Center);
+    const auto* endereco = texto(n.Emit.EnderEmit.xLgr.substr(0, 8));
+    ASSERT_TRUE(endereco);
+    EXPECT_DOUBLE_EQ(endereco->font.points, 5);
   }
 }
 
