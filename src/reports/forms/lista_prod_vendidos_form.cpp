@@ -47,6 +47,11 @@ TMenuListaProdutosVendidosForm1::TMenuListaProdutosVendidosForm1(TComponent* own
     : TMenuOpcoesRelatorio(owner, "MenuListaProdutosVendidosForm1", "Menu Lista", "Menu Lista",
                            {"Listagem Geral", "Lista Produto Selecionado"}) {
   MenuListaProdutosVendidosForm1 = this;
+  // Neither option is chosen when the menu is made; showing it again keeps the
+  // option chosen before.
+  OnShow = [this](TObject*) {
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+  };
   Created();
 }
 TMenuListaProdutosVendidosForm1::~TMenuListaProdutosVendidosForm1() {
@@ -171,6 +176,7 @@ TListaProdVendidosForm1::~TListaProdVendidosForm1() {
     Libera();
   } catch (...) {
   }
+  LiberaMenu();
   for (report::TRDprint* r : proprio_) delete r;
   if (ListaProdVendidosForm1 == this) ListaProdVendidosForm1 = nullptr;
 }
@@ -209,11 +215,7 @@ void TListaProdVendidosForm1::Reinicia() {
 void TListaProdVendidosForm1::Libera() {
   delete periodo_;
   periodo_ = nullptr;
-  if (MD_SQLite) {
-    if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
-    MD_SQLite->Query1->Close();
-    LimpaTotalProdutos(*MD_SQLite->FDConnection1);
-  }
+  EsvaziaTotalProdutos();
   // Opened from elsewhere than "V", the list closes the queries and the
   // settings table it used.
   if (sales::entry::OrigemListaProdVendidos == "V") return;
@@ -226,6 +228,18 @@ void TListaProdVendidosForm1::Libera() {
     MD_Tb_Vend->ZQyVendas->Close();
     MD_Tb_Vend->ZQyVendasItens->Close();
   }
+}
+
+void TListaProdVendidosForm1::EsvaziaTotalProdutos() {
+  if (!MD_SQLite) return;
+  if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
+  MD_SQLite->Query1->Close();
+  LimpaTotalProdutos(*MD_SQLite->FDConnection1);
+}
+
+void TListaProdVendidosForm1::LiberaMenu() {
+  delete menu_;
+  menu_ = nullptr;
 }
 
 VisaoValores TListaProdVendidosForm1::Visao() const {
@@ -387,28 +401,24 @@ void TListaProdVendidosForm1::TeclaF5() {
   db::Connection* local = MD_SQLite ? MD_SQLite->FDConnection1 : nullptr;
   auto limpa = [&]() {
     MD->ZQuery1->Close();
-    if (local) {
-      if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Close();
-      MD_SQLite->Query1->Close();
-      LimpaTotalProdutos(*local);
-    }
+    EsvaziaTotalProdutos();
     MD_Tb_Vend->ZQyVendas->Close();
     MD_Tb_Vend->ZQyVendasItens->Close();
+    LiberaMenu();
   };
-  if (local) LimpaTotalProdutos(*local);
+  EsvaziaTotalProdutos();
+  if (local)
+    if (db::Table* t = MD_SQLite->Tabela("TotalProdutos")) t->Open();
   CheckBox1->SetChecked(false);
   CheckBox3->SetChecked(false);
   RadioButton1->SetChecked(false);
   RadioButton2->SetChecked(false);
 
-  int escolha = 0;
-  {
-    std::unique_ptr<TMenuListaProdutosVendidosForm1> menu(new TMenuListaProdutosVendidosForm1(nullptr));
-    menu->RadioButton1->SetCaption("Listagem por Grupo");
-    menu->RadioButton2->SetCaption("Listagem por Produto");
-    menu->ShowModal();
-    escolha = menu->Escolha();
-  }
+  if (!menu_) menu_ = new TMenuListaProdutosVendidosForm1(this);
+  menu_->RadioButton1->SetCaption("Listagem por Grupo");
+  menu_->RadioButton2->SetCaption("Listagem por Produto");
+  menu_->ShowModal();
+  const int escolha = menu_->Escolha();
   std::string codigo;
   if (escolha == 1) {
     if (!InputQuery("Código do Grupo", "Cód. Grupo: ", codigo)) codigo.clear();
@@ -459,6 +469,7 @@ void TListaProdVendidosForm1::TeclaF5() {
     r.Abortar();
     MD->ZQuery1->Close();
     espera.reset();
+    LiberaMenu();
     throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
   }
   limpa();

@@ -69,11 +69,18 @@ class TListaProdVendidosForm1 : public ui::TForm {
   void Itens();
   void MostraPeriodo();
   void Libera();
+  // Closes the work table and the work database's scratch query and deletes
+  // the rows of the by-period listing.
+  void EsvaziaTotalProdutos();
+  void LiberaMenu();
   report::TRDprint& Texto(int n);
 
   core::TPeriodoForm1* periodo_ = nullptr;
   int mes_ = 0, ano_ = 0;
   report::TRDprint* proprio_[2] = {nullptr, nullptr};
+  // F5's option menu: made at the first F5 and kept, with the option chosen,
+  // until an F5 ends through its clean-up or fails.
+  TMenuListaProdutosVendidosForm1* menu_ = nullptr;
 };
 inline TListaProdVendidosForm1* ListaProdVendidosForm1 = nullptr;
 

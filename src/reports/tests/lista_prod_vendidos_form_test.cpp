@@ -300,6 +300,14 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingFailingInThePreviewIsWrapped) {
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()), "Não foi possível gerar o relatório\r\rimpressora ausente");
   }
+  // The failure freed the option menu: the next F5 makes it anew, nothing
+  // chosen.
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    EXPECT_FALSE(m.RadioButton2->Checked());
+    m.Close();
+  });
+  f.TeclaF5();
+  s.ExpectAllUsed();
 }
 
 TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTable) {
@@ -359,6 +367,61 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
   // A missing date.
   por_grupo("G1", std::pair{"01/02/2024", ""});
   EXPECT_EQ(s.LastText(), "É necessário digitar um período!");
+  s.ExpectAllUsed();
+}
+
+// F5's option menu is made once and kept with its chosen option until the
+// listing's clean-up: after an F5 aborted on a bad date the next F5 shows the
+// same menu with the product option still chosen, and "OK" alone goes on to
+// the product code; once a listing ends, the next F5 makes a new menu.
+TEST_F(ListaProdVendidosTest, ByPeriodListingKeepsItsMenuChoiceAfterAnAbort) {
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  const TMenuListaProdutosVendidosForm1* primeiro = nullptr;
+  s.Modal<TMenuListaProdutosVendidosForm1>([&primeiro](TMenuListaProdutosVendidosForm1& m) {
+    primeiro = &m;
+    EXPECT_FALSE(m.RadioButton1->Checked());
+    EXPECT_FALSE(m.RadioButton2->Checked());
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  s.Input("Código do Produto").Return("P1");
+  s.Modal<core::TPeriodoForm1>(Periodo("32/01/2024", "31/03/2024"));
+  t::Key(&f, ui::VK_F5);
+  EXPECT_EQ(s.LastText(), "Data início inválida! Verifique e tente novamente.");
+  ASSERT_NE(primeiro, nullptr);
+  // The abort skips the clean-up: the work table stays open, as the reset
+  // left it.
+  EXPECT_TRUE(local_->Tabela("TotalProdutos")->Active());
+
+  s.Modal<TMenuListaProdutosVendidosForm1>([&primeiro](TMenuListaProdutosVendidosForm1& m) {
+    EXPECT_EQ(&m, primeiro);
+    EXPECT_EQ(m.RadioButton1->Caption(), "Listagem por Grupo");
+    EXPECT_EQ(m.RadioButton2->Caption(), "Listagem por Produto");
+    EXPECT_FALSE(m.RadioButton1->Checked());
+    EXPECT_TRUE(m.RadioButton2->Checked());
+    m.Close();
+  });
+  s.Input("Código do Produto").Return("P1");
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+  testing::PreviaTexto(s, textos_);
+  t::Key(&f, ui::VK_F5);
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_NE(textos_[0].find("Ref. Mes: 3"), std::string::npos) << textos_[0];
+  EXPECT_FALSE(local_->Tabela("TotalProdutos")->Active());
+
+  // The listing's clean-up freed the menu: a new one, nothing chosen, and
+  // "OK" alone ends without a word.
+  s.ClearLog();
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    EXPECT_EQ(m.RadioButton2->Caption(), "Listagem por Produto");
+    EXPECT_FALSE(m.RadioButton1->Checked());
+    EXPECT_FALSE(m.RadioButton2->Checked());
+    m.Close();
+  });
+  t::Key(&f, ui::VK_F5);
+  EXPECT_TRUE(s.Texts("message").empty());
   s.ExpectAllUsed();
 }
 
