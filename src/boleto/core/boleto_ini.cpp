@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "boleto/core/boleto.h"
@@ -42,10 +43,22 @@ std::string Linhas(const std::vector<std::string>& v) {
   for (size_t i = 0; i < v.size(); ++i) s += (i ? "|" : "") + v[i];
   return s;
 }
+// The lines of a value whose "|" are line breaks, as a text list takes its
+// text: CR LF, CR and LF also break, and a break at the end adds no line.
 std::vector<std::string> SepararLinhas(const std::string& s) {
-  if (s.empty()) return {};
   std::vector<std::string> v;
-  for (std::string& l : text::Split(text::ReplaceAll(s, "\r\n", "|"), '|')) v.push_back(std::move(l));
+  std::string linha;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c != '|' && c != '\r' && c != '\n') {
+      linha += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    v.push_back(std::move(linha));
+    linha.clear();
+  }
+  if (!linha.empty()) v.push_back(std::move(linha));
   return v;
 }
 
@@ -362,8 +375,8 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     w.PermitirHttp = l.Logico("PermitirHttp", w.PermitirHttp);
     w.Ambiente = l.Enum("Ambiente", w.Ambiente);
     w.SSLHttpLib = l.Inteiro("SSLHttpLib", w.SSLHttpLib);
-    w.SSLCryptLib = l.Inteiro("SSLCryptLib", w.SSLCryptLib);
-    w.SSLXmlSignLib = l.Inteiro("SSLXmlSignLib", w.SSLXmlSignLib);
+    w.SetSSLCryptLib(l.Inteiro("SSLCryptLib", w.SSLCryptLib));
+    w.SetSSLXmlSignLib(l.Inteiro("SSLXmlSignLib", w.SSLXmlSignLib));
     w.SSLType = l.Inteiro("SSLType", w.SSLType);
     w.VersaoDF = l.Texto("VersaoDF", w.VersaoDF);
     if (l.Tem("Senha")) w.Senha = AbreChave(l.Texto("Senha", ""));
@@ -375,13 +388,15 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
       w.EnderecosAPI[text::LowerAscii(chave.substr(kChaveEndereco.size()))] = text::Trim(l.Texto(chave, ""));
     }
     // Certificate files are taken literally; none may climb out of its folder.
-    std::pair<const char*, std::string*> arquivos[] = {
-        {"ArquivoCRT", &w.ArquivoCRT}, {"ArquivoKEY", &w.ArquivoKEY}, {"ArquivoPFX", &w.ArquivoPFX}};
-    for (auto& [chave, alvo] : arquivos) {
+    std::pair<const char*, std::function<void(const std::string&)>> arquivos[] = {
+        {"ArquivoCRT", [&w](const std::string& v) { w.ArquivoCRT = v; }},
+        {"ArquivoKEY", [&w](const std::string& v) { w.ArquivoKEY = v; }},
+        {"ArquivoPFX", [&w](const std::string& v) { w.SetArquivoPFX(v); }}};
+    for (auto& [chave, definir] : arquivos) {
       if (!l.Tem(chave)) continue;
       const std::string caminho = l.Texto(chave, "");
       ConferirCaminho(caminho);
-      *alvo = caminho;
+      definir(caminho);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boleto/core/enums.h"
+#include "dfe/ssl/driver_checks.h"
 #include "dfe/ssl/ssl_types.h"
 
 namespace quinvo::boleto {
@@ -77,6 +78,16 @@ struct TFiscWebService {
   int SSLHttpLib = dfe::httpOpenSSL;
   int SSLCryptLib = 0;
   int SSLXmlSignLib = 0;
+  // A driver this build lacks is refused (EFiscDFeException), as the
+  // facade refuses it.
+  void SetSSLCryptLib(int v) {
+    if (v != SSLCryptLib) dfe::ConferirSSLCryptLibDisponivel(static_cast<dfe::TSSLCryptLib>(v));
+    SSLCryptLib = v;
+  }
+  void SetSSLXmlSignLib(int v) {
+    if (v != SSLXmlSignLib) dfe::ConferirSSLXmlSignLibDisponivel(static_cast<dfe::TSSLXmlSignLib>(v));
+    SSLXmlSignLib = v;
+  }
   int SSLType = 0;
   std::string VersaoDF = "1.2";
   // The certificate password: the INI interface writes it sealed.
@@ -97,6 +108,12 @@ struct TFiscWebService {
     ArquivoKEY.clear();
   }
   std::string DadosPFX;
+  // Another PFX file, not empty, drops the PFX data held.
+  void SetArquivoPFX(const std::string& v) {
+    if (v == ArquivoPFX) return;
+    if (!v.empty()) DadosPFX.clear();
+    ArquivoPFX = v;
+  }
   int TimeOut = 5000;  // milliseconds
   std::string ProxyHost;
   std::string ProxyPort;

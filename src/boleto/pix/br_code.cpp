@@ -1,6 +1,7 @@
 #include "boleto/pix/br_code.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -59,7 +60,7 @@ void TFiscTLV::SetV(std::string_view value) { fV = std::string(value.substr(0, 9
 
 std::string TFiscTLV::AsString() const {
   char head[8];
-  std::snprintf(head, sizeof head, "%02u%02u", static_cast<unsigned>(fT) % 100, static_cast<unsigned>(L()));
+  std::snprintf(head, sizeof head, "%02u%02u", static_cast<unsigned>(fT), static_cast<unsigned>(L()));
   return head + fV;
 }
 
@@ -67,11 +68,14 @@ void TFiscTLV::SetAsString(std::string_view value) {
   Clear();
   int t = 0;
   int l = 0;
-  if (value.size() < 4 || !LerInteiro(value.substr(0, 2), t) || !LerInteiro(value.substr(2, 2), l) || t < 0 ||
-      value.size() - 4 != static_cast<size_t>(l))
+  // The tag in characters 1-2, the length in 3-4 (either may be cut short
+  // by the end of the text), the value from character 5 on.
+  const std::string_view v = value.size() > 4 ? value.substr(4) : std::string_view();
+  if (!LerInteiro(value.substr(0, 2), t) || !LerInteiro(value.size() > 2 ? value.substr(2, 2) : std::string_view(), l) ||
+      t < 0 || v.size() != static_cast<size_t>(l))
     throw EFiscPixException("String TLV inválida");
   fT = static_cast<uint8_t>(t);
-  fV = std::string(value.substr(4));
+  fV = std::string(v);
 }
 
 // ---- TFiscEMVList ------------------------------------------------------------
@@ -173,16 +177,21 @@ void TFiscBRCode::SetMerchantCategoryCode(int value) {
   SetValueID(52, Digits(value, 4));
 }
 
+// Item 54 as a decimal number: the last "." or "," is the separator, the
+// others are dropped; a sign and an exponent are read as numbers have them.
+// The amount is rounded to four decimals (half to even); an unreadable text,
+// or one beyond the currency's range, reads 0.
 TFiscMoeda TFiscBRCode::TransactionAmount() const {
-  const std::string s = GetValueID(54);
+  const std::string s = text::Trim(GetValueID(54));
   const size_t sep = s.find_last_of(".,");
-  std::string inteiro = sep == std::string::npos ? s : s.substr(0, sep);
-  std::string fracao = sep == std::string::npos ? std::string() : s.substr(sep + 1);
-  inteiro = text::RemoveChars(inteiro, ".,");
-  if (inteiro.empty()) inteiro = "0";
-  if (!text::AllDigits(inteiro) || (!fracao.empty() && !text::AllDigits(fracao)) || inteiro.size() > 14) return 0;
-  fracao = (fracao + "0000").substr(0, 4);
-  return std::stoll(inteiro) * kMoedaUnidade + std::stoll(fracao);
+  std::string numero = sep == std::string::npos ? s : text::RemoveChars(s.substr(0, sep), ".,") + "." + s.substr(sep + 1);
+  const char* inicio = numero.data() + (numero.starts_with('+') ? 1 : 0);
+  double v = 0;
+  const auto [fim, erro] = std::from_chars(inicio, numero.data() + numero.size(), v);
+  if (numero.empty() || erro != std::errc() || fim != numero.data() + numero.size() || !std::isfinite(v) ||
+      std::fabs(v) >= 9e14)
+    return 0;
+  return static_cast<TFiscMoeda>(std::nearbyint(v * kMoedaUnidade));
 }
 
 void TFiscBRCode::SetTransactionAmount(TFiscMoeda value) {
@@ -195,7 +204,7 @@ void TFiscBRCode::SetCountryCode(std::string_view value) {
 
 void TFiscBRCode::SetMerchantName(std::string_view value) { SetValueID(59, Limpo(value, 25)); }
 void TFiscBRCode::SetMerchantCity(std::string_view value) { SetValueID(60, Limpo(value, 15)); }
-void TFiscBRCode::SetPostalCode(std::string_view value) { SetValueID(61, text::OnlyDigits(value).substr(0, 99)); }
+void TFiscBRCode::SetPostalCode(std::string_view value) { SetValueID(61, text::OnlyDigits(value)); }
 
 void TFiscBRCode::SetCRC16(std::string_view value) {
   SetValueID(63, text::FitLeft(value.substr(0, 4), 4, '0'));

@@ -1,5 +1,7 @@
 #include "dfe/ssl/dfe_ssl.h"
 
+#include "dfe/ssl/driver_checks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -81,7 +83,7 @@ void TDFeSSL::Clear() {
 
 void TDFeSSL::SetSSLCryptLib(TSSLCryptLib v) {
   if (v == FSSLCryptLib) return;
-  if (v == cryCapicom) throw EFiscDFeException("Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}");
+  ConferirSSLCryptLibDisponivel(v);
   if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
   switch (v) {
     case cryOpenSSL: FSSLCryptClass = std::make_unique<TDFeOpenSSL>(this); break;
@@ -106,16 +108,8 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib v) {
 
 void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib v) {
   if (v == FSSLXmlSignLib) return;
+  ConferirSSLXmlSignLibDisponivel(v);
   switch (v) {
-    case xsXmlSec:
-      throw EFiscDFeException(
-          "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}");
-    case xsMsXml:
-      throw EFiscDFeException("Suporte a \"xsMsXml\" foi desativado por compilação {$DEFINE DFE_SEM_MSXML}");
-    case xsMsXmlCapicom:
-      throw EFiscDFeException(
-          "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
-          "DFE_SEM_MSXML}");
     case xsLibXml2: {
       TXmlSignFactory factory = XmlSignDriver(v);
       if (!factory) throw EFiscDFeException("Suporte a \"xsLibXml2\" não registrado (RegisterLibXml2Signer)");

@@ -181,6 +181,60 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
   }
 }
 
+// A value of several lines: every "|" breaks a line and a break at the
+// end adds none.
+TEST_F(BoletoIni, SeveralLinesInOneValue) {
+  const struct {
+    const char* valor;
+    std::vector<std::string> linhas;
+  } cases[] = {
+      {"UM|DOIS|", {"UM", "DOIS"}},
+      {"UM||DOIS", {"UM", "", "DOIS"}},
+      {"|", {""}},
+  };
+  for (const auto& c : cases) {
+    TFiscBoleto b;
+    // The bank is chosen first: the orientations go to the layout in use.
+    ASSERT_TRUE(b.LerArqIni("[Banco]\nIndiceFisc=57\n"));
+    ASSERT_TRUE(b.LerArqIni(std::string("[Banco]\nIndiceFisc=57\nOrientacoesBanco=") + c.valor +
+                            "\n[Titulo1]\nNumeroDocumento=NF-1\nMensagem=" + c.valor + "\n"))
+        << c.valor;
+    EXPECT_EQ(b.ListadeBoletos()[0]->Mensagem, c.linhas) << c.valor;
+    EXPECT_EQ(b.Banco().BancoClass().OrientacoesBanco, c.linhas) << c.valor;
+  }
+}
+
+// The web-service drivers this build lacks are refused as the facade
+// refuses them; a new PFX file drops the PFX data held.
+TEST_F(BoletoIni, WebServiceDriversAndCertificateFile) {
+  const struct {
+    const char* ini;
+    const char* message;
+  } cases[] = {
+      {"[WebService]\nSSLCryptLib=2\n", "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"},
+      {"[WebService]\nSSLXmlSignLib=1\n",
+       "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}"},
+      {"[WebService]\nSSLXmlSignLib=2\n", "Suporte a \"xsMsXml\" foi desativado por compilação {$DEFINE DFE_SEM_MSXML}"},
+      {"[WebService]\nSSLXmlSignLib=3\n",
+       "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
+       "DFE_SEM_MSXML}"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(testing::MessageOf<dfe::EFiscDFeException>([&] { boleto.LerArqIni(c.ini); }), c.message) << c.ini;
+  TFiscWebService& w = boleto.Configuracoes.WebService;
+  ASSERT_TRUE(boleto.LerArqIni("[WebService]\nSSLCryptLib=1\nSSLXmlSignLib=4\n"));
+  EXPECT_EQ(w.SSLCryptLib, 1);
+  EXPECT_EQ(w.SSLXmlSignLib, 4);
+
+  w.DadosPFX = "bytes of the old certificate";
+  w.ArquivoPFX = "certs/antigo.pfx";
+  ASSERT_TRUE(boleto.LerArqIni("[WebService]\nArquivoPFX=certs/antigo.pfx\n"));
+  EXPECT_EQ(w.DadosPFX, "bytes of the old certificate") << "the same file keeps its data";
+  ASSERT_TRUE(boleto.LerArqIni("[WebService]\nArquivoPFX=certs/novo.pfx\n"));
+  EXPECT_EQ(w.ArquivoPFX, "certs/novo.pfx");
+  EXPECT_EQ(w.DadosPFX, "");
+}
+
 // On an English machine decimals take a point and dates its month-first
 // short form; the Brazilian forms are then not numbers or dates.
 TEST_F(BoletoIni, DecimalsAndDatesFollowTheMachine) {

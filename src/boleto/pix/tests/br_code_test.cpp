@@ -6,6 +6,7 @@
 #include "platform/base/testing/test_output.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,35 @@ TEST(BRCode, StaticCodeRoundTrip) {
   EXPECT_EQ(code.AsString().find("5405"), std::string::npos);
 }
 
+// The amount of a code read back: the last "." or "," separates the
+// decimals, a sign counts, a fifth decimal rounds half to even, anything
+// unreadable reads 0.
+TEST(BRCode, AmountReadFromAnyDecimalText) {
+  struct Case {
+    const char* item54;
+    TFiscMoeda valor;
+  } cases[] = {
+      {"10.00", 100000}, {"1,5", 15000},    {"1.234,56", 12345600}, {"1,234.56", 12345600},
+      {"-5.00", -50000}, {"0.03125", 312},  {"0.09375", 938},       {"abc", 0},
+      {"1.2.x", 0},
+  };
+  for (const auto& c : cases) {
+    TFiscBRCode code;
+    code.SetAsString(std::string("54") + (std::strlen(c.item54) < 10 ? "0" : "") +
+                     std::to_string(std::strlen(c.item54)) + c.item54);
+    EXPECT_EQ(code.TransactionAmount(), c.valor) << c.item54;
+  }
+}
+
+// Every digit of the postal code is kept: one of 100 digits or more is no
+// item value.
+TEST(BRCode, PostalCodeKeepsEveryDigit) {
+  TFiscBRCode code;
+  code.SetPostalCode("80.010-" + std::string(90, '1'));
+  EXPECT_EQ(code.PostalCode(), "80010" + std::string(90, '1'));
+  EXPECT_EQ(Message([&] { code.SetPostalCode(std::string(100, '9')); }), "O tamanho máximo para conteúdo EMV é 99");
+}
+
 TEST(BRCode, MerchantCategoryRange) {
   TFiscBRCode code;
   code.SetIgnoreErrors(true);  // the range check raises whatever IgnoreErrors says
@@ -243,6 +273,16 @@ TEST(BRCode, ReaderRefusesBadText) {
   EXPECT_EQ(tlv.T(), 5);
   EXPECT_EQ(tlv.V(), "***");
   EXPECT_EQ(tlv.AsString(), "0503***");
+
+  // A tag above 99 is written with all its digits; a text of fewer than
+  // four characters is read as far as it goes.
+  tlv.SetT(150);
+  EXPECT_EQ(tlv.AsString().substr(0, 3), "150");
+  tlv.SetAsString("010");
+  EXPECT_EQ(tlv.T(), 1);
+  EXPECT_EQ(tlv.V(), "");
+  for (const char* bad : {"", "0", "01", "0A0"})
+    EXPECT_EQ(Message([&] { tlv.SetAsString(bad); }), "String TLV inválida") << bad;
 
   EXPECT_EQ(Message([&] { code.SetValueID(100, "x"); }), "O ID máximo para EMV é 99");
   EXPECT_EQ(Message([&] { code.SetValueID(5, std::string(100, 'x')); }),
