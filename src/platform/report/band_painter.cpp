@@ -92,9 +92,9 @@ void BandPainter::Code128(const RectMm& r, const std::string& data) {
   page_.ops.emplace_back(report::Code128(Abs(r), data));
 }
 
-void BandPainter::Interleaved2of5(const RectMm& r, const std::string& data) {
+void BandPainter::Interleaved2of5(const RectMm& r, const std::string& data, double ratio) {
   if (data.empty()) return;
-  page_.ops.emplace_back(report::Interleaved2of5(Abs(r), data));
+  page_.ops.emplace_back(report::Interleaved2of5(Abs(r), data, ratio));
 }
 
 void BandPainter::Ean13(const RectMm& r, const std::string& data) {

@@ -38,7 +38,7 @@ class BandPainter {
              bool natural = false);
   // Throws std::invalid_argument for data the symbology cannot hold.
   void Code128(const RectMm& r, const std::string& data);
-  void Interleaved2of5(const RectMm& r, const std::string& data);
+  void Interleaved2of5(const RectMm& r, const std::string& data, double ratio = 3);
   void Ean13(const RectMm& r, const std::string& data);
   void Ean8(const RectMm& r, const std::string& data);
   void Qr(const RectMm& r, const std::string& data);

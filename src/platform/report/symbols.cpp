@@ -49,11 +49,37 @@ SymbolOp Code128(const RectMm& rect, const std::string& data) {
   return LinearSymbol(BARCODE_CODE128, "CODE128", rect, data);
 }
 
-SymbolOp Interleaved2of5(const RectMm& rect, const std::string& data) {
+SymbolOp Interleaved2of5(const RectMm& rect, const std::string& data, double ratio) {
   if (data.empty() || data.size() % 2 != 0 ||
       !std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw std::invalid_argument("Código de barras inválido: Interleaved 2 of 5 exige uma quantidade par de dígitos");
-  return LinearSymbol(BARCODE_C25INTER, "ITF", rect, data);
+  if (ratio == 3) return LinearSymbol(BARCODE_C25INTER, "ITF", rect, data);
+  if (ratio < 2 || ratio > 3) throw std::invalid_argument("Código de barras inválido: razão entre barras fora de 2 a 3");
+  // The digits' patterns of five elements, two of them wide; a pair of digits
+  // interleaves the first one's bars with the second one's spaces.
+  static constexpr const char* kPadroes[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                             "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+  std::string elementos = "nnnn";  // start: bar, space, bar, space
+  for (size_t i = 0; i < data.size(); i += 2)
+    for (int k = 0; k < 5; ++k) {
+      elementos += kPadroes[data[i] - '0'][k];
+      elementos += kPadroes[data[i + 1] - '0'][k];
+    }
+  elementos += "wnn";  // stop: bar, space, bar
+  double largura = 0;
+  for (const char e : elementos) largura += e == 'w' ? ratio : 1;
+  const double modulo = rect.w / largura;
+  SymbolOp op;
+  op.rect = rect;
+  op.kind = "ITF";
+  op.data = data;
+  double x = rect.x;
+  for (size_t i = 0; i < elementos.size(); ++i) {
+    const double w = (elementos[i] == 'w' ? ratio : 1) * modulo;
+    if (i % 2 == 0) op.modules.push_back({x, rect.y, w, rect.h});  // bars at even places
+    x += w;
+  }
+  return op;
 }
 
 bool IsValidGtin(const std::string& code) {

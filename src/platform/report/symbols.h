@@ -14,10 +14,10 @@ namespace quinvo::report {
 SymbolOp Code128(const RectMm& rect, const std::string& data);
 
 // Interleaved 2 of 5 of an even count of digits filling `rect` (no check
-// digit of its own, no quiet zone, no text; wide bars three times the narrow
-// ones), as bank slips print their 44 digits. Throws std::invalid_argument
-// when the data are not an even count of digits.
-SymbolOp Interleaved2of5(const RectMm& rect, const std::string& data);
+// digit of its own, no quiet zone, no text; wide bars `ratio` times the
+// narrow ones, three unless given), as bank slips print their 44 digits.
+// Throws std::invalid_argument when the data are not an even count of digits.
+SymbolOp Interleaved2of5(const RectMm& rect, const std::string& data, double ratio = 3);
 
 // True for 8 or 13 digits whose last digit is the GS1 check digit of the
 // others (the codes EAN-8 and EAN-13 can hold).

@@ -78,7 +78,10 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
     const double sobra = r.pageHeight - formato.banda * r.scale;
     if (r.margins.top + r.margins.bottom > sobra) r.margins.top = r.margins.bottom = std::max(0.0, sobra / 2);
     const TFiscFormatoCarne fm = formato;
-    r.Add(BandKind::Detail, "RLBand3", fm.banda, [&, titulos, campos, fm](BandPainter& p, report::BandCtx& ctx) {
+    const char* banda = layout == TFiscBolLayOut::lCarne     ? "RLBand3"
+                        : layout == TFiscBolLayOut::lCarneA5 ? "RLBandCarneA5Topo"
+                                                             : "RLBand7";
+    r.Add(BandKind::Detail, banda, fm.banda, [&, titulos, campos, fm](BandPainter& p, report::BandCtx& ctx) {
       TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
       const TFiscCamposBoleto& f = campos[static_cast<size_t>(ctx.row)];
       Canhoto(p, t, f, fm.canhoto - 2, fm.banda - 2, LayOut);
@@ -88,7 +91,8 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
                                                                               : kRotulosTermica;
       const double fim = Corpo(p, b, t, f, x0, 0, w, rotulos, *this, fm.medidas);
       const double altura = std::min(13.0, fm.banda - fim - 1.5);
-      p.Interleaved2of5({x0 + 1, fim, std::min(fm.barras, w - 2), altura}, f.codigoBarras);
+      // The thermal roll's bars: wide ones twice the narrow ones.
+      p.Interleaved2of5({x0 + 1, fim, std::min(fm.barras, w - 2), altura}, f.codigoBarras, fm.termica ? 2 : 3);
       if (!fm.termica && !text::Trim(t.QrCode.emv).empty())
         p.Qr({p.Width() - 22, fim - 8, 20, 20}, t.QrCode.emv);
       if (!fm.termica) Corte(p, fm.banda - 0.5);
@@ -172,7 +176,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
       const TFiscCedente& c = b.Cedente;
       p.Box({0, 1, p.Width(), 50}, 0.2);
       p.Text({3, 3, 120, 5}, kCampoNegrito, "Pague esta cobrança com PIX");
-      p.Text({3, 9, 120, 4}, kCampo, text::UpperAscii(c.Nome));
+      p.Text({3, 9, 120, 4}, kCampo, QString::fromStdString(c.Nome).toUpper().toStdString());
       p.Text({3, 13, 120, 4}, kCampo, c.CNPJCPF);
       p.Text({3, 17, 120, 4}, kCampo,
              c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + "  CEP: " + c.CEP + ",  " + c.Bairro + ", " +
@@ -250,7 +254,11 @@ void TFiscBoletoFCFortes::Imprimir() {
         if (!TituloPreview.empty()) preview.caption = TituloPreview;
         preview.print = opcoes;
         preview.pdfFile = NomeArquivo();
-        report::ShowPreview(doc, preview);
+        // The previewed report has no title of its own (a PDF saved from
+        // the preview carries none).
+        report::Document semTitulo = doc;
+        semTitulo.info.title.clear();
+        report::ShowPreview(semTitulo, preview);
       } else {
         report::PrintDocument(doc, opcoes);
       }

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 std::string Data(TFiscData d, bool quandoDefinida) {
   if (quandoDefinida && d <= 0) return {};
-  return FormatarDataBoleto(d, "dd/mm/yyyy");
+  const std::string sep = SeparadorDataMaquina();
+  return FormatarDataBoleto(d, "dd") + sep + FormatarDataBoleto(d, "mm") + sep + FormatarDataBoleto(d, "yyyy");
 }
 std::string Valor(TFiscMoeda v, bool quandoPositivo) {
   if (quandoPositivo && v <= 0) return {};
@@ -168,7 +169,7 @@ extern const TFiscRotulosCorpo kRotulosRecibo{
 // The compensation part of the carnê.
 extern const TFiscRotulosCorpo kRotulosCarne{.agenciaCodigo = "Agência / Código Beneficiario",
                                       .especieMoeda = "Espécie",
-                                      .cpfCnpj = "CPF / CNPJ do Sacado: ",
+                                      .cpfCnpj = "CPF / CNPJ do Sacado",
                                       .valores = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"},
                                       .autenticacao = "Autenticação Mecânica",
                                       .ficha = "Ficha de Compensação",
@@ -194,7 +195,7 @@ extern const TFiscRotulosCorpo kRotulosTermica{.agenciaCodigo = "Ag./Cód. Ben."
                                                     "( + ) Outros Acrescimos", "( + ) Outros Acrescimos",
                                                     "( = ) Valor Cobrado"},
                                         .autenticacao = "Autent.Mecânica - Ficha de Compensação",
-                                        .softwareHouse = true,
+                                        .softwareHouseVertical = true,
                                         .enderecoCedenteLinha = true,
                                         .enderecoAvalista = false};
 
@@ -256,7 +257,9 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   p.Box({X(0), y, w, hp}, 0.15);
   p.Text({X(0.8), y + 0.3, 20, 2.6}, kRotulo, rot.pagador);
   p.Text({X(12), y + 0.5, w - 60, 3.5}, kCampo, f.pagador);
-  p.Text({X(w - 58), y + 0.5, 57, 3.5}, kCampo, rot.cpfCnpj + f.documentoPagador);
+  // The document's caption, then the document.
+  p.Text({X(w - 58), y + 0.3, 57, 2.6}, kRotulo, rot.cpfCnpj);
+  p.Text({X(w - 58), y + 2.8, 57, 3.5}, kCampo, f.documentoPagador);
   p.Text({X(12), y + 4.2, w - 14, 3.5}, kCampo, rot.enderecoPagadorCarne ? f.enderecoPagadorCarne : f.enderecoPagador);
   if (hp >= 12) {
     p.Text({X(0.8), y + 8.5, 22, 2.6}, kRotulo, "Beneficiário Final:");
@@ -272,7 +275,10 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   y += hp;
   p.Text({X(w - 80), y + 0.5, 80, 3}, kRotulo, rot.autenticacao, Align::Right);
   if (rot.ficha) p.Text({X(0), y + 0.5, 60, 3}, kCampoNegrito, rot.ficha);
-  if (rot.softwareHouse) {
+  if (rot.softwareHouseVertical) {
+    // Turned by 90 degrees in the strip between the stub and this part.
+    p.Rotated({X(-2.4), 1, 2.4, p.Height() - 2}, kRotulo, fc.SoftwareHouse, 90);
+  } else if (rot.softwareHouse) {
     const double xs = rot.ficha ? 60 : 0;
     p.Text({X(xs), y + 0.5, std::max(0.0, w - 80 - xs), 3}, kRotulo, fc.SoftwareHouse);
   }
@@ -351,7 +357,7 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
   }
   if (a5) {
     p.Memo({0, y + 0.5, w, h - y - 4.5}, kRotulo,
-           "Pagador: " + f.pagador + "\n" + f.enderecoPagador + "\nCPF / CNPJ: " + f.documentoPagador);
+           "Pagador: " + f.pagador + "\n" + f.enderecoPagador + "\nCPF / CNPJ\n" + f.documentoPagador);
     p.Text({0, h - 4, w, 3}, kRotulo, "Autenticação Mecânica");
     return;
   }

@@ -210,17 +210,6 @@ std::string ValorLocal(TFiscMoeda v, bool quandoPositivo) {
   return saida;
 }
 
-namespace {
-
-std::string Juntar(std::initializer_list<std::string> partes, const std::string& sep) {
-  std::string s;
-  for (const std::string& p : partes)
-    if (!p.empty()) s += (s.empty() ? "" : sep) + p;
-  return s;
-}
-
-}  // namespace
-
 // The top receipt (lReciboTopo): delivery part and compensation part.
 void ReciboTopo(BandPainter& p, TFiscBoleto& b, TFiscBoletoFCClass& fc, TFiscTitulo& t, const TFiscCamposBoleto& f) {
   const TFiscCedente& c = b.Cedente;
@@ -249,7 +238,7 @@ void ReciboTopo(BandPainter& p, TFiscBoleto& b, TFiscBoletoFCClass& fc, TFiscTit
   d.fonteEnderecoCedente = Font{"Arial", 7};
   d.orientacoes = true;
   d.margemBarras = 5;
-  d.enderecoCedente = Juntar({c.Logradouro, c.NumeroRes, c.Complemento, c.Bairro, c.Cidade, c.UF, c.CEP}, " ");
+  d.enderecoCedente = f.enderecoCedenteLinha;  // the seven parts joined by single blanks
   d.vencimento = Data(t.Vencimento);
   d.dataProcessamento = Data(t.DataProcessamento);  // no fallback to today here
   d.carteira = t.Carteira;
@@ -394,12 +383,11 @@ void ServicosTopo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCam
   const double w = p.Width(), dir = 50, esq = w - dir, h = 7;
   CabecalhoBanco(p, b, f, 0, false);
   p.Text({64, 1.5, 60, 5}, kCampoNegrito, "Recibo do Pagador");
-  if (logoEmpresa) {
-    p.Image({esq, 0, dir, 18}, logoEmpresa);
-  } else {
-    p.Box({esq, 0, dir, 18}, 0.15);
-    p.Text({esq, 7, dir, 4}, kRotulo, "Logo da Empresa", Align::Center);
-  }
+  // The place of the company logo keeps its caption; the logo, when there
+  // is one, is drawn over it.
+  p.Box({esq, 0, dir, 18}, 0.15);
+  p.Text({esq, 7, dir, 4}, kRotulo, "Logo da Empresa", Align::Center);
+  if (logoEmpresa) p.Image({esq, 0, dir, 18}, logoEmpresa);
   double y = 19;
   y = Linha(p, 0, y, h, {{esq, "Local de Pagamento", f.localPagamento},
                          {dir, "Vencimento", Data(t.Vencimento, true), Align::Right, &kCampoNegrito}});

@@ -83,7 +83,7 @@ struct TFiscRotulosCorpo {
   const char* nossoNumero = "Nosso Número";
   const char* especieMoeda = "Espécie Moeda";
   const char* pagador = "Pagador";
-  const char* cpfCnpj = "CPF / CNPJ: ";
+  const char* cpfCnpj = "CPF / CNPJ";
   std::vector<const char*> valores{"( - ) Desconto", "( - ) Outras Deduções", "( + ) Mora / Multa / Juros",
                                    "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
   const char* autenticacao = "Autenticação Mecânica - Ficha de Compensação";
@@ -94,6 +94,7 @@ struct TFiscRotulosCorpo {
   bool cip = true;              // the CIP box where the bank has one
   bool orientacoes = false;     // the bank's guidance lines at the foot
   bool softwareHouse = false;   // the report's software-house label
+  bool softwareHouseVertical = false;  // that label turned by 90 degrees, left of the part
   bool vezes = false;           // an "x" between quantity and value
   bool vencimentoSempre = false;      // the due date even when 0
   bool valorSempre = false;           // the document value even when 0

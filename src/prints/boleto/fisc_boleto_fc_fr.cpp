@@ -270,7 +270,11 @@ void TFiscBoletoFCFR::Imprimir() {
             report::WriteProtectedPdfFile(doc, file, senha);
           };
         }
-        report::ShowPreview(doc, preview);
+        if (CustomPreview) {
+          CustomPreview->Mostrar(doc, preview);
+        } else {
+          report::ShowPreview(doc, preview);
+        }
       }
       if (PDFExport.FileName != NomeArquivo()) SetNomeArquivo(PDFExport.FileName);
       break;

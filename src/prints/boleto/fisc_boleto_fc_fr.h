@@ -11,6 +11,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/report/document.h"
+#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
 #include "prints/boleto/slip_template.h"
@@ -46,6 +47,14 @@ struct TFiscExportacaoFR {
   std::ostream* Stream = nullptr;
 };
 
+// A preview control of the caller's, which shows the prepared slips in
+// place of the program's own preview window.
+class TFiscPreviewFR {
+ public:
+  virtual ~TFiscPreviewFR() = default;
+  virtual void Mostrar(const report::Document& doc, const report::PreviewOptions& opcoes) = 0;
+};
+
 // Clears the report's print options and names the system's default
 // printer in them; any failure on the way is swallowed.
 void DefinirImpressoraPadrao(TFiscRelatorioFR& relatorio);
@@ -57,6 +66,9 @@ class TFiscBoletoFCFR : public TFiscBoletoFCClass {
   bool ModoThread = false;
   bool IncorporarFontesPdf = false;
   bool IncorporarBackgroundPdf = false;
+  // Where the preview is shown; none (the default) is the program's own
+  // preview window. Not owned.
+  TFiscPreviewFR* CustomPreview = nullptr;
 
   // The instruction lines of the title being loaded.
   std::vector<std::string> MensagemPadrao;

@@ -26,6 +26,7 @@
 #include "platform/report/sinks.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 #include "prints/boleto/tests/command_output.h"
 #include "prints/boleto/fisc_boleto_fc_fortes.h"
 
@@ -41,7 +42,10 @@ using testing::Saida;
 
 class BoletoPrint : public ::testing::Test {
  protected:
+  // A Brazilian machine, as the installation's: dates read 14/03/2025.
+  void TearDown() override { QLocale::setDefault(localeAntes); }
   void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     InstalarBancos();
     boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
     boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
@@ -74,6 +78,7 @@ class BoletoPrint : public ::testing::Test {
   void GravarIni(const std::string& layout) {
     ASSERT_TRUE(os::WriteFileAtomic(dir / (layout + ".ini"), boleto.GravarArqIni("", "nenhum.ini")));
   }
+  QLocale localeAntes;
   TFiscBoleto boleto;
   TFiscBoletoFCFortes fc;
   fs::path dir;
@@ -1076,8 +1081,9 @@ TEST_F(BoletoPrint, ThermalStubAndCarneCaptions) {
   EXPECT_FALSE(contem(termica, "Pagador: "));
   EXPECT_FALSE(contem(termica, "CPF/CNPJ: "));
   EXPECT_EQ(vezes(termica, "JOSÉ DA SILVA"), 2) << "stub and compensation part";
-  EXPECT_EQ(vezes(termica, "123.456.789-09"), 1) << "the stub's copy of the document";
-  EXPECT_EQ(vezes(termica, "CPF / CNPJ: 123.456.789-09"), 1) << "the compensation part's, beside its caption";
+  EXPECT_EQ(vezes(termica, "123.456.789-09"), 2) << "the stub's copy and the compensation part's";
+  EXPECT_EQ(vezes(termica, "CPF / CNPJ"), 1) << "the compensation part's caption, apart from the document";
+  EXPECT_FALSE(contem(termica, "CPF / CNPJ: "));
   for (const auto& [rotulo, n] : std::initializer_list<std::pair<const char*, int>>{
            {"( - ) Desconto / Abatimento", 1}, {"( - ) Outras Deduções", 1}, {"( - ) Outras Deducoes", 1},
            {"( + ) Mora / Multa / Juros", 1}, {"( + ) Outros Acrescimos", 2}, {"( = ) Valor Cobrado", 1}})
@@ -1263,6 +1269,133 @@ TEST_F(BoletoPrint, ScaleSettingRescalesTheBandedSlip) {
       EXPECT_EQ(c[i]->font.points, a[i]->font.points);
     }
   }
+}
+
+// Dates are day, month and year joined by the machine's date separator.
+TEST_F(BoletoPrint, DatesTakeTheMachinesDateSeparator) {
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  std::vector<report::Document> docs;
+  for (TFiscBolLayOut layout : {TFiscBolLayOut::lPadrao, TFiscBolLayOut::lCarne, TFiscBolLayOut::lReciboTopo}) {
+    fc.LayOut = layout;
+    docs.push_back(fc.MontarDocumento());
+  }
+  QLocale::setDefault(antes);
+  for (const report::Document& doc : docs) {
+    EXPECT_NE(TextoCom(doc, "10.04.2025"), nullptr);  // the due date
+    EXPECT_EQ(TextoCom(doc, "10/04/2025"), nullptr);
+  }
+}
+
+// The PIX block's beneficiary name is upper-cased letter by letter,
+// accented ones too.
+TEST_F(BoletoPrint, PixBlockUpperCasesTheWholeName) {
+  boleto.Cedente.Nome = "João Açaí Ltda";
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  t.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/abc", "TXID1", t);
+  fc.LayOut = TFiscBolLayOut::lPadraoPIX;
+  fc.IndiceImprimirIndividual = 0;
+  const report::Document doc = fc.MontarDocumento();
+  EXPECT_NE(TextoCom(doc, "JOÃO AÇAÍ LTDA"), nullptr);
+}
+
+// The payer's document stands apart from its caption on every body.
+TEST_F(BoletoPrint, PayerDocumentCaptionStandsAlone) {
+  fc.IndiceImprimirIndividual = 0;
+  const struct {
+    TFiscBolLayOut layout;
+    const char* caption;
+    int count;
+  } casos[] = {{TFiscBolLayOut::lPadrao, "CPF / CNPJ", 2},  // receipt and compensation part
+               {TFiscBolLayOut::lCarne, "CPF / CNPJ do Sacado", 1},
+               {TFiscBolLayOut::lCarneA5, "CPF / CNPJ", 2},  // stub and compensation part
+               {TFiscBolLayOut::lTermica80mm, "CPF / CNPJ", 1}};
+  for (const auto& c : casos) {
+    fc.LayOut = c.layout;
+    const report::Document doc = fc.MontarDocumento();
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc))
+      for (const std::string& l : op->lines) {
+        n += l == c.caption;
+        EXPECT_EQ(l.find(std::string(c.caption) + ": "), std::string::npos) << c.caption << ": " << l;
+      }
+    EXPECT_EQ(n, c.count) << static_cast<int>(c.layout);
+  }
+}
+
+// The thermal roll's barcode has wide bars twice the narrow ones and still
+// reads; the sheet layouts keep three times. Its software-house label is
+// turned by 90 degrees; the carnê's lies level.
+TEST_F(BoletoPrint, ThermalBarcodeRatioAndTurnedSoftwareHouse) {
+  fc.IndiceImprimirIndividual = 0;
+  fc.SoftwareHouse = "Quinvo Sistemas";
+  auto razao = [](const report::Document& doc) {
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* s = std::get_if<report::SymbolOp>(&op); s && s->kind == "ITF") {
+        double fina = 1e9, grossa = 0;
+        for (const report::RectMm& m : s->modules) fina = std::min(fina, m.w), grossa = std::max(grossa, m.w);
+        return grossa / fina;
+      }
+    return 0.0;
+  };
+  auto giro = [&](const report::Document& doc) {
+    for (const report::TextOp* op : Textos(doc))
+      if (op->lines == std::vector<std::string>{"Quinvo Sistemas"}) return op->rotation;
+    return -1.0;
+  };
+  fc.LayOut = TFiscBolLayOut::lTermica80mm;
+  const report::Document termica = fc.MontarDocumento();
+  EXPECT_NEAR(razao(termica), 2.0, 1e-6);
+  EXPECT_DOUBLE_EQ(giro(termica), 90);
+  const fs::path png = dir / "lTermica80mm-razao.png";
+  ASSERT_TRUE(report::RenderPage(termica.pages[0], 300).save(QString::fromStdString(png.string())));
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'")),
+            boleto.Banco().MontarCodigoBarras(t));
+  fc.LayOut = TFiscBolLayOut::lCarne;
+  const report::Document carne = fc.MontarDocumento();
+  EXPECT_NEAR(razao(carne), 3.0, 1e-6);
+  EXPECT_DOUBLE_EQ(giro(carne), 0);
+}
+
+// The modal preview shows the report without its title, so a PDF saved
+// from it carries none; a file export keeps the title.
+TEST_F(BoletoPrint, PreviewShowsTheReportWithoutItsTitle) {
+  ui::testing::ScriptedDialogs s;
+  std::string titulo = "nao mostrado";
+  size_t paginas = 0;
+  s.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
+    titulo = p.Doc().info.title;
+    paginas = p.Doc().pages.size();
+    p.Close();
+  });
+  fc.Filtro = TFiscBoletoFCFiltro::fiNenhum;
+  fc.MostrarPreview = true;
+  fc.Imprimir();
+  EXPECT_EQ(paginas, 2u);
+  EXPECT_EQ(titulo, "");
+  EXPECT_EQ(fc.MontarDocumento().info.title, fc.TituloRelatorio());
+}
+
+// The top receipt's beneficiary address joins its seven parts by single
+// blanks, an empty complement included (as the carnê and the thermal slip
+// do); the service invoice keeps the "Logo da Empresa" caption under the
+// company's logo.
+TEST_F(ReceiptLayouts, TopReceiptAddressAndServiceLogoCaption) {
+  fc.IndiceImprimirIndividual = 0;
+  boleto.Cedente.Complemento = "";
+  fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  EXPECT_NE(TextoCom(fc.MontarDocumento(), "RUA DAS FLORES 100  CENTRO SAO PAULO SP 01001-000"), nullptr);
+  const fs::path logos = dir / "logos-servicos";
+  fs::create_directories(logos);
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  ASSERT_TRUE(logo.save(QString::fromStdString((logos / "empresa.png").string())));
+  boleto.ListadeBoletos()[0]->ArquivoLogoEmp = (logos / "empresa.png").string();
+  fc.LayOut = TFiscBolLayOut::lPrestaServicos;
+  const report::Document servicos = fc.MontarDocumento();
+  EXPECT_NE(TextoCom(servicos, "Logo da Empresa"), nullptr);
+  EXPECT_GE(Imagens(servicos.pages[0]), 1u);
 }
 
 }  // namespace

@@ -109,6 +109,29 @@ TEST_F(BoletoTemplate, AsbaceOnlyForBanestes) {
   EXPECT_EQ(t.at("CodBarras").substr(19), t.at("Asbace"));
 }
 
+// A preview control of the caller's takes the preview the program's own
+// window would show: the prepared slips under TituloPreview.
+TEST_F(BoletoTemplate, CustomPreviewShowsTheSlipsInPlaceOfThePreviewWindow) {
+  struct Controle : TFiscPreviewFR {
+    std::vector<report::Document> docs;
+    std::string caption;
+    void Mostrar(const report::Document& doc, const report::PreviewOptions& o) override {
+      docs.push_back(doc);
+      caption = o.caption;
+    }
+  } controle;
+  EXPECT_EQ(fc.CustomPreview, nullptr);
+  fc.CustomPreview = &controle;
+  fc.Filtro = TFiscBoletoFCFiltro::fiNenhum;
+  fc.MostrarPreview = true;
+  fc.TituloPreview = "Boletos de abril";
+  fc.Imprimir();
+  ASSERT_EQ(controle.docs.size(), 1u);
+  EXPECT_EQ(controle.docs[0].pages.size(), fc.PreparedReport()->pages.size());
+  EXPECT_FALSE(controle.docs[0].pages.empty());
+  EXPECT_EQ(controle.caption, "Boletos de abril");
+}
+
 TEST_F(BoletoTemplate, PasswordProtectsThePdf) {
   fc.SetNomeArquivo((dir / "Boleto-fr3-senha.pdf").string());
   fc.PdfSenha = "segredo";
