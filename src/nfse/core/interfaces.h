@@ -167,6 +167,8 @@ class IFiscNFSeX {
   virtual void LerCidades() = 0;
   virtual void SetStatus(TStatusFiscNFSe s) = 0;
   virtual std::string GetNumID(const TNFSe* n) = 0;
+  // The identifier of a note in its NFS-e and RPS file names.
+  std::string NumID(const TNFSe* n) { return GetNumID(n); }
   // The linked DANFSe printer, or none.
   virtual IFiscNFSeXDANFSe* DANFSE() const = 0;
   // The public address of an issued note from the provider's link pattern.

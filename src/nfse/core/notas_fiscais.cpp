@@ -103,7 +103,7 @@ std::string TNotaFiscal::GerarNFSeIni() { return Provedor().GerarIni(FNFSe); }
 
 std::string TNotaFiscal::CalcularNomeArquivoCompleto(std::string nome, std::string pasta) {
   if (nome.empty()) {
-    const std::string id = FOwner->GetNumID(&FNFSe);
+    const std::string id = FOwner->NumID(&FNFSe);
     if (id.empty()) throw EFiscNFSeException("ID Inválido. Impossível Salvar XML");
     nome = id + "-rps.xml";
   }
@@ -122,7 +122,7 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
   const bool utf8 = XmlRps.find('<') != std::string::npos && XmlRps.find('>') != std::string::npos;
   if (aTipo == txmlNFSe) {
     if (NomeArquivo.empty())
-      NomeArq = FOwner->GetNumID(&FNFSe) + "-nfse.xml";
+      NomeArq = FOwner->NumID(&FNFSe) + "-nfse.xml";
     else
       NomeArq = fs::path(NomeArquivo).has_extension() ? NomeArquivo : NomeArquivo + ".xml";
     return FOwner->DFe().Gravar(NomeArq, XmlNfse(), PathArquivo, utf8);
@@ -183,7 +183,7 @@ void TNotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssu
     }
     std::istringstream stream(xml);
     FOwner->DFe().EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream,
-                              FOwner->GetNumID(&FNFSe) + "-nfse.xml", sReplyTo, sBCC);
+                              FOwner->NumID(&FNFSe) + "-nfse.xml", sReplyTo, sBCC);
   } catch (...) {
     apagarPDF();
     throw;
@@ -307,7 +307,7 @@ void TNotasFiscais::NomearLidas(int antes, const std::string& CaminhoArquivo, bo
     if (CaminhoArquivo.find("-rps.xml") != std::string::npos)
       Items(i).NomeArqRps = CaminhoArquivo;
     else
-      Items(i).NomeArq = nfsePorId ? FOwner->GetNumID(&Items(i).NFSe()) + "-nfse.xml" : CaminhoArquivo;
+      Items(i).NomeArq = nfsePorId ? FOwner->NumID(&Items(i).NFSe()) + "-nfse.xml" : CaminhoArquivo;
   }
 }
 

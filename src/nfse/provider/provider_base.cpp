@@ -1101,7 +1101,7 @@ void TFiscNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
   const std::string pasta = cfg.Arquivos().GetPathNFSe(
       cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual,
       cfg.Arquivos().EmissaoPathNFSe ? nota.NFSe().DataEmissao : dfe::TDateTime{});
-  nota.NomeArq = (fs::path(pasta) / (FAOwner.GetNumID(&nota.NFSe()) + "-nfse.xml")).string();
+  nota.NomeArq = (fs::path(pasta) / (FAOwner.NumID(&nota.NFSe()) + "-nfse.xml")).string();
   const std::string& x = !nota.XmlNfseBruto().empty() ? nota.XmlNfseBruto()
                          : !nota.XmlEspelho.empty()   ? nota.XmlEspelho
                                                       : nota.XmlRps;
