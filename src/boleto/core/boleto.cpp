@@ -382,10 +382,13 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
   // Lines of blanks or end-of-file marks after the last record are no
   // record. A line shorter than the layout's (its trailing blanks cut by the
   // program that saved it, or an empty line) reads as if filled with blanks:
-  // the positions past its end read empty. A longer line would be read at
-  // the wrong positions, so it refuses the file.
+  // the positions past its end read empty. Blanks after the layout's
+  // length hold no field and are let go; a line longer by anything else
+  // would be read at the wrong positions, so it refuses the file.
   while (linhas.size() > 1 && linhas.back().find_first_not_of(" \x1a") == std::string::npos) linhas.pop_back();
   for (size_t i = 1; i < linhas.size(); ++i) {
+    if (linhas[i].size() > primeira.size() && linhas[i].find_first_not_of(' ', primeira.size()) == std::string::npos)
+      linhas[i].resize(primeira.size());
     if (linhas[i].size() < primeira.size()) linhas[i].resize(primeira.size(), ' ');
     if (linhas[i].size() != primeira.size())
       throw EFiscBoleto(origem + "\r\nA linha " + std::to_string(i + 1) + " do arquivo de retorno tem " +

@@ -87,6 +87,10 @@ TEST_F(ReturnFiles, RecordsLongerThanTheLayoutRefuseTheFileShorterOnesAreFilled)
   EXPECT_EQ(Read(Line240("756", '2') + "\r\n" + Line240("756", ' ') + "\r\n" + Line240("756", ' ') + "x\r\n"),
             src + "A linha 3 do arquivo de retorno tem 241 caracteres; o layout CNAB240 exige 240.");
   EXPECT_EQ(reading->lines240, 0u);
+  // Blanks past the layout's length are no field: the line is read.
+  EXPECT_EQ(Read(Line240("756", '2') + "\r\n" + Line240("756", ' ') + "  \r\n"), "");
+  EXPECT_EQ(reading->lines240, 2u);
+  reading->lines240 = 0;
 
   const std::string detalhe = Line400("756", "1");
   EXPECT_EQ(Read(Line400("756") + "\r\n" + detalhe.substr(0, 380) + "\r\n\r\n" + "9"), "");
