@@ -45,10 +45,6 @@ class TFiscBancoClass {
   int QtdRegsCobranca = 0;
   double VlrRegsCobranca = 0;
   int DigitosSequencialArquivoRemessa = 2;
-  // The generic return readers look a numeric reason code up by its number
-  // (CodMotivoRejeicaoToDescricao with an integer); a bank whose reason
-  // table is keyed by text sets this to pass every code as text.
-  bool MotivoRejeicaoComoTexto = false;
   dfe::TFiscCalcDigito Modulo;
 
   virtual std::string CalcularDigitoCodigoBarras(const std::string& codigoBarras43);
@@ -126,8 +122,8 @@ class TFiscBancoClass {
   virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo);
   virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo);
 
-  // The text of a reason code as the generic readers give it: by number
-  // when the code is numeric, unless MotivoRejeicaoComoTexto.
+  // The text of a reason code as the generic CNAB 400 reader gives it: by
+  // number when the code is numeric, else by the code's text.
   std::string DescricaoMotivo(TFiscTipoOcorrencia tipo, const std::string& codigo);
 
   // Where the generic CNAB 400 return reader finds its fields.

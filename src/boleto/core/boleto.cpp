@@ -88,6 +88,11 @@ constexpr std::string TFiscTitulo::*kTextosGuardados[] = {&TFiscTitulo::LocalPag
                                                           &TFiscTitulo::CodigoLiquidacaoDescricao};
 }  // namespace
 
+void TFiscBoleto::SetBanco(std::unique_ptr<TFiscBanco> banco) {
+  // Without a selector every operation would have no layout to ask.
+  if (banco && banco.get() != fBanco.get()) fBanco = std::move(banco);
+}
+
 TFiscTitulo& TFiscBoleto::CriarTituloNaLista() { return CriarTituloNaLista(Relogio()); }
 
 TFiscTitulo& TFiscBoleto::CriarTituloNaLista(DateTime agora) {
@@ -349,9 +354,12 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
   const bool desiguais = std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) {
     return l.size() != comprimento;
   });
+  // The text is decoded and passed through the system code page, where a
+  // character the page lacks becomes "?".
   if ((desiguais || (comprimento != 240 && comprimento != 400)) && codec::IsValidUtf8(bytes) && !codec::IsAscii(bytes)) {
     std::string convertido;
-    if (codec::TryEncode(bytes, codec::CodePage::Win1252, convertido)) linhas = LinhasDoArquivo(convertido);
+    NaPaginaDoSistema(bytes, convertido);
+    linhas = LinhasDoArquivo(convertido);
   }
 
   std::string codigoBanco;
@@ -374,10 +382,13 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
   // Lines of blanks or end-of-file marks after the last record are no
   // record. A line shorter than the layout's (its trailing blanks cut by the
   // program that saved it, or an empty line) reads as if filled with blanks:
-  // the positions past its end read empty. A longer line would be read at
-  // the wrong positions, so it refuses the file.
+  // the positions past its end read empty. Blanks after the layout's
+  // length hold no field and are let go; a line longer by anything else
+  // would be read at the wrong positions, so it refuses the file.
   while (linhas.size() > 1 && linhas.back().find_first_not_of(" \x1a") == std::string::npos) linhas.pop_back();
   for (size_t i = 1; i < linhas.size(); ++i) {
+    if (linhas[i].size() > primeira.size() && linhas[i].find_first_not_of(' ', primeira.size()) == std::string::npos)
+      linhas[i].resize(primeira.size());
     if (linhas[i].size() < primeira.size()) linhas[i].resize(primeira.size(), ' ');
     if (linhas[i].size() != primeira.size())
       throw EFiscBoleto(origem + "\r\nA linha " + std::to_string(i + 1) + " do arquivo de retorno tem " +
@@ -394,10 +405,100 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
       throw EFiscBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " + codigoBanco);
     fBanco->SetTipoCobranca(TipoCobrancaDoNumero(std::stoi(codigoBanco), carteira));
   }
-  if (LayoutRemessa == TFiscLayoutRemessa::c240)
-    fBanco->BancoClass().LerRetorno240(linhas);
-  else
-    fBanco->BancoClass().LerRetorno400(linhas);
+  // The layout reads fields at the positions of the file's one-byte
+  // characters; what it kept of them becomes the program's text, also of
+  // the titles read before a failure.
+  try {
+    if (LayoutRemessa == TFiscLayoutRemessa::c240)
+      fBanco->BancoClass().LerRetorno240(linhas);
+    else
+      fBanco->BancoClass().LerRetorno400(linhas);
+  } catch (...) {
+    TextosDoRetorno();
+    throw;
+  }
+  TextosDoRetorno();
+}
+
+namespace {
+
+// A text taken from a return file: each byte outside a UTF-8 sequence is a
+// character of the system code page. The program's own texts that a
+// layout put beside it (a reason's description) are kept as they are.
+void TextoDoArquivo(std::string& s) {
+  if (codec::IsAscii(s) || codec::IsValidUtf8(s)) return;
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = 0;
+    const size_t n = codec::Utf8SequenceAt(s, i, c);
+    if (n > 1) {
+      out.append(s, i, n);
+      i += n;
+    } else {
+      codec::AppendUtf8(out, codec::CharOf(codec::CodePage::Win1252, static_cast<unsigned char>(s[i])));
+      ++i;
+    }
+  }
+  s = std::move(out);
+}
+
+template <class T, size_t N>
+void TextosDoArquivo(T& objeto, std::string T::* const (&campos)[N]) {
+  for (std::string T::*campo : campos) TextoDoArquivo(objeto.*campo);
+}
+
+void TextosDoArquivo(std::vector<std::string>& linhas) {
+  for (std::string& l : linhas) TextoDoArquivo(l);
+}
+
+void TextosDoTitulo(TFiscTitulo& t) {
+  static std::string TFiscTitulo::* const kTitulo[] = {
+      &TFiscTitulo::NumeroDocumento, &TFiscTitulo::NossoNumero, &TFiscTitulo::SeuNumero, &TFiscTitulo::Carteira,
+      &TFiscTitulo::EspecieDoc, &TFiscTitulo::EspecieMod, &TFiscTitulo::CodigoMora, &TFiscTitulo::Instrucao1,
+      &TFiscTitulo::Instrucao2, &TFiscTitulo::Instrucao3, &TFiscTitulo::Instrucao4, &TFiscTitulo::Instrucao5,
+      &TFiscTitulo::LocalPagamento, &TFiscTitulo::UsoBanco, &TFiscTitulo::CodigoLiquidacao,
+      &TFiscTitulo::CodigoLiquidacaoDescricao, &TFiscTitulo::OrgaoNegativador, &TFiscTitulo::LinhaDigitada,
+      &TFiscTitulo::HoraBaixa, &TFiscTitulo::Referencia, &TFiscTitulo::Versao, &TFiscTitulo::TextoLivre,
+      &TFiscTitulo::NossoNumeroCorrespondente, &TFiscTitulo::CodigoGeracao, &TFiscTitulo::Competencia,
+      &TFiscTitulo::ArquivoLogoEmp};
+  static std::string TFiscSacado::* const kSacado[] = {
+      &TFiscSacado::NomeSacado, &TFiscSacado::CNPJCPF, &TFiscSacado::Logradouro, &TFiscSacado::Numero,
+      &TFiscSacado::Complemento, &TFiscSacado::Bairro, &TFiscSacado::Cidade, &TFiscSacado::UF,
+      &TFiscSacado::CEP, &TFiscSacado::Email, &TFiscSacado::Fone, &TFiscSacado::Mensagem};
+  static std::string TFiscSacadoAvalista::* const kAvalista[] = {
+      &TFiscSacadoAvalista::NomeAvalista, &TFiscSacadoAvalista::CNPJCPF, &TFiscSacadoAvalista::Logradouro,
+      &TFiscSacadoAvalista::Numero, &TFiscSacadoAvalista::Complemento, &TFiscSacadoAvalista::Bairro,
+      &TFiscSacadoAvalista::Cidade, &TFiscSacadoAvalista::UF, &TFiscSacadoAvalista::CEP,
+      &TFiscSacadoAvalista::Email, &TFiscSacadoAvalista::Fone, &TFiscSacadoAvalista::InscricaoNr};
+  static std::string TFiscTituloLiquidacao::* const kLiquidacao[] = {
+      &TFiscTituloLiquidacao::Agencia, &TFiscTituloLiquidacao::Origem, &TFiscTituloLiquidacao::FormaPagto};
+  static std::string TFiscBoletoPIXQRCode::* const kPix[] = {
+      &TFiscBoletoPIXQRCode::emv, &TFiscBoletoPIXQRCode::url, &TFiscBoletoPIXQRCode::txId};
+  static std::string TFiscDadosNFe::* const kNFe[] = {&TFiscDadosNFe::ChaveNFe, &TFiscDadosNFe::NumNFe};
+  TextosDoArquivo(t, kTitulo);
+  TextosDoArquivo(t.Sacado, kSacado);
+  TextosDoArquivo(t.Sacado.SacadoAvalista, kAvalista);
+  TextosDoArquivo(t.Liquidacao, kLiquidacao);
+  TextosDoArquivo(t.QrCode, kPix);
+  for (TFiscDadosNFe& n : t.ListaDadosNFe) TextosDoArquivo(n, kNFe);
+  for (auto* l : {&t.Mensagem, &t.Informativo, &t.Instrucoes, &t.Detalhamento, &t.MotivoRejeicaoComando,
+                  &t.DescricaoMotivoRejeicaoComando})
+    TextosDoArquivo(*l);
+}
+
+}  // namespace
+
+void TFiscBoleto::TextosDoRetorno() {
+  static std::string TFiscCedente::* const kCedente[] = {
+      &TFiscCedente::Nome, &TFiscCedente::FantasiaCedente, &TFiscCedente::Complemento, &TFiscCedente::Telefone,
+      &TFiscCedente::CodigoFlash, &TFiscCedente::CodigoCedente, &TFiscCedente::Agencia,
+      &TFiscCedente::AgenciaDigito, &TFiscCedente::Conta, &TFiscCedente::ContaDigito, &TFiscCedente::Convenio,
+      &TFiscCedente::CNPJCPF, &TFiscCedente::Modalidade, &TFiscCedente::CodigoTransmissao,
+      &TFiscCedente::Operacao, &TFiscCedente::Logradouro, &TFiscCedente::NumeroRes, &TFiscCedente::Bairro,
+      &TFiscCedente::Cidade, &TFiscCedente::UF, &TFiscCedente::CEP, &TFiscCedente::DigitoVerificadorAgenciaConta};
+  TextosDoArquivo(Cedente, kCedente);
+  for (auto& t : fTitulos) TextosDoTitulo(*t);
 }
 
 namespace {
@@ -520,7 +621,9 @@ void TFiscBoleto::EnviarEmail(const std::string& sPara, const std::string& sAssu
   for (const auto& d : Destinatarios(sPara)) mail.AddAddress(d);
   mail.SetSubject(sAssunto);
   if (sMensagem) {
-    mail.SetBody(sMensagem->Text());
+    // The HTML body only in HTML mode: a plain mail sends its plain text.
+    const auto* smtp = dynamic_cast<const dfe::TDIZiRareSMTP*>(&mail);
+    if (!smtp || smtp->IsHTML) mail.SetBody(sMensagem->Text());
     mail.SetAltBody(SemTags(sMensagem->Text()));
   }
   mail.ClearAttachments();
@@ -552,13 +655,18 @@ TFiscBoletoImpressao& TFiscBoleto::Impressao() const {
 }
 
 void TFiscBoleto::ChecarDadosObrigatorios() const {
-  TFiscBancoClass& layout = fBanco->BancoClass();
-  layout.EhObrigatorioNomeBeneficiario();
-  layout.EhObrigatorioConta();
-  layout.EhObrigatorioContaDV();
-  layout.EhObrigatorioAgencia();
-  layout.EhObrigatorioAgenciaDV();
+  EhObrigatorioNomeBeneficiario();
+  EhObrigatorioConta();
+  EhObrigatorioContaDV();
+  EhObrigatorioAgencia();
+  EhObrigatorioAgenciaDV();
 }
+
+void TFiscBoleto::EhObrigatorioNomeBeneficiario() const { fBanco->BancoClass().EhObrigatorioNomeBeneficiario(); }
+void TFiscBoleto::EhObrigatorioConta() const { fBanco->BancoClass().EhObrigatorioConta(); }
+void TFiscBoleto::EhObrigatorioContaDV() const { fBanco->BancoClass().EhObrigatorioContaDV(); }
+void TFiscBoleto::EhObrigatorioAgencia() const { fBanco->BancoClass().EhObrigatorioAgencia(); }
+void TFiscBoleto::EhObrigatorioAgenciaDV() const { fBanco->BancoClass().EhObrigatorioAgenciaDV(); }
 
 TFiscBoletoImpressao& TFiscBoleto::PrepararImpressao() {
   Impressao();

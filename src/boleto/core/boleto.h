@@ -78,13 +78,33 @@ class TFiscBoleto {
   TFiscBoleto(const TFiscBoleto&) = delete;
   TFiscBoleto& operator=(const TFiscBoleto&) = delete;
 
-  TFiscCedente Cedente;
+  // The owned parts, declared so that they go in this order when the
+  // component is destroyed: the title list, the beneficiary, the selector,
+  // the settings and the list of web returns.
+  TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
   TFiscConfiguracoes Configuracoes;
+
+ private:
+  std::unique_ptr<TFiscBanco> fBanco;
+
+ public:
+  TFiscCedente Cedente;
+
+ private:
+  // The titles of the list LimparTitulos emptied, last first (the next one
+  // made takes the back).
+  std::vector<std::unique_ptr<TFiscTitulo>> fLivres;
+  TListadeBoletos fTitulos;
+
+ public:
   std::string PrefixArqRemessa;
   bool Homologacao = false;
   bool ImprimirMensagemPadrao = true;
   std::string KeySoftwareHouse;
   TFiscBanco& Banco() { return *fBanco; }
+  // Another selector in place of this one's (a null or the same one
+  // changes nothing).
+  void SetBanco(std::unique_ptr<TFiscBanco> banco);
   TListadeBoletos& ListadeBoletos() { return fTitulos; }
   // A new title with its defaults from this component: the selector's place
   // of payment, the beneficiary's characteristic and who sends it, and the
@@ -155,6 +175,13 @@ class TFiscBoleto {
   // The beneficiary data the bank needs: name, account and its digit,
   // agency and its digit (the layout decides which are optional).
   void ChecarDadosObrigatorios() const;
+  // Each asks the bank's layout, which raises when its datum is missing and
+  // the bank needs it.
+  void EhObrigatorioNomeBeneficiario() const;
+  void EhObrigatorioConta() const;
+  void EhObrigatorioContaDV() const;
+  void EhObrigatorioAgencia() const;
+  void EhObrigatorioAgenciaDV() const;
   void Imprimir();
   void Imprimir(int aIndice);
   void Imprimir(std::ostream* aStream);
@@ -180,7 +207,6 @@ class TFiscBoleto {
   // factory; Enviar raises without either, rewraps a dispatcher's failure
   // with the bank's code and message, and returns the dispatcher's result.
   void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
-  TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
   TFiscBoletoRetornoWS& CriarRetornoWebNaLista();
   // The web returns of the titles: their count and the one at an index.
   int TotalListaRetornoWeb() const { return static_cast<int>(fTitulos.size()); }
@@ -210,7 +236,6 @@ class TFiscBoleto {
   bool GravarConfiguracao(const std::string& dirIniRetorno, const std::string& nomeArquivo);
 
  private:
-  std::unique_ptr<TFiscBanco> fBanco;
   std::unique_ptr<TBoletoWS> fBoletoWS;
   TFiscBoletoImpressao* fFiscBoletoFC = nullptr;
   dfe::TDIZiRare* fMAIL = nullptr;
@@ -228,10 +253,9 @@ class TFiscBoleto {
   // número takes the one the bank returned, as reading it does: the print,
   // the barcode and the remittance then carry the bank's number.
   void LerNossoNumeroDosTitulos();
-  TListadeBoletos fTitulos;
-  // The titles of the list LimparTitulos emptied, last first (the next one
-  // made takes the back).
-  std::vector<std::unique_ptr<TFiscTitulo>> fLivres;
+  // What a return file's reading gave the beneficiary and the titles, from
+  // the file's one-byte characters to the program's text.
+  void TextosDoRetorno();
 };
 
 }  // namespace quinvo::boleto

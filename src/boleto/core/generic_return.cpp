@@ -56,7 +56,7 @@ bool TFiscBancoClass::ValidarDadosRetorno(const std::string& agencia, const std:
 // ---- CNAB 400 --------------------------------------------------------------
 
 std::string TFiscBancoClass::DescricaoMotivo(TFiscTipoOcorrencia tipo, const std::string& codigo) {
-  if (!MotivoRejeicaoComoTexto && !codigo.empty() && text::AllDigits(codigo) && codigo.size() < 10)
+  if (!codigo.empty() && text::AllDigits(codigo) && codigo.size() < 10)
     return CodMotivoRejeicaoToDescricao(tipo, std::stoi(codigo));
   return CodMotivoRejeicaoToDescricao(tipo, codigo);
 }
@@ -105,13 +105,15 @@ std::string TFiscBancoClass::DefineDataOcorrenciaRetorno240(const std::string& l
          std::string(Campo(linha, 142, 4));
 }
 void TFiscBancoClass::DefineRejeicaoComplementoRetorno(const std::string& linha, TFiscTitulo& titulo) {
+  // Blank and "00" codes are skipped; the others are kept as the file has
+  // them and described by their number.
   for (size_t p = 214; p <= 222; p += 2) {
-    const std::string codigo = text::Trim(Campo(linha, p, 2));
-    if (codigo.empty() || codigo == "00") continue;
+    const std::string codigo(Campo(linha, p, 2));
+    const std::string aparado = text::Trim(codigo);
+    if (aparado.empty() || aparado == "00") continue;
     titulo.MotivoRejeicaoComando.push_back(codigo);
     titulo.DescricaoMotivoRejeicaoComando.push_back(
-        MotivoRejeicaoComoTexto ? CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, codigo)
-                                : CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, InteiroOuZero(codigo)));
+        CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, InteiroOuZero(codigo)));
   }
 }
 void TFiscBancoClass::DefineCanalLiquidacaoRetorno240(const std::string&, TFiscTitulo&) {}
@@ -205,9 +207,10 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
       t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
       continue;
     }
+    // Each code as the file has it, "00" when blank.
     for (size_t p = 319; p <= 327; p += 2) {
-      std::string codigo = text::Trim(Campo(l, p, 2));
-      if (codigo.empty()) codigo = "00";
+      std::string codigo(Campo(l, p, 2));
+      if (text::Trim(codigo).empty()) codigo = "00";
       const bool zero = text::AllDigits(codigo) && std::stoi(codigo) == 0;
       if (p == 319) {
         if (Dentre(ocorrencia, {2, 6, 9, 10, 12, 13, 14, 15, 17, 33}) || !zero) {
@@ -244,12 +247,12 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     b.Cedente.SetCNPJCPF(documento);
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
-    b.Cedente.AgenciaDigito = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
+    b.Cedente.AgenciaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
     if (!DefineCodigoCedente240().empty()) {
       b.Cedente.CodigoCedente = text::Trim(Campo(header, 59, 14));
     } else {
       b.Cedente.Conta = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaRetorno()), 12));
-      b.Cedente.ContaDigito = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaDigitoRetorno()), 1));
+      b.Cedente.ContaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoContaDigitoRetorno()), 1));
     }
     b.Cedente.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "boleto/core/banco.h"
@@ -191,6 +192,11 @@ TFiscBoletoRetornoWS& TFiscTitulo::RetornoWeb() {
 const TFiscBoletoRetornoWS& TFiscTitulo::RetornoWeb() const {
   static const TFiscBoletoRetornoWS kSemResposta;
   return fRetornoWeb ? *fRetornoWeb : kSemResposta;
+}
+
+void TFiscTitulo::CarregaLogoEmp(TFiscFiguraLogo& figura) const {
+  std::error_code ec;
+  if (!ArquivoLogoEmp.empty() && std::filesystem::is_regular_file(ArquivoLogoEmp, ec)) figura.LoadFromFile(ArquivoLogoEmp);
 }
 
 const std::string& TFiscTitulo::LerNossoNumero() {

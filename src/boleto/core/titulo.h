@@ -82,7 +82,9 @@ struct TFiscCedente {
 };
 
 struct TFiscSacadoAvalista {
-  TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
+  // Like every field the guarantor is given no value for, its kind starts
+  // at the first member: a title without a guarantor reads as pFisica.
+  TFiscPessoa Pessoa = TFiscPessoa::pFisica;
   std::string NomeAvalista;
   std::string CNPJCPF;
   std::string Logradouro;
@@ -158,6 +160,24 @@ struct TFiscDadosNFe {
   std::string NumNFe;
   TFiscMoeda ValorNFe = 0;
   TFiscData EmissaoNFe = 0;
+};
+
+// The invoices a title collects, in the order they were added.
+class TFiscListadeNFes : public std::vector<TFiscDadosNFe> {
+ public:
+  using std::vector<TFiscDadosNFe>::vector;
+  // Appends the item and returns its index.
+  int Add(TFiscDadosNFe item) {
+    push_back(std::move(item));
+    return static_cast<int>(size()) - 1;
+  }
+};
+
+// What a print's picture offers a title: a file loaded into it.
+class TFiscFiguraLogo {
+ public:
+  virtual ~TFiscFiguraLogo() = default;
+  virtual void LoadFromFile(const std::string& arquivo) = 0;
 };
 
 // Where and how a title was paid (from a return).
@@ -273,8 +293,11 @@ struct TFiscTitulo {
   TFiscMoeda ValorMaxPagamento = 0;
   TFiscMoeda PercentualMinPagamento = 0;
   TFiscMoeda PercentualMaxPagamento = 0;
-  std::vector<TFiscDadosNFe> ListaDadosNFe;
+  TFiscListadeNFes ListaDadosNFe;
   TFiscDadosNFe& CriarNFeNaLista() { return ListaDadosNFe.emplace_back(); }
+  // Loads ArquivoLogoEmp, the name as stored, into the picture when that
+  // file exists; otherwise leaves the picture as it is.
+  void CarregaLogoEmp(TFiscFiguraLogo& figura) const;
   TFiscSacado Sacado;
 
   // How messages name the title: its document number, else its nosso número.

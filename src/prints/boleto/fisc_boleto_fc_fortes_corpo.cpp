@@ -46,13 +46,23 @@ std::shared_ptr<const QImage> Imagem(const fs::path& arquivo) {
   return img;
 }
 
+// The picture the title loads its logo into.
+struct FiguraLogo : TFiscFiguraLogo {
+  std::shared_ptr<const QImage> imagem;
+  void LoadFromFile(const std::string& arquivo) override { imagem = Imagem(arquivo); }
+};
+
 }  // namespace
 
 std::shared_ptr<const QImage> LogoEmpresa(const TFiscTitulo& t, bool busca) {
+  if (!busca) {
+    FiguraLogo figura;
+    t.CarregaLogoEmp(figura);
+    return figura.imagem;
+  }
   const std::string nome = text::Trim(t.ArquivoLogoEmp);
   if (nome.empty()) return nullptr;
   if (auto img = Imagem(nome)) return img;
-  if (!busca) return nullptr;
   const fs::path padrao(nome);
   const fs::path pasta = padrao.has_parent_path() ? padrao.parent_path() : fs::path(".");
   const std::string mascara = padrao.filename().string();

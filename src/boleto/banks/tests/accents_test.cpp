@@ -336,8 +336,10 @@ TEST(AccentedTexts, EveryReturnReaderReadsTheHeadersBack) {
     b.Cedente.Nome.clear();
     EXPECT_EQ(Message([&] { b.LerRetorno(&retorno); }), "");
     // Some headers carry the name as keyed (the CNAB 240 ones of the common
-    // layout), others folded and upper-cased.
-    const std::string lido = text::UpperAscii(dfe::texto::RetirarAcentos(Decodificar(b.Cedente.Nome)));
+    // layout), others folded and upper-cased; either way it is the
+    // program's text again.
+    EXPECT_TRUE(codec::IsValidUtf8(b.Cedente.Nome)) << b.Cedente.Nome;
+    const std::string lido = text::UpperAscii(dfe::texto::RetirarAcentos(b.Cedente.Nome));
     if (!b.Cedente.Nome.empty()) EXPECT_TRUE(nome.starts_with(lido)) << b.Cedente.Nome;
   }
 }

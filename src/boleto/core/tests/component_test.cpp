@@ -32,12 +32,51 @@ TEST(SlipComponent, NewTitleTakesItsDefaultsFromTheComponent) {
   EXPECT_EQ(t.CarteiraEnvio, TFiscCarteiraEnvio::tceCedente);
   EXPECT_DOUBLE_EQ(t.DataProcessamento, DataBoleto(2026, 3, 2) + 0.75);
   EXPECT_EQ(t.Sacado.Pessoa, TFiscPessoa::pFisica);
+  EXPECT_EQ(t.Sacado.SacadoAvalista.Pessoa, TFiscPessoa::pFisica);
   EXPECT_EQ(t.EspecieDoc, "DM");
   EXPECT_EQ(t.EspecieMod, "");
 
   // Who sends the title follows who issues it.
   boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoReemite;
   EXPECT_EQ(boleto.CriarTituloNaLista().CarteiraEnvio, TFiscCarteiraEnvio::tceBanco);
+}
+
+// The company logo is loaded by the name the title holds, only when that
+// file exists.
+TEST(SlipComponent, TheCompanyLogoIsLoadedWhenItsFileExists) {
+  struct Figura : TFiscFiguraLogo {
+    std::vector<std::string> carregados;
+    void LoadFromFile(const std::string& arquivo) override { carregados.push_back(arquivo); }
+  } figura;
+  TFiscBoleto boleto;
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  t.CarregaLogoEmp(figura);  // no file named
+  const auto pasta = testing::OutputDir() / "logo-emp";
+  std::filesystem::create_directories(pasta);
+  const std::string logo = (pasta / "empresa.png").string();
+  std::ofstream(logo, std::ios::binary) << "png";
+  for (const std::string& nome : {(pasta / "outra.png").string(), logo + " ", pasta.string()}) {
+    t.ArquivoLogoEmp = nome;
+    t.CarregaLogoEmp(figura);
+  }
+  EXPECT_TRUE(figura.carregados.empty());
+  t.ArquivoLogoEmp = logo;
+  t.CarregaLogoEmp(figura);
+  EXPECT_EQ(figura.carregados, std::vector<std::string>{logo});
+}
+
+// Another selector takes the place of the component's; the same one or
+// none leaves it.
+TEST(SlipComponent, SettingTheSelectorReplacesIt) {
+  TFiscBoleto boleto;
+  auto novo = std::make_unique<TFiscBanco>(&boleto);
+  novo->SetLocalPagamento("Em qualquer banco");
+  TFiscBanco* endereco = novo.get();
+  boleto.SetBanco(std::move(novo));
+  EXPECT_EQ(&boleto.Banco(), endereco);
+  EXPECT_EQ(boleto.CriarTituloNaLista().LocalPagamento, "Em qualquer banco");
+  boleto.SetBanco(nullptr);
+  EXPECT_EQ(&boleto.Banco(), endereco);
 }
 
 // The title list hands out its items by index and refuses an index past

@@ -81,8 +81,9 @@ TEST_F(GenericReturn240, ReadsSegmentsTAndU) {
   EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1.5);
   EXPECT_EQ(t.DataOcorrencia, DataBoleto(2025, 2, 24));
   EXPECT_EQ(t.DataCredito, 0);  // zeros leave the date unset
-  // Reasons: "00" and blank pairs are skipped.
-  EXPECT_EQ(t.MotivoRejeicaoComando, (std::vector<std::string>{"04", "7"}));
+  // Reasons: "00" and blank pairs are skipped, the others kept as read
+  // and described by their number.
+  EXPECT_EQ(t.MotivoRejeicaoComando, (std::vector<std::string>{"04", " 7"}));
   EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"motivo 4", "motivo 7"}));
 }
 
@@ -141,6 +142,12 @@ TEST_F(GenericReturn240, BeneficiaryDigitsFromTheHeader) {
   EXPECT_EQ(boleto.Cedente.AgenciaDigito, "5");
   EXPECT_EQ(boleto.Cedente.Conta, "000001234567");
   EXPECT_EQ(boleto.Cedente.ContaDigito, "8");
+  // A blank digit is taken as the file has it.
+  lines[0].replace(57, 1, " ");
+  lines[0].replace(70, 1, " ");
+  ASSERT_EQ(Read(lines), "");
+  EXPECT_EQ(boleto.Cedente.AgenciaDigito, " ");
+  EXPECT_EQ(boleto.Cedente.ContaDigito, " ");
 
   TFiscBancoClass& layout = boleto.Banco().BancoClass();
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
@@ -270,19 +277,43 @@ TEST_F(GenericReturn400, AmountsThatDoNotParseReadZero) {
   EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 12360600);
 }
 
-// A bank whose reason table is keyed by text gets every code as text, the
-// numeric ones too; the others keep the lookup by number.
-TEST_F(GenericReturn400, ReasonLookupByTextWhenTheBankAsks) {
-  boleto.Banco().BancoClass().MotivoRejeicaoComoTexto = true;
-  ASSERT_EQ(Read({Header(), Detail("06", "04  00AB"), Trailer()}), "");
-  EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando,
-            (std::vector<std::string>{"texto 04", "texto AB"}));
+// The file's texts become the program's: a file in the system code page
+// and one saved as UTF-8 give the same title, a character the code page
+// lacks becoming "?"; the program's own texts are left as they are.
+TEST_F(GenericReturn400, TheFilesTextsBecomeTheProgramsText) {
+  boleto.Cedente.Nome = "AÇÚCAR LTDA";
+  auto arquivo = [&](const std::string& seuNumero) {
+    std::string d = Detail("06", "");
+    d.replace(37, 25, seuNumero + std::string(25 - 5, ' '));
+    return Header() + "\r\n" + d + "\r\n" + Trailer() + "\r\n";
+  };
+  const std::string esperado = "JOÃO?" + std::string(20, ' ');
+  for (const std::string& texto : {arquivo("JO\xC3O?"), arquivo("JO\xC3\x83O\xC5\x81")}) {
+    ASSERT_EQ(Message([&] { boleto.LerRetorno(&texto); }), "");
+    ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+    const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t.SeuNumero, esperado);
+    EXPECT_EQ(t.NumeroDocumento, "DOC-1     ");  // the positions after the name hold
+    EXPECT_EQ(t.ValorDocumento, 12345600);
+    EXPECT_EQ(boleto.Cedente.Nome, "AÇÚCAR LTDA");
+  }
+  // The beneficiary taken from the file.
+  boleto.LeCedenteRetorno = true;
+  std::string h = Header();
+  h.replace(46, 9, "S\xC3O PAULO");
+  const std::string texto = h + "\r\n" + Detail("06", "") + "\r\n" + Trailer();
+  ASSERT_EQ(Message([&] { boleto.LerRetorno(&texto); }), "");
+  EXPECT_EQ(boleto.Cedente.Nome, "SÃO PAULO");
 }
 
-TEST_F(GenericReturn240, ReasonLookupByTextWhenTheBankAsks) {
-  boleto.Banco().BancoClass().MotivoRejeicaoComoTexto = true;
-  ASSERT_EQ(Read(File({kT})), "");
-  EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"texto 04", "texto 7"}));
+// A reason code is kept as the file has it: one that is not all digits
+// ("4 ") is looked up by its text, a blank pair after the first is "00" and
+// adds nothing.
+TEST_F(GenericReturn400, ReasonCodesAsTheFileHasThem) {
+  ASSERT_EQ(Read({Header(), Detail("06", "4 0700  X "), Trailer()}), "");
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.MotivoRejeicaoComando, (std::vector<std::string>{"4 ", "07", "X "}));
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"texto 4 ", "motivo 7", "texto X "}));
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ TEST_F(ReturnFiles, RecordsLongerThanTheLayoutRefuseTheFileShorterOnesAreFilled)
   EXPECT_EQ(Read(Line240("756", '2') + "\r\n" + Line240("756", ' ') + "\r\n" + Line240("756", ' ') + "x\r\n"),
             src + "A linha 3 do arquivo de retorno tem 241 caracteres; o layout CNAB240 exige 240.");
   EXPECT_EQ(reading->lines240, 0u);
+  // Blanks past the layout's length are no field: the line is read.
+  EXPECT_EQ(Read(Line240("756", '2') + "\r\n" + Line240("756", ' ') + "  \r\n"), "");
+  EXPECT_EQ(reading->lines240, 2u);
+  reading->lines240 = 0;
 
   const std::string detalhe = Line400("756", "1");
   EXPECT_EQ(Read(Line400("756") + "\r\n" + detalhe.substr(0, 380) + "\r\n\r\n" + "9"), "");
@@ -105,6 +109,12 @@ TEST_F(ReturnFiles, RecordsLongerThanTheLayoutRefuseTheFileShorterOnesAreFilled)
   acentuado.replace(10, 4, "JO\xC3\x83O");  // "JOÃO" in UTF-8: one byte longer
   EXPECT_EQ(Read(Line400("756") + "\r\n" + acentuado), "");
   EXPECT_EQ(reading->lines400, 2u);
+  // The header has the layout's length, the detail does not: the file is
+  // decoded all the same, or every field after the name would be read one
+  // position late.
+  std::string umByte = detalhe;
+  umByte.replace(10, 4, "JO\xC3O");
+  EXPECT_EQ(reading->lidas[1], umByte);
   // An empty first line is of no layout's length.
   EXPECT_EQ(Read("\r\n" + Line400("756")),
             src + "Não é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
@@ -115,6 +125,26 @@ TEST_F(ReturnFiles, AnotherBankWithLeCedenteRetornoSwitchesTheSelector) {
   EXPECT_EQ(Read(Line240("336", '2')), "Banco 336 não suportado nesta versão");
   EXPECT_EQ(boleto.Banco().TipoCobranca(), TFiscTipoCobranca::cobBancoC6);
   EXPECT_EQ(Read(Line240("999", '2')), "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999");
+}
+
+// A layout that stops after its first title: the title read so far stays,
+// its text the program's.
+class FailingLayout : public TFiscBancoClass {
+ public:
+  explicit FailingLayout(TFiscBanco* owner) : TFiscBancoClass(owner) { Numero = 756; }
+  void LerRetorno400(const std::vector<std::string>& l) override {
+    Boleto().CriarTituloNaLista().Sacado.NomeSacado = l[1].substr(10, 4);
+    throw EFiscBoleto("falhou");
+  }
+};
+
+TEST_F(ReturnFiles, TitlesReadBeforeAFailureHoldTheProgramsText) {
+  boleto.Banco().DefinirBancoClass(std::make_unique<FailingLayout>(&boleto.Banco()));
+  std::string detalhe = Line400("756", "1");
+  detalhe.replace(10, 4, "JO\xC3O");
+  EXPECT_EQ(Read(Line400("756") + "\r\n" + detalhe), "falhou");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->Sacado.NomeSacado, "JOÃO");
 }
 
 TEST_F(ReturnFiles, FileLookup) {

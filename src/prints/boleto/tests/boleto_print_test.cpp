@@ -372,6 +372,36 @@ TEST_F(BoletoPrint, MailsThePdfToTheLoopbackServer) {
   EXPECT_EQ(boleto.MAIL(), nullptr);
 }
 
+// A plain-text mail carries the message without its markup and no HTML
+// part. A single title whose PDF keeps the component's file name (its own
+// naming switched off) is mailed as the file actually written, not under
+// a single-title name no file has.
+TEST_F(BoletoPrint, APlainMailCarriesItsTextAndTheFileWritten) {
+  LoopbackMail loop("boleto-plain");
+  loop.mail.IsHTML = false;
+  boleto.SetFiscBoletoFC(&fc);
+  boleto.SetMAIL(&loop.mail);
+  fs::remove(dir / "simples_122.pdf");
+  fc.SetNomeArquivo((dir / "simples.pdf").string());
+  fc.CalcularNomeArquivoPDFIndividual = false;
+  fc.IndiceImprimirIndividual = 1;
+  TStrings corpo{"<p>Segue o <b>boleto</b></p>"};
+  boleto.EnviarEmail("a@x.com", "Boleto", &corpo, true);
+  fc.IndiceImprimirIndividual = -1;
+  const auto msgs = loop.server.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  const auto& j = msgs[0];
+  ASSERT_FALSE(j["texts"].empty());
+  for (const auto& t : j["texts"]) {
+    EXPECT_EQ(t["type"], "text/plain");
+    EXPECT_EQ(text::Trim(t["text"].get<std::string>()), "Segue o boleto");
+  }
+  ASSERT_EQ(j["attachments"].size(), 1u);
+  EXPECT_EQ(j["attachments"][0]["name"], "simples.pdf");
+  EXPECT_EQ(*crypto::Base64Decode(j["attachments"][0]["data"].get<std::string>()), LerArquivo(dir / "simples.pdf"));
+  EXPECT_FALSE(fs::exists(dir / "simples_122.pdf"));
+}
+
 TEST_F(BoletoPrint, OneTitleMailsItsOwnSlip) {
   TFiscTitulo& segundo = *boleto.ListadeBoletos()[1];
   boleto.SetFiscBoletoFC(nullptr);
