@@ -82,9 +82,10 @@ struct TFiscCedente {
 };
 
 struct TFiscSacadoAvalista {
-  // Like every field the guarantor is given no value for, its kind starts
-  // at the first member: a title without a guarantor reads as pFisica.
-  TFiscPessoa Pessoa = TFiscPessoa::pFisica;
+  // A title without a guarantor declares none to the bank: the remittances
+  // write their "no guarantor" code (0, 00 or 09) and no document, never a
+  // natural person with a zero CPF.
+  TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
   std::string NomeAvalista;
   std::string CNPJCPF;
   std::string Logradouro;

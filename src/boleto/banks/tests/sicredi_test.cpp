@@ -362,8 +362,8 @@ TEST_F(Sicredi, Remittance240) {
   EXPECT_EQ(At(p, 221, 3), "101") << "one day after the due date is taken";
   EXPECT_EQ(At(p, 196, 4), "SEU1") << "without a PIX key the title is upper-cased";
   EXPECT_EQ(At(lines[3], 74, 40), text::PadRight("RUA A, 10", 40, ' '));
-  // No guarantor: its kind is the first one, and no document follows.
-  EXPECT_EQ(At(lines[3], 154, 16), "1" + std::string(15, ' '));
+  // No guarantor: declared as none, and no document follows.
+  EXPECT_EQ(At(lines[3], 154, 16), "0" + std::string(15, ' '));
   EXPECT_EQ(At(lines[4], 67, 23), "11112024" "000000000000200");
   EXPECT_EQ(At(lines[5], 16, 2), "75");
   EXPECT_EQ(At(lines[5], 221, 3), "910");

@@ -32,7 +32,7 @@ TEST(SlipComponent, NewTitleTakesItsDefaultsFromTheComponent) {
   EXPECT_EQ(t.CarteiraEnvio, TFiscCarteiraEnvio::tceCedente);
   EXPECT_DOUBLE_EQ(t.DataProcessamento, DataBoleto(2026, 3, 2) + 0.75);
   EXPECT_EQ(t.Sacado.Pessoa, TFiscPessoa::pFisica);
-  EXPECT_EQ(t.Sacado.SacadoAvalista.Pessoa, TFiscPessoa::pFisica);
+  EXPECT_EQ(t.Sacado.SacadoAvalista.Pessoa, TFiscPessoa::pNenhum);  // no guarantor is declared as none
   EXPECT_EQ(t.EspecieDoc, "DM");
   EXPECT_EQ(t.EspecieMod, "");
 
