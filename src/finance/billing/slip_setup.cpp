@@ -1,6 +1,7 @@
 #include "finance/billing/slip_setup.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/text/text_routines.h"
@@ -154,12 +155,21 @@ std::optional<TFiscCodigoJuros> CodigoMoraJurosDoTexto(std::string_view t) { ret
 std::optional<TFiscLayoutRemessa> LayoutRemessaDoTexto(std::string_view t) { return Procura(kLayouts, t); }
 TFiscAceiteTitulo AceiteDoTexto(std::string_view t) { return t == "SIM" ? TFiscAceiteTitulo::atSim : TFiscAceiteTitulo::atNao; }
 
-int InteiroDoTexto(std::string_view texto) {
+std::optional<int> TentaInteiroDoTexto(std::string_view texto) {
   const std::string t = text::Trim(texto);
   const auto v = convert::TryParseInteger(t);
-  if (!v || t.find_first_of(".,") != std::string::npos)
-    throw ConversionError("'" + std::string(texto) + "' não é um valor inteiro válido");
+  // A number past the 32-bit range is no integer either: cast, it would wrap
+  // into another number.
+  if (!v || t.find_first_of(".,") != std::string::npos || *v < std::numeric_limits<int>::min() ||
+      *v > std::numeric_limits<int>::max())
+    return std::nullopt;
   return static_cast<int>(*v);
+}
+
+int InteiroDoTexto(std::string_view texto) {
+  const auto v = TentaInteiroDoTexto(texto);
+  if (!v) throw ConversionError("'" + std::string(texto) + "' não é um valor inteiro válido");
+  return *v;
 }
 
 void ConfigurarBancoCedente(TFiscBoleto& boleto, const ContaBoleto& conta, const std::string& campos, FormaConfiguracao forma,

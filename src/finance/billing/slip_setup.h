@@ -90,9 +90,11 @@ void ConfigurarLayoutRemessa(boleto::TFiscBoleto& boleto, const ContaBoleto& con
 // trimmed, the empty ones dropped.
 std::vector<std::string> LinhasInstrucoes(std::string_view texto, int maximo);
 
-// The text as an integer, or the conversion error "'<texto>' não é um valor
-// inteiro válido".
+// The text as a 32-bit integer, or the conversion error "'<texto>' não é um
+// valor inteiro válido" (a number past the range included).
 int InteiroDoTexto(std::string_view texto);
+// The same reading, nothing when the text is not such an integer.
+std::optional<int> TentaInteiroDoTexto(std::string_view texto);
 
 // The next nosso número of a batch of `selecionados` slips: the stored
 // counter, or 1 when the range has no room (selecionados >= fim - proximo).

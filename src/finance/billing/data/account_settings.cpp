@@ -32,6 +32,9 @@ std::string CaminhoRemessaConta(const NovaConta& n) {
 }
 
 int GravarNovaConta(db::Connection& c, int cod_empresa, const NovaConta& n) {
+  // The table, not the rows the form loaded: with two stations the loaded
+  // rows miss an account another one stored since (a second row would key
+  // the account boxes twice) and keep one it deleted.
   if (PrimeiroRegistro(c, "SELECT 1 FROM ConfigBoletos WHERE CodEmpresa = ? AND NumBanco = ? AND ContaCorrente = ?",
                        {cod_empresa, n.NumBanco, n.ContaCorrente}))
     throw AvisoCobranca("Já existe uma banco cadastrado com este número e com esta licença!");
@@ -39,10 +42,11 @@ int GravarNovaConta(db::Connection& c, int cod_empresa, const NovaConta& n) {
   const db::Value seq = inteiro(n.NumSequencial);
   const db::Value rem = inteiro(n.NumRemessa);
   const double aliquota = convert::TryParseFloat(n.AliquotaMultaAtraso).value_or(0);
-  const int dias = static_cast<int>(convert::TryParseInteger(n.DiasProtesto).value_or(0));
+  const int dias = TentaInteiroDoTexto(n.DiasProtesto).value_or(0);
   ContaBoleto destino;
+  // A folder longer than its column is refused by the database when the row
+  // is written, with the database's own error.
   destino.CaminhoRemessa = CaminhoRemessaConta(n);
-  ConfereCaminho(destino.CaminhoRemessa, "Caminho da Remessa");
   const std::string pasta = PastaRemessa(destino);  // refuses only an empty folder
   int id = 0;
   {

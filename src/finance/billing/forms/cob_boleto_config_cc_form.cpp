@@ -179,8 +179,9 @@ void TCobBoletoConfigCCForm1::SpeedButton2Click() {
   if (!MD) return;
   // A cell changed in the grid and not yet left is stored first.
   if (Contas->Active()) Contas->CheckBrowseMode();
+  int id = 0;
   try {
-    GravarNovaConta(*MD->ZConnection1, CodEmpresaAtual, Controles());
+    id = GravarNovaConta(*MD->ZConnection1, CodEmpresaAtual, Controles());
   } catch (const AvisoCobranca& a) {
     ShowMessage(a.what());
     return;
@@ -192,6 +193,9 @@ void TCobBoletoConfigCCForm1::SpeedButton2Click() {
   Edit16->SetText(PastaBaseRemessa());
   CheckBox1->SetChecked(false);
   FormShow();
+  // The account just stored is the grid's current row, as a row appended
+  // to the loaded ones.
+  Contas->Locate("IDPK", db::Value(id));
   if (Edit1->CanFocus()) Edit1->SetFocus();
 }
 

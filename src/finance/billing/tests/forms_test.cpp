@@ -2,6 +2,10 @@
 // what it must; a screenshot of each.
 #include <sstream>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -82,6 +86,28 @@ class FormsTest : public testing::CobrancaTest {
       if (x.rfind("Não foi possível gerar a listagem de boletos\r\r", 0) == 0 && x.find(detalhe) != std::string::npos)
         return true;
     return false;
+  }
+  // Types the digits into the grid's cell of `campo` on row `linha` as the
+  // user does: the cell made current and the keys pressed on the grid, the
+  // first opening the cell's editor. The editor stays open (not confirmed).
+  static void DigitaNaCelula(ui::TDBGrid* g, int linha, const std::string& campo, const std::string& digitos) {
+    int coluna = -1;
+    for (int c = 0; c < g->ColumnCount(); ++c)
+      if (text::UpperAscii(g->VisibleColumn(c)->FieldName) == campo) coluna = c;
+    ASSERT_GE(coluna, 0) << campo;
+    QTableView* v = g->View();
+    const QModelIndex celula = v->model()->index(linha, coluna);
+    v->setCurrentIndex(celula);
+    for (size_t i = 0; i < digitos.size(); ++i) {
+      const char ch = digitos[i];
+      QKeyEvent tecla(QEvent::KeyPress, Qt::Key_0 + (ch - '0'), Qt::NoModifier, QString(QChar(ch)));
+      QWidget* alvo = i == 0 ? static_cast<QWidget*>(v) : v->indexWidget(celula);
+      ASSERT_NE(alvo, nullptr) << "the first key opens the cell's editor";
+      QApplication::sendEvent(alvo, &tecla);
+    }
+    auto* editor = qobject_cast<QLineEdit*>(v->indexWidget(celula));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), digitos);
   }
   // The company's account 12345 and one NF-e sale of one installment.
   void ContaEUmaVenda() {
@@ -594,26 +620,44 @@ TEST_F(FormsTest, TheMoraRateFollowsTheMachinesDecimalSeparator) {
   EXPECT_EQ(Count("ConfigBoletos", "AliquotaMultaAtraso = 2.5"), 1);
 }
 
-// A cell changed in the grid and not yet left is stored when "Gravar" stores
-// the next account.
-TEST_F(FormsTest, StoringAnAccountKeepsAPendingGridEdit) {
+// A cell the user is still typing in (its editor open, never confirmed) is
+// stored by whatever leaves the form or the row: "Gravar", the "X" panel and
+// the billing menu's switch to another module. None of them takes the focus.
+TEST_F(FormsTest, ACellStillBeingTypedIsStoredByGravarTheXPanelAndTheMenu) {
   t::ScriptedDialogs d;
-  TCobBoletoConfigCCForm1 f(nullptr);
-  f.Show();
-  t::Type(f.Edit1, "341");
-  t::Type(f.Edit4, "12345");
-  EXPECT_TRUE(t::Click(f.SpeedButton2));
-  int carteira = -1;
-  for (int c = 0; c < f.DBGrid5->ColumnCount(); ++c)
-    if (f.DBGrid5->VisibleColumn(c)->FieldName == "CARTEIRA" || f.DBGrid5->VisibleColumn(c)->FieldName == "Carteira")
-      carteira = c;
-  ASSERT_GE(carteira, 0);
-  f.DBGrid5->SetCellText(0, carteira, "109");
-  t::Type(f.Edit1, "237");
-  t::Type(f.Edit4, "54321");
-  EXPECT_TRUE(t::Click(f.SpeedButton2));
-  EXPECT_EQ(Count("ConfigBoletos"), 2);
-  EXPECT_EQ(Value("SELECT TRIM(Carteira) FROM ConfigBoletos WHERE NumBanco = '341'"), "109");
+  const char* const caminhos[] = {"Gravar", "X", "menu"};
+  for (const std::string caminho : caminhos) {
+    Exec("DELETE FROM ConfigBoletos");
+    Conta("12345");
+    if (caminho == "menu") {
+      TCobBoletoMenuForm1 menu(nullptr);
+      menu.Show();
+      ASSERT_TRUE(t::Click(menu.SpeedButton[5]));
+      auto* f = dynamic_cast<TCobBoletoConfigCCForm1*>(menu.Modulo());
+      ASSERT_NE(f, nullptr);
+      DigitaNaCelula(f->DBGrid5, 0, "CARTEIRA", "109");
+      ASSERT_TRUE(t::Click(menu.SpeedButton[6]));
+      t::CloseForm(&menu);
+    } else {
+      auto* f = new TCobBoletoConfigCCForm1(nullptr);
+      f->Show();
+      if (caminho == "Gravar") {
+        // The next account typed first: the cell is the last thing typed.
+        t::Type(f->Edit1, "237");
+        t::Type(f->Edit4, "54321");
+      }
+      DigitaNaCelula(f->DBGrid5, 0, "CARTEIRA", "109");
+      if (caminho == "Gravar") {
+        EXPECT_TRUE(t::Click(f->SpeedButton2));
+        EXPECT_EQ(Count("ConfigBoletos"), 2);
+      } else {
+        EXPECT_TRUE(t::Click(f->PanelClose));
+      }
+      delete f;
+    }
+    EXPECT_TRUE(d.Texts("error").empty()) << caminho << ": " << d.LastText();
+    EXPECT_EQ(Value("SELECT TRIM(Carteira) FROM ConfigBoletos WHERE ContaCorrente = '12345'"), "109") << caminho;
+  }
 }
 
 // Closing the form stores the current row again; a column another station
@@ -629,6 +673,93 @@ TEST_F(FormsTest, ClosingTheAccountsFormKeepsAnotherStationsChange) {
   f->Close();
   delete f;
   EXPECT_EQ(Value("SELECT TRIM(Carteira) FROM ConfigBoletos"), "112");
+}
+
+// After "Gravar" the account just stored is the grid's current row: an
+// "Excluir" right after deletes it, not the company's first account.
+TEST_F(FormsTest, ExcluirRightAfterGravarDeletesTheNewAccount) {
+  t::ScriptedDialogs d;
+  Conta("11111");
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  t::Type(f.Edit1, "341");
+  t::Type(f.Edit4, "12345");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  ASSERT_EQ(Count("ConfigBoletos"), 2);
+  d.Question("Confirma a Exclusão do Registro?").Answer(ui::IDOK);
+  EXPECT_TRUE(t::Click(f.SpeedButton21));
+  EXPECT_EQ(Count("ConfigBoletos"), 1);
+  EXPECT_EQ(Value("SELECT TRIM(ContaCorrente) FROM ConfigBoletos"), "11111");
+}
+
+// The integer boxes on "Gravar": a number past the integer range in "N°
+// Sequêncial Remessa" or "Número da Remessa" stops with the conversion error
+// and stores nothing; "Dias Protesto" stores 0 for it.
+TEST_F(FormsTest, AnIntegerBoxPastTheIntegerRange) {
+  t::ScriptedDialogs d;
+  d.OnUnexpected = [](const std::string&) {};
+  struct Caso {
+    const char* caixa;
+    const char* texto;
+    const char* guardado;  // NumSequencial|NumRemessa|DiasProtesto, or nullptr: refused
+  };
+  const Caso casos[] = {
+      {"Edit14", "3000000000", nullptr},
+      {"Edit15", "3000000000", nullptr},
+      {"Edit15", "2147483648", nullptr},
+      {"Edit15", "2147483647", "|2147483647|0"},
+      {"Edit14", "7", "7||0"},
+      {"Edit19", "3000000000", "||0"},
+      {"Edit19", "30", "||30"},
+  };
+  for (const Caso& c : casos) {
+    Exec("DELETE FROM ConfigBoletos");
+    d.ClearLog();
+    TCobBoletoConfigCCForm1 f(nullptr);
+    f.Show();
+    t::Type(f.Edit1, "341");
+    t::Type(f.Edit4, "12345");
+    t::Type(f.Find<ui::TEdit>(c.caixa), c.texto);
+    t::Click(f.SpeedButton2);
+    const std::string caso = std::string(c.caixa) + " " + c.texto;
+    if (!c.guardado) {
+      const auto erros = d.Texts("error");
+      ASSERT_EQ(erros.size(), 1u) << caso;
+      EXPECT_NE(erros[0].find(std::string("'") + c.texto + "' não é um valor inteiro válido"), std::string::npos)
+          << erros[0];
+      EXPECT_EQ(Count("ConfigBoletos"), 0) << caso;
+      EXPECT_EQ(f.Find<ui::TEdit>(c.caixa)->Text(), c.texto) << "the boxes keep what was typed";
+    } else {
+      EXPECT_TRUE(d.Texts("error").empty()) << caso << ": " << d.LastText();
+      EXPECT_EQ(Value("SELECT COALESCE(CAST(NumSequencial AS VARCHAR(12)), '') || '|' || "
+                      "COALESCE(CAST(NumRemessa AS VARCHAR(12)), '') || '|' || CAST(DiasProtesto AS VARCHAR(12)) "
+                      "FROM ConfigBoletos"),
+                c.guardado)
+          << caso;
+    }
+  }
+}
+
+// Two stations: the duplicate check reads the table, so an account another
+// station stored after this form loaded its rows is refused, and one another
+// station deleted may be stored again.
+TEST_F(FormsTest, TheDuplicateCheckSeesWhatAnotherStationDid) {
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  ASSERT_TRUE(f.Contas->IsEmpty());
+  const int outra = Conta("12345", "Não", 10, "240", "341");  // stored by another station
+  t::Type(f.Edit1, "341");
+  t::Type(f.Edit4, "12345");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_TRUE(d.Shown("Já existe uma banco cadastrado com este número e com esta licença!"));
+  EXPECT_EQ(Count("ConfigBoletos"), 1);
+  f.FormShow();  // the form loads the row again ...
+  Exec("DELETE FROM ConfigBoletos WHERE IDPK = " + std::to_string(outra));  // ... and the other station deletes it
+  d.ClearLog();
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_FALSE(d.Shown("Já existe uma banco cadastrado com este número e com esta licença!"));
+  EXPECT_EQ(Count("ConfigBoletos", "NumBanco = '341' AND ContaCorrente = '12345'"), 1);
 }
 
 // "Excluir" always asks; Cancel keeps the row, OK deletes it.
@@ -670,11 +801,13 @@ TEST_F(FormsTest, AnAccountStoredWithTheOfferedFolderHasItsRemittanceFolderBelow
 }
 
 // A remittance folder deep in the program's tree, as a Linux installation
-// below the user's home has it, is stored whole; one longer than the
-// setting holds is refused naming it, and nothing is stored. So are the
-// certificate files of the bank's web API.
-TEST_F(FormsTest, AccountSettingsTakeADeepFolderAndRefuseALongerOneNamingIt) {
+// below the user's home has it, is stored whole; one longer than its column
+// is refused by the database layer when the row is written, its error
+// reaches the error box, and nothing is stored or made. The certificate files of the bank's web API are refused
+// naming their setting.
+TEST_F(FormsTest, AccountSettingsTakeADeepFolderAndTheDatabaseRefusesALongerOne) {
   t::ScriptedDialogs d;
+  d.OnUnexpected = [](const std::string&) {};
   TCobBoletoConfigCCForm1 f(nullptr);
   f.Show();
   std::string base = "C:\\QUINVO";
@@ -691,11 +824,20 @@ TEST_F(FormsTest, AccountSettingsTakeADeepFolderAndRefuseALongerOneNamingIt) {
   f.Edit1->SetText("237");
   f.Edit4->SetText("777");
   f.Edit16->SetText(base);
-  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  d.ClearLog();
+  t::Click(f.SpeedButton2);
+  const auto erros = d.Texts("error");
+  ASSERT_EQ(erros.size(), 1u) << d.LastText();
+  // The database layer's refusal of a text wider than its column, as for
+  // every other column of the row.
   const std::string longo = base + "\\Remessa237\\777";
-  EXPECT_TRUE(d.Shown("O caminho informado em \"Caminho da Remessa\" tem " + std::to_string(longo.size()) +
-                      " caracteres; o limite é de 1024 caracteres."));
+  EXPECT_NE(erros[0].find("o texto informado tem " + std::to_string(longo.size()) + " caracteres"), std::string::npos)
+      << erros[0];
+  EXPECT_NE(erros[0].find("é de 1024 caracteres"), std::string::npos) << erros[0];
+  EXPECT_EQ(erros[0].find("Caminho da Remessa"), std::string::npos) << erros[0];
   EXPECT_EQ(Count("ConfigBoletos"), 1);
+  EXPECT_FALSE(fs::exists(paths::Resolve(longo)));
+  EXPECT_EQ(f.Edit4->Text(), "777");  // the form keeps what was typed
 
   ConfigAPIWS k;
   k.IDConfigBoleto = 1;

@@ -179,6 +179,7 @@ class TDBGrid::Link : public db::DataLink {
   void RecordChanged(db::Field*) override { grid_->RecordChangedNotice(); }
   void LayoutChanged() override { grid_->Reload(); }
   void RowsFetched() override { grid_->RowsArrived(); }
+  void UpdateData() override { grid_->HandOverEditorText(); }
 
  private:
   TDBGrid* grid_;
@@ -254,6 +255,7 @@ class GridDelegate : public QStyledItemDelegate {
     // A grid that handles typed characters (capitals, digits only) sees
     // those typed into its cell editor too.
     if (w && grid_->OnKeyPress) grid_->AdoptWidget(w);
+    if (w) grid_->EditorOpened(w, index.row(), index.column());
     return w;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -282,7 +284,15 @@ TDBGrid::TDBGrid(TComponent* owner, std::string_view name, TWinControl* parent)
   model_ = new Model(this);
   model_->setParent(v);
   v->setModel(model_);
-  v->setItemDelegate(new GridDelegate(this, v));
+  auto* delegate = new GridDelegate(this, v);
+  v->setItemDelegate(delegate);
+  // An editor confirmed (its text committed) or abandoned has nothing left
+  // to hand over.
+  QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, widget_.data(), [this](QWidget* e) {
+    if (editor_ != e) return;
+    editor_ = nullptr;
+    editor_typed_ = false;
+  });
   v->setSelectionMode(QAbstractItemView::NoSelection);
   v->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->verticalHeader()->hide();
@@ -424,6 +434,43 @@ void TDBGrid::SetCellText(int row, int col, const std::string& text) {
   });
 }
 
+void TDBGrid::EditorOpened(QWidget* editor, int row, int col) {
+  editor_ = editor;
+  editor_row_ = row;
+  editor_col_ = col;
+  editor_typed_ = false;
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (!line) return;
+  QObject::connect(line, &QLineEdit::textEdited, line, [this, line](const QString&) {
+    if (editor_ != line) return;
+    editor_typed_ = true;
+    db::Dataset* ds = DataSet();
+    if (!ds || !ds->Active() || ds->State() != db::DataSetState::Browse) return;
+    const int row = editor_row_;
+    Dispatch([&] {
+      if (GoToRow(row) && ds->State() == db::DataSetState::Browse) ds->Edit();
+    });
+  });
+}
+
+void TDBGrid::HandOverEditorText() {
+  auto* line = qobject_cast<QLineEdit*>(editor_.data());
+  db::Dataset* ds = DataSet();
+  if (!line || !editor_typed_ || !ds || !ds->Active()) return;
+  if (ds->State() != db::DataSetState::Edit && ds->State() != db::DataSetState::Insert) return;
+  if (ds->CurrentIndex() != editor_row_) return;  // never into another row
+  TColumn* c = VisibleColumn(editor_col_);
+  db::Field* f = c ? c->Field() : nullptr;
+  if (!f || !CellEditable(editor_row_, editor_col_)) return;
+  editor_typed_ = false;
+  // Read as the delegate commits it (a masked cell without its blanks); a
+  // text the field refuses stops the post with the conversion error.
+  f->SetAsString(S(line->text()));
+  // The field holds the text now: the editor closes without committing it
+  // again, so a later focus change does not start another edit.
+  if (auto* d = View()->itemDelegate()) emit d->closeEditor(line, QAbstractItemDelegate::NoHint);
+}
+
 bool TDBGrid::GoToRow(int row) {
   db::Dataset* ds = DataSet();
   if (!ds || !ds->Active() || row < 0) return false;
@@ -442,6 +489,16 @@ bool TDBGrid::GoToRow(int row) {
 
 void TDBGrid::Reload() {
   if (loading_ || !model_) return;
+  // The rows are shown again and the open editor goes with them: a row still
+  // being edited keeps what was typed into it.
+  if (editor_typed_) Dispatch([this] { HandOverEditorText(); });
+  // Closed before the rows go, so the focus it gives back to the grid finds
+  // the current cell still there and the cursor stays on its row.
+  if (editor_) {
+    if (auto* d = View()->itemDelegate()) emit d->closeEditor(editor_.data(), QAbstractItemDelegate::NoHint);
+  }
+  editor_ = nullptr;
+  editor_typed_ = false;
   loading_ = true;
   db::Dataset* ds = DataSet();
   if (ds && ds->Active()) {

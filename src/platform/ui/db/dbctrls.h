@@ -172,6 +172,13 @@ class TDBGrid : public TWinControl {
   // into Edit, and the field takes the text; moving away posts it).
   bool CellEditable(int row, int col) const;
   void SetCellText(int row, int col, const std::string& text);
+  // The cell the user is typing in: the first key puts its row into Edit,
+  // and its text reaches the field when the row is posted (or checked out of
+  // Edit) and when the grid reloads while the row is still being edited,
+  // though the editor was never confirmed (a click on a control that takes
+  // no focus leaves it open).
+  void EditorOpened(QWidget* editor, int row, int col);
+  void HandOverEditorText();
 
   // A user click on a row: moves the cursor; with multi-select a plain click
   // selects that row alone, Ctrl adds or removes it and Shift selects the
@@ -220,6 +227,11 @@ class TDBGrid : public TWinControl {
   int anchor_row_ = -1;  // the row of the last click without Shift
   bool in_code_ = false;
   bool loading_ = false;
+  // The cell editor open now, its cell, and whether the user typed in it
+  // since it opened or last handed its text over.
+  QPointer<QWidget> editor_;
+  int editor_row_ = -1, editor_col_ = -1;
+  bool editor_typed_ = false;
 };
 
 class TDBLookupComboBox : public TComboBox {

@@ -349,6 +349,48 @@ TEST_F(DbControlsTest, TheGridsKeyPressSeesWhatIsTypedIntoItsCellEditor) {
   EXPECT_EQ(notas.FieldByName("Cliente")->AsString(), "BAR X");
 }
 
+// A cell the user is typing in and has not confirmed (Enter, Tab, another
+// cell): the first key puts its row into Edit and the post takes the text;
+// a text its field refuses stops the post with the field's error.
+TEST_F(DbControlsTest, APostTakesTheTextOfACellStillBeingTyped) {
+  grid->SetOptions({dgTitles, dgEditing});
+  form->Show();
+  QTableView* v = grid->View();
+  auto digita = [&](int row, int col, const std::string& teclas) -> QLineEdit* {
+    const QModelIndex cell = v->model()->index(row, col);
+    v->setCurrentIndex(cell);
+    for (size_t i = 0; i < teclas.size(); ++i) {
+      const char c = teclas[i];
+      QKeyEvent ev(QEvent::KeyPress, c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : Qt::Key_A + (c - 'a'),
+                   Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(i == 0 ? static_cast<QWidget*>(v) : v->indexWidget(cell), &ev);
+    }
+    return qobject_cast<QLineEdit*>(v->indexWidget(cell));
+  };
+  QLineEdit* editor = digita(1, 1, "bar");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), "bar");
+  EXPECT_EQ(notas.State(), db::DataSetState::Edit);
+  EXPECT_EQ(notas.FieldByName("Numero")->AsInteger(), 102);
+  notas.Post();
+  EXPECT_EQ(notas.State(), db::DataSetState::Browse);
+  EXPECT_EQ(notas.FieldByName("Cliente")->AsString(), "bar");
+  EXPECT_EQ(grid->CellText(1, 1), "bar");
+  // The text went over once: the editor is closed and nothing starts
+  // another edit.
+  EXPECT_EQ(v->indexWidget(v->model()->index(1, 1)), nullptr);
+  testing::Drain();
+  EXPECT_EQ(notas.State(), db::DataSetState::Browse);
+
+  digita(2, 0, "7x");
+  EXPECT_EQ(notas.State(), db::DataSetState::Edit);
+  EXPECT_THROW(notas.Post(), ConversionError);
+  EXPECT_EQ(notas.State(), db::DataSetState::Edit);
+  // Cancelled, the row is as it was and stays current.
+  notas.Cancel();
+  EXPECT_EQ(notas.FieldByName("Numero")->AsInteger(), 103);
+}
+
 TEST_F(DbControlsTest, TheWheelMovesTheCurrentRow) {
   testing::Wheel(grid, -1);
   EXPECT_EQ(notas.RecNo(), 2);
