@@ -296,8 +296,9 @@ void ListagemProdVendidos(TRDprint& r, const CabecalhoVendidos& c, const std::ve
 }
 
 std::string PalavraCliente(const std::string& nome) {
-  // The listed characters, and whatever would split or escape a path.
-  return text::RemoveChars(nome, "./ _-\\:*?\"<>|");
+  // The listed characters, and the backslash, which would split the path
+  // the root folder's name maps.
+  return text::RemoveChars(nome, "./ _-\\");
 }
 
 namespace {

@@ -176,7 +176,8 @@ TListaProdVendidosForm1::~TListaProdVendidosForm1() {
     Libera();
   } catch (...) {
   }
-  LiberaMenu();
+  // The option menu is the application's: an F5 that ended in an abort
+  // leaves it, with its choice, for the next list's F5.
   for (report::TRDprint* r : proprio_) delete r;
   if (ListaProdVendidosForm1 == this) ListaProdVendidosForm1 = nullptr;
 }
@@ -237,10 +238,7 @@ void TListaProdVendidosForm1::EsvaziaTotalProdutos() {
   LimpaTotalProdutos(*MD_SQLite->FDConnection1);
 }
 
-void TListaProdVendidosForm1::LiberaMenu() {
-  delete menu_;
-  menu_ = nullptr;
-}
+void TListaProdVendidosForm1::LiberaMenu() { delete MenuListaProdutosVendidosForm1; }
 
 VisaoValores TListaProdVendidosForm1::Visao() const {
   if (!MD) return VisaoValores::Valores;
@@ -414,11 +412,12 @@ void TListaProdVendidosForm1::TeclaF5() {
   RadioButton1->SetChecked(false);
   RadioButton2->SetChecked(false);
 
-  if (!menu_) menu_ = new TMenuListaProdutosVendidosForm1(this);
-  menu_->RadioButton1->SetCaption("Listagem por Grupo");
-  menu_->RadioButton2->SetCaption("Listagem por Produto");
-  menu_->ShowModal();
-  const int escolha = menu_->Escolha();
+  if (!MenuListaProdutosVendidosForm1) new TMenuListaProdutosVendidosForm1(Application);
+  TMenuListaProdutosVendidosForm1* menu = MenuListaProdutosVendidosForm1;
+  menu->RadioButton1->SetCaption("Listagem por Grupo");
+  menu->RadioButton2->SetCaption("Listagem por Produto");
+  menu->ShowModal();
+  const int escolha = menu->Escolha();
   std::string codigo;
   if (escolha == 1) {
     if (!InputQuery("Código do Grupo", "Cód. Grupo: ", codigo)) codigo.clear();

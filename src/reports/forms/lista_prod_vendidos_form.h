@@ -80,7 +80,6 @@ class TListaProdVendidosForm1 : public ui::TForm {
   report::TRDprint* proprio_[2] = {nullptr, nullptr};
   // F5's option menu: made at the first F5 and kept, with the option chosen,
   // until an F5 ends through its clean-up or fails.
-  TMenuListaProdutosVendidosForm1* menu_ = nullptr;
 };
 inline TListaProdVendidosForm1* ListaProdVendidosForm1 = nullptr;
 

@@ -70,6 +70,8 @@ class ListaProdVendidosTest : public ::testing::Test {
     Venda(5, 1, 7, "ACME LTDA", "2024-02-28", "NF", "100", 90, {{"P1", 3, 30}});
   }
   void TearDown() override {
+    // The application frees its option menu when it ends.
+    delete MenuListaProdutosVendidosForm1;
     banco_.reset();
     local_.reset();
     paths::ResetRoot();
@@ -371,13 +373,14 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
 }
 
 // F5's option menu is made once and kept with its chosen option until the
-// listing's clean-up: after an F5 aborted on a bad date the next F5 shows the
-// same menu with the product option still chosen, and "OK" alone goes on to
-// the product code; once a listing ends, the next F5 makes a new menu.
+// listing's clean-up: after an F5 aborted on a bad date the next F5, even of
+// a list opened afterwards, shows the same menu with the product option still
+// chosen, and "OK" alone goes on to the product code; once a listing ends,
+// the next F5 makes a new menu.
 TEST_F(ListaProdVendidosTest, ByPeriodListingKeepsItsMenuChoiceAfterAnAbort) {
   t::ScriptedDialogs s;
-  TListaProdVendidosForm1 f(nullptr);
-  f.Show();
+  auto antes = std::make_unique<TListaProdVendidosForm1>(nullptr);
+  antes->Show();
   const TMenuListaProdutosVendidosForm1* primeiro = nullptr;
   s.Modal<TMenuListaProdutosVendidosForm1>([&primeiro](TMenuListaProdutosVendidosForm1& m) {
     primeiro = &m;
@@ -388,12 +391,15 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingKeepsItsMenuChoiceAfterAnAbort) {
   });
   s.Input("Código do Produto").Return("P1");
   s.Modal<core::TPeriodoForm1>(Periodo("32/01/2024", "31/03/2024"));
-  t::Key(&f, ui::VK_F5);
+  t::Key(antes.get(), ui::VK_F5);
   EXPECT_EQ(s.LastText(), "Data início inválida! Verifique e tente novamente.");
   ASSERT_NE(primeiro, nullptr);
   // The abort skips the clean-up: the work table stays open, as the reset
   // left it.
   EXPECT_TRUE(local_->Tabela("TotalProdutos")->Active());
+  antes.reset();
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
 
   s.Modal<TMenuListaProdutosVendidosForm1>([&primeiro](TMenuListaProdutosVendidosForm1& m) {
     EXPECT_EQ(&m, primeiro);

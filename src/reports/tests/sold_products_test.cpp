@@ -261,8 +261,10 @@ TEST(SoldProductFiles, NamesByOptionAndPeriod) {
   EXPECT_EQ(ArquivoListagemIndividual(semPeriodo, true, nome), mascaras);
   EXPECT_EQ(ArquivoListagemIndividual(periodo, true, nome),
             "C:\\Quinvo\\TXT\\RelatProdVendidos_ACMEFilial1SP_01032024_31032024.TXT");
-  // A client name never adds a folder or leaves the TXT folder.
-  EXPECT_EQ(PalavraCliente("..\\..\\X:Y"), "XY");
+  // A client name never adds a folder or leaves the TXT folder; the other
+  // characters of a name stay.
+  EXPECT_EQ(PalavraCliente("..\\..\\X:Y"), "X:Y");
+  EXPECT_EQ(PalavraCliente("A*B?"), "A*B?");
 }
 
 std::string Celula(const std::vector<CelulaPlanilha>& cs, int l, int c) {
