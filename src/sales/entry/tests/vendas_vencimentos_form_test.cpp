@@ -272,25 +272,30 @@ TEST_F(VencimentosTest, AReceiptSplitsItsTotalLessTheDownPayment) {
   struct Caso {
     const char* total;
     const char* entrada;
+    const char* parcelas;
     double faturar;
-    const char* valores[2];
+    std::vector<const char*> valores;
   };
   const Caso casos[] = {
-      {"100,00", "20", 80, {"40,00", "40,00"}},
-      {"90,00", "0", 90, {"45,00", "45,00"}},
-      {"cem", "0", 0, {"0,00", "0,00"}},
+      {"100,00", "20", "2", 80, {"40,00", "40,00"}},
+      {"90,00", "0", "2", 90, {"45,00", "45,00"}},
+      {"cem", "0", "2", 0, {"0,00", "0,00"}},
+      // The last installment takes the rounding's rest: the three add up to
+      // the total less the down payment, which comes off once.
+      {"100,00", "20", "3", 80, {"26,67", "26,67", "26,66"}},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.total);
+    SCOPED_TRACE(std::string(c.total) + " in " + c.parcelas);
     v.TotalRecibo = c.total;
-    v.Edit1->SetText("2");
+    v.Edit1->SetText(c.parcelas);
     v.ComboBox1->SetText("30");
     v.ComboBox2->SetText("30");
     v.Edit2->SetText(c.entrada);
     ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
     EXPECT_DOUBLE_EQ(VendaAtual.ValorFaturarVenda, c.faturar);
-    EXPECT_EQ(v.StringGrid1A->Cells(4, 1), c.valores[0]);
-    EXPECT_EQ(v.StringGrid1A->Cells(4, 2), c.valores[1]);
+    ASSERT_EQ(v.StringGrid1A->RowCount(), static_cast<int>(c.valores.size()) + 1);
+    for (int r = 1; r <= static_cast<int>(c.valores.size()); ++r)
+      EXPECT_EQ(v.StringGrid1A->Cells(4, r), c.valores[static_cast<std::size_t>(r - 1)]) << r;
   }
 }
 
