@@ -1,6 +1,5 @@
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 
-#include <cwctype>
 #include <limits>
 
 #include "core/forms/theme.h"
@@ -203,7 +202,9 @@ void TVendasVencimentosForm1::StringGrid1AGetEditMask(TObject*, int acol, int, s
 }
 
 void TVendasVencimentosForm1::StringGrid1AKeyPress(TObject*, wchar_t& key) {
-  key = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(key)));
+  // By the platform's own case tables: the C library's follows the process
+  // locale and leaves "ç" or "é" as typed under the "C" locale.
+  key = ui::UpperChar(key);
 }
 
 void TVendasVencimentosForm1::Titulos(int linhas) {
@@ -288,6 +289,8 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   nf.ParamByName("Par0")->SetAsInteger(CodEmpresaAtual);
   nf.Open();
   const int proximo = (nf.IsEmpty() || nf.Fields(0)->IsNull() ? 0 : nf.Fields(0)->AsInteger()) + 1;
+  // The first and the last invoice's due dates, the later of the two taken
+  // as the last.
   std::optional<Date> primeiro, ultimo;
   for (int r = 1; r <= static_cast<int>(faturas.size()); ++r) {
     const Fatura& f = faturas[static_cast<std::size_t>(r - 1)];
@@ -297,10 +300,10 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
     StringGrid1A->SetCells(4, r, number::FixedDecimal(f.valor, 2, ','));
     if (!f.numero.empty() && f.numero != "A VISTA" && f.vencimento)
       StringGrid1A->SetCells(5, r, NomeDiaSemana(*f.vencimento));
-    if (!f.vencimento) continue;
-    if (!primeiro) primeiro = f.vencimento;
-    if (!ultimo || ultimo->Serial() < f.vencimento->Serial()) ultimo = f.vencimento;
+    if (r == 1) primeiro = f.vencimento;
+    ultimo = f.vencimento;
   }
+  if (primeiro && ultimo && ultimo->Serial() < primeiro->Serial()) ultimo = primeiro;
   if (primeiro && ultimo) VendaAtual.IntervaloDiasCarregado = static_cast<int>(ultimo->Serial() - primeiro->Serial());
 }
 

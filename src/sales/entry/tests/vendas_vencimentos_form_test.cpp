@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -105,6 +107,41 @@ TEST_F(VencimentosTest, StoredLaunchLoadsItsInvoicesOnlyForAPendingNFe) {
   EXPECT_EQ(VendaAtual.IntervaloDiasCarregado, 60);
   EXPECT_EQ(pagina_->Ler().Parcelas.size(), 3u);
   Tela(pagina_.get(), "VendasVencimentosForm1-PreNFe");
+}
+
+// The interval a pre-NF-e's stored invoices give the grid builder: from the
+// first invoice's due date to the last one's, the later of the two taken as
+// the last; a middle invoice falling later does not count.
+TEST_F(VencimentosTest, TheStoredIntervalRunsFromTheFirstInvoiceToTheLast) {
+  struct Caso {
+    const char* nome;
+    int venda;
+    std::vector<const char*> vencimentos;  // in NumeroFat order
+    int intervalo;
+  };
+  const Caso casos[] = {
+      {"a middle invoice later than the last", 510, {"2024-03-10", "2024-05-20", "2024-04-09"}, 30},
+      {"the last invoice before the first", 511, {"2024-05-10", "2024-04-01", "2024-03-10"}, 0},
+      {"in order", 512, {"2024-03-10", "2024-04-09", "2024-05-09"}, 60},
+  };
+  int id = 600;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    char letra = 'A';
+    for (const char* v : c.vencimentos)
+      Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (" +
+           std::to_string(id++) + ", " + std::to_string(c.venda) + ", '9" + std::string(1, letra++) + "', '" + v +
+           "', 10)");
+    VendaAtual.LancamentoCarregado = 1;
+    VendaAtual.NumeroVendaSelecionada = c.venda;
+    VendaAtual.SituacaoLancamentoAberto = "PNF";
+    VendaAtual.IntervaloDiasCarregado = -1;
+    tela_ = {};
+    tela_.Cliente.LancamentoNotaFiscal = true;
+    vendas::Slots().CarregaVencimentos();
+    ASSERT_EQ(pagina_->StringGrid1A->RowCount(), 4);
+    EXPECT_EQ(VendaAtual.IntervaloDiasCarregado, c.intervalo);
+  }
 }
 
 TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsTyped) {
@@ -235,25 +272,30 @@ TEST_F(VencimentosTest, AReceiptSplitsItsTotalLessTheDownPayment) {
   struct Caso {
     const char* total;
     const char* entrada;
+    const char* parcelas;
     double faturar;
-    const char* valores[2];
+    std::vector<const char*> valores;
   };
   const Caso casos[] = {
-      {"100,00", "20", 80, {"40,00", "40,00"}},
-      {"90,00", "0", 90, {"45,00", "45,00"}},
-      {"cem", "0", 0, {"0,00", "0,00"}},
+      {"100,00", "20", "2", 80, {"40,00", "40,00"}},
+      {"90,00", "0", "2", 90, {"45,00", "45,00"}},
+      {"cem", "0", "2", 0, {"0,00", "0,00"}},
+      // The last installment takes the rounding's rest: the three add up to
+      // the total less the down payment, which comes off once.
+      {"100,00", "20", "3", 80, {"26,67", "26,67", "26,66"}},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.total);
+    SCOPED_TRACE(std::string(c.total) + " in " + c.parcelas);
     v.TotalRecibo = c.total;
-    v.Edit1->SetText("2");
+    v.Edit1->SetText(c.parcelas);
     v.ComboBox1->SetText("30");
     v.ComboBox2->SetText("30");
     v.Edit2->SetText(c.entrada);
     ASSERT_TRUE(ui::testing::Click(v.BitBtn1));
     EXPECT_DOUBLE_EQ(VendaAtual.ValorFaturarVenda, c.faturar);
-    EXPECT_EQ(v.StringGrid1A->Cells(4, 1), c.valores[0]);
-    EXPECT_EQ(v.StringGrid1A->Cells(4, 2), c.valores[1]);
+    ASSERT_EQ(v.StringGrid1A->RowCount(), static_cast<int>(c.valores.size()) + 1);
+    for (int r = 1; r <= static_cast<int>(c.valores.size()); ++r)
+      EXPECT_EQ(v.StringGrid1A->Cells(4, r), c.valores[static_cast<std::size_t>(r - 1)]) << r;
   }
 }
 
@@ -340,6 +382,20 @@ TEST_F(VencimentosTest, GridCellsAreEditedWithTheDateMaskAndInUpperCase) {
     QApplication::sendEvent(dia, &ev);
   }
   EXPECT_EQ(dia->text().toStdString(), "SEG");
+  // Accented letters too, whatever the process locale (an installation
+  // started without LANG runs under "C").
+  const std::string antes = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C");
+  struct Volta {
+    std::string l;
+    ~Volta() { std::setlocale(LC_CTYPE, l.c_str()); }
+  } volta{antes};
+  dia->clear();
+  for (const QString c : {QStringLiteral("ç"), QStringLiteral("é"), QStringLiteral("ã")}) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
+    QApplication::sendEvent(dia, &ev);
+  }
+  EXPECT_EQ(dia->text().toStdString(), "ÇÉÃ");
 }
 
 }  // namespace
