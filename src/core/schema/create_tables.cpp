@@ -86,12 +86,26 @@ Statement CreateTableStatement(const TableDef& t) {
 }
 
 Statement CreateIndexStatement(const TableDef& t, const IndexDef& i) {
-  return {std::string(i.unique ? "Create Unique Index " : "Create Index ") + std::string(i.name) + " on " + std::string(t.name) + " (" + std::string(i.column) +
-          ")"};
+  const bool proprio = !t.trigger_table.empty();
+  const char* cria = proprio ? (i.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ")
+                             : (i.unique ? "Create Unique Index " : "Create Index ");
+  return {cria + std::string(i.name) + (proprio ? " ON " : " on ") + std::string(t.name) + " (" +
+          std::string(i.column) + ")"};
 }
 
 Statement CreateGeneratorStatement(std::string_view generator) {
   return {"Create Generator " + std::string(generator)};
+}
+
+Statement CreateGeneratorStatement(const TableDef& t) {
+  if (t.trigger_table.empty()) return CreateGeneratorStatement(GeneratorOf(t));
+  return {"CREATE GENERATOR " + GeneratorOf(t)};
+}
+
+Statement CreateTriggerStatement(const TableDef& t) {
+  Statement s = CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), GeneratorOf(t), 0);
+  if (!t.trigger_table.empty()) s.front() = "create trigger " + TriggerOf(t) + " for " + std::string(t.trigger_table);
+  return s;
 }
 
 Statement CreateTriggerStatement(std::string_view trigger, std::string_view table, std::string_view column,
@@ -265,10 +279,8 @@ class Creator {
   // The generators and triggers of a table. One left by an older layout or
   // a stopped run stays as it is, so the creation never fails on it.
   void KeyObjects(const TableDef& t, bool has_surrogate = true) {
-    std::string gen = GeneratorOf(t);
-    if (!Contains(Names(generators_, kGeneratorsSql), gen)) Exec(CreateGeneratorStatement(gen));
-    if (!Contains(Names(triggers_, kTriggersSql), TriggerOf(t)))
-      Exec(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), gen, 0));
+    if (!Contains(Names(generators_, kGeneratorsSql), GeneratorOf(t))) Exec(CreateGeneratorStatement(t));
+    if (!Contains(Names(triggers_, kTriggersSql), TriggerOf(t))) Exec(CreateTriggerStatement(t));
     if (std::string pk_gen = SurrogateGeneratorOf(t); !pk_gen.empty() && has_surrogate) {
       if (!Contains(Names(generators_, kGeneratorsSql), pk_gen)) Exec(CreateGeneratorStatement(pk_gen));
       if (!Contains(Names(triggers_, kTriggersSql), SurrogateTriggerOf(t)))

@@ -35,6 +35,10 @@ Statement CreateIndexStatement(const TableDef& t, const IndexDef& i);
 Statement CreateGeneratorStatement(std::string_view generator);
 Statement CreateTriggerStatement(std::string_view trigger, std::string_view table, std::string_view column,
                                  std::string_view generator, int position);
+// The generator and the before-insert trigger of a table's key, in the
+// table's own spelling when its entry gives one.
+Statement CreateGeneratorStatement(const TableDef& t);
+Statement CreateTriggerStatement(const TableDef& t);
 
 // The registry rows a form loads whole and stores whole carry a change stamp
 // (VersaoRegistro, AlteradoPor, AlteradoEm). A form's own storing raises it;

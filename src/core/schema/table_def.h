@@ -53,6 +53,12 @@ struct TableDef {
   // ("gen_" + lower name + "_id", name + "_bi").
   std::string_view generator = {};
   std::string_view trigger = {};
+  // A table whose module writes the statements of its indexes, generator
+  // and trigger its own way: set to the table's name as that trigger's
+  // header spells it, the keywords of the index and generator statements
+  // are in capitals and those of the trigger header in small letters.
+  // Empty: the creator's usual spelling.
+  std::string_view trigger_table = {};
   std::vector<IndexDef> indexes = {};
   // Rows written once, right after the table and its trigger are created.
   std::vector<InitialRow> initial_rows = {};

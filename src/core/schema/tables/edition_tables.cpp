@@ -137,6 +137,7 @@ void EditionTables(TableList& out) {
       .pk = "ID",
       .generator = "gen_cadprocessosjx_id",
       .trigger = "cadprocessosjx_bi",
+      .trigger_table = "cadprocessosjx",
       .indexes = {{"CadProcessosJX_IDX1", "ID"}},
       .edition = "JX",
   });
@@ -149,6 +150,7 @@ void EditionTables(TableList& out) {
       .pk = "ID",
       .generator = "gen_reforcobanhojx_id",
       .trigger = "reforcobanhojx_bi",
+      .trigger_table = "ReforcoBanhoJX",
       .indexes = {{"ReforcoBanhoJX_IDX1", "ID"}, {"ReforcoBanhoJX_IDX2", "IDProcesso"},
                   {"ReforcoBanhoJX_IDX3", "IDProduto"}},
       .edition = "JX",

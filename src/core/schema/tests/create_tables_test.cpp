@@ -450,6 +450,47 @@ TEST(CreateTablesStatements, TriggerAndTableText) {
   }
 }
 
+// The JX edition's module sends the statements of its two tables' indexes,
+// generators and triggers in its own spelling, word for word.
+TEST(CreateTablesStatements, TheJXTablesObjectsAreMadeWithTheModulesOwnStatements) {
+  struct Caso {
+    const char* tabela;
+    std::vector<std::string> indices;
+    std::string gerador;
+    std::string gatilho;
+    std::string coluna_gerador;
+  } casos[] = {
+      {"CadProcessosJX",
+       {"CREATE INDEX CadProcessosJX_IDX1 ON CadProcessosJX (ID)"},
+       "CREATE GENERATOR gen_cadprocessosjx_id",
+       "create trigger cadprocessosjx_bi for cadprocessosjx",
+       "    new.id = gen_id(gen_cadprocessosjx_id,1);"},
+      {"ReforcoBanhoJX",
+       {"CREATE INDEX ReforcoBanhoJX_IDX1 ON ReforcoBanhoJX (ID)",
+        "CREATE INDEX ReforcoBanhoJX_IDX2 ON ReforcoBanhoJX (IDProcesso)",
+        "CREATE INDEX ReforcoBanhoJX_IDX3 ON ReforcoBanhoJX (IDProduto)"},
+       "CREATE GENERATOR gen_reforcobanhojx_id",
+       "create trigger reforcobanhojx_bi for ReforcoBanhoJX",
+       "    new.id = gen_id(gen_reforcobanhojx_id,1);"},
+  };
+  const TableList& jx = EditionTablesOf("JX");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tabela);
+    const auto t = std::find_if(jx.begin(), jx.end(), [&](const TableDef& d) { return d.name == c.tabela; });
+    ASSERT_NE(t, jx.end());
+    std::vector<std::string> indices;
+    for (const IndexDef& i : t->indexes) indices.push_back(CreateIndexStatement(*t, i).at(0));
+    EXPECT_EQ(indices, c.indices);
+    EXPECT_EQ(CreateGeneratorStatement(*t), Statement{c.gerador});
+    EXPECT_EQ(CreateTriggerStatement(*t), (Statement{c.gatilho, "active before insert position 0", "as", "begin",
+                                                     "  if (new.id is null) then", c.coluna_gerador, "end"}));
+  }
+  // The other tables keep the creator's usual spelling.
+  const TableDef& clientes = ModelTable("CadClientes");
+  EXPECT_EQ(CreateGeneratorStatement(clientes), Statement{"Create Generator gen_cadclientes_id"});
+  EXPECT_EQ(CreateTriggerStatement(clientes).front(), "Create Trigger CadClientes_bi for CadClientes");
+}
+
 TEST_P(CreateTablesTest, AGeneratorOrTriggerLeftWithoutItsTableDoesNotStopTheCreation) {
   // A dropped table leaves its generator; a stopped run may leave a trigger's
   // generator too. The creation goes on and the new table gets its trigger.

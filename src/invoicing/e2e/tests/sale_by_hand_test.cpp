@@ -7,6 +7,8 @@
 #include "invoicing/e2e/tests/main_road_fixture.h"
 
 #include "core/forms/overlay.h"
+#include "editions/jx/md_jx.h"
+#include "sales/common/testing/customization_row.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 
 #include <QApplication>
@@ -19,17 +21,22 @@ namespace {
 
 using namespace sale_road;
 
+// The client's open order 410, waiting for its invoice, with one line.
+void LancamentoEmAberto410(tabledata::BancoTeste& banco, int cliente) {
+  banco.Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao, Nome, TotalGeral) "
+                "VALUES (410, 7, " + std::to_string(cliente) + ", 1, 'PNFPD', 'Cliente Exemplo Ltda', 21)");
+  banco.Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                "ValorUnitItem, ValorTotalItem, SitTributaria, CFOP) VALUES (410, 1, '1', 'P1', "
+                "'PARAFUSO SEXTAVADO M8', 2, 10.5, 21, '000', '5.102')");
+}
+
 TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
   const int cliente = EmpresaClienteEProduto();
   if (HasFatalFailure()) return;
-  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao, Nome, TotalGeral) "
-                  "VALUES (410, 7, " + std::to_string(cliente) + ", 1, 'PNFPD', 'Cliente Exemplo Ltda', 21)");
-  banco_->Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
-                  "ValorUnitItem, ValorTotalItem, SitTributaria, CFOP) VALUES (410, 1, '1', 'P1', "
-                  "'PARAFUSO SEXTAVADO M8', 2, 10.5, 21, '000', '5.102')");
+  LancamentoEmAberto410(*banco_, cliente);
   int oferecidos = 0;
   s.Modal<sales::entry::TVendasExistForm1>([&oferecidos](sales::entry::TVendasExistForm1& f) {
     oferecidos = f.DataSource1->DataSet()->RecordCount();
@@ -47,6 +54,53 @@ TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
   EXPECT_EQ(itens->Edit1->Text(), "1");
   EXPECT_EQ(sales::entry::Vendas1Form1->Panel3->Caption().rfind("N° Venda 410 | ", 0), 0u);
   s.ExpectAllUsed();
+}
+
+// In the JX edition the hub frees the edition's data module with the wizard
+// it closes; the wizard it opens again makes the module again on its items
+// page, so an open launch taken up there keeps its lines' service orders.
+TEST_F(CaminhoPrincipal, AJXLaunchTakenUpInAWizardOpenedAgainKeepsItsServiceOrders) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  const int cliente = EmpresaClienteEProduto();
+  if (HasFatalFailure()) return;
+  vendas::testing::GravaECarregaCustomizacao(Banco(), "ExibirModulos = 'JX'");
+  // The start-up makes the module in this edition.
+  if (!MD_JX) new TMD_JX(nullptr, MD->ZConnection1);
+  LancamentoEmAberto410(*banco_, cliente);
+  banco_->Executa("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Tratamento, Camada, "
+                  "Processo, TempoAproximado, NumeroNFCli, NumeroPedidoCli, NumeroOS) VALUES (410, 1, '1', 'P1', "
+                  "'ZINCO', '8 MICRAS', 'ELETROLITICO', '2 HORAS', '5501', 'PC-9', 31)");
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_TRUE(ui::testing::Fire(hub->Timer1));
+  // The clerk opens the sales button again: the hub closes its wizard and
+  // the edition's module with it, and embeds a new wizard.
+  ASSERT_TRUE(Click(hub->SpeedButton[1]));
+  EXPECT_EQ(MD_JX, nullptr);
+  s.Modal<sales::entry::TVendasExistForm1>([](sales::entry::TVendasExistForm1& f) {
+    ASSERT_TRUE(Click(f.SpeedButton1));  // "Selecione"
+  });
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  ASSERT_NE(w, nullptr);
+  ui::testing::Type(w->PaginaCliente->Edit1, std::to_string(cliente));
+  ui::testing::Fire(w->PaginaCliente->ThrottleTimer);
+  ASSERT_TRUE(Click(w->PaginaCliente->RadioButton1));
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  ASSERT_NE(w->Pagina("TVendasLancProdutosForm1"), nullptr) << s.LastText();
+  EXPECT_NE(MD_JX, nullptr);
+  EXPECT_EQ(vendas::VendaAtual.NumeroVendaEmAberto, 410);
+  const auto linhas = vendas::LerItensTMP(Local());
+  ASSERT_EQ(linhas.size(), 1u);
+  const vendas::ItemVendaTMP& l = linhas[0];
+  EXPECT_EQ((std::vector<std::string>{l.Tratamento_JX, l.Camada_JX, l.Processo_JX, l.TempoAproximado_JX,
+                                      l.NumeroNFCli_JX, l.NumeroPedidoCli_JX}),
+            (std::vector<std::string>{"ZINCO", "8 MICRAS", "ELETROLITICO", "2 HORAS", "5501", "PC-9"}));
+  EXPECT_EQ(l.NumeroOS_JX, 31);
+  s.ExpectAllUsed();
+  hub.reset();
+  delete MD_JX;
 }
 
 // The reference tables of the tax reform open from the wizard's Manutenção

@@ -95,7 +95,7 @@ void TVendas1Form1::CriaMenu() {
   item(arquivo, "Sair1", "Sair", [this] { Close(); });
 
   // The JX edition's registries and item details, the Quelvix edition's
-  // certificate of the item under the cursor.
+  // certificate of the item under the cursor (the last of "Ferramentas").
   const bool jx = vendas::CampoCustomizacao(1) == "JX";
   const bool quelvix = vendas::CampoCustomizacao(1) == "Quelvix";
   auto modal = [this](auto fabrica) {
@@ -169,11 +169,6 @@ void TVendas1Form1::CriaMenu() {
     if (!t) return;
     core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesCalibracao(*t, *MD->ZConnection1); });
   })->SetVisible(jx);
-  item(ferramentas, "CapturaClickCertificadoQuelvix", "Editar/Incluir Certificado", [this, itens_venda] {
-    db::Table* t = itens_venda();
-    if (!t) return;
-    core::ComTransparencia(Cobertura(this), [&] { editions::quelvix::EditarCertificadoQuelvix(t); });
-  })->SetVisible(quelvix);
 
   // The per-item commands, done by the items page on its current item.
   std::map<std::string_view, void (TVendas1Form1::*)(TObject*)> nomeados = {
@@ -200,6 +195,11 @@ void TVendas1Form1::CriaMenu() {
     else
       m->OnClick = [this, nome = std::string(c.nome)](TObject*) { ComandoDoItem(nome); };
   }
+  // The Quelvix edition's certificate of the item under the cursor comes
+  // after every other entry; its dialog opens straight over the wizard.
+  item(ferramentas, "CapturaClickCertificadoQuelvix", "Editar/Incluir Certificado", [itens_venda] {
+    if (db::Table* t = itens_venda()) editions::quelvix::EditarCertificadoQuelvix(t);
+  })->SetVisible(quelvix);
 
   auto* manutencao = item(raiz, "Manuteno1", "Manutenção");
   item(manutencao, "ConsultarNFe1", "Consultar NFe", [this] { ConsultarNFe1Click(this); });

@@ -7,6 +7,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
+#include "core/quelvix/md_qw.h"
 #include "platform/base/exception.h"
 #include "registries/common/sql_rows.h"
 #include "core/sqlite/md_sqlite.h"
@@ -1288,6 +1289,12 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   dialogs_.ClearLog();
   Click(f_->ItemMenu("CapturaClickCertificadoQuelvix"));
   EXPECT_EQ(dialogs_.Texts("message"), (std::vector<std::string>{"É necessário lançar um produto!"}));
+  // Closed while the edition is on, the wizard frees its certificate module.
+  sqlite_->TbVendasItensTMP->Close();
+  f_->Close();
+  EXPECT_EQ(MD_QW, nullptr);
+  delete f_;
+  f_ = nullptr;
   vendas::TextoCustomizacao.clear();
   delete MD_JX;
 }

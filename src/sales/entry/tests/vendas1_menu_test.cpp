@@ -1,5 +1,6 @@
 // The wizard's menu: its order and rights, the commands it opens, and the
 // editions' entries.
+#include "core/forms/overlay.h"
 #include "sales/common/item_commands.h"
 #include "sales/entry/tests/wizard_fixture.h"
 
@@ -14,12 +15,13 @@ using vendas::VendaAtual;
 using wizard_testing::WizardTest;
 
 // The per-item commands are entries of the wizard's own "Ferramentas" menu,
-// after its other entries, switched off until the items page is shown; with
-// no items page a command only says that the sale has no item.
+// after its other entries and before the Quelvix certificate, which the
+// wizard appends last; they are switched off until the items page is shown;
+// with no items page a command only says that the sale has no item.
 TEST_F(WizardTest, ThePerItemCommandsAreInTheWizardsToolsMenu) {
   ui::TMenuItem* ferramentas = f_->MainMenu1->Items()->Items(3);
   ASSERT_EQ(ferramentas->Name(), "Ferramentas2");
-  const int primeiro = ferramentas->Count() - static_cast<int>(vendas::kComandosItem.size());
+  const int primeiro = ferramentas->Count() - 1 - static_cast<int>(vendas::kComandosItem.size());
   ASSERT_GT(primeiro, 0);
   EXPECT_EQ(ferramentas->Items(0)->Name(), "ImportarItensdoXML1");
   for (size_t i = 0; i < vendas::kComandosItem.size(); ++i) {
@@ -27,12 +29,47 @@ TEST_F(WizardTest, ThePerItemCommandsAreInTheWizardsToolsMenu) {
     EXPECT_EQ(m->Name(), vendas::kComandosItem[i].nome);
     EXPECT_EQ(m->Caption(), vendas::kComandosItem[i].legenda);
   }
+  EXPECT_EQ(ferramentas->Items(ferramentas->Count() - 1)->Name(), "CapturaClickCertificadoQuelvix");
   EXPECT_FALSE(f_->ItemMenu("EditarIncluirCSTIBSCBSIS1")->Enabled());
   EXPECT_TRUE(f_->ItemMenu("EditarIncluirCdigocBenef1")->Enabled());  // stays as it is
   EXPECT_NE(f_->ItemMenu("abelasCSTIBSCBSeCrdPres1"), nullptr);
   dialogs_.ClearLog();
   f_->EditarIncluirCSTIBSCBSIS1Click(nullptr);
   EXPECT_EQ(dialogs_.Texts("message"), std::vector<std::string>{"É necessário lançar um produto!"});
+}
+
+// The Quelvix certificate is the last entry of "Ferramentas" and opens its
+// dialog for the staged item straight over the wizard, with no overlay.
+TEST_F(WizardTest, TheQuelvixCertificateIsTheLastToolAndOpensWithoutAnOverlay) {
+  Ajusta("ExibirModulos = 'Quelvix'");
+  vendas::Slots().CriarPaginaItens = [](TComponent* o) { return new ui::TForm(o, "PaginaItensTeste", "Itens"); };
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  ui::TMenuItem* ferramentas = f_->MainMenu1->Items()->Items(3);
+  ui::TMenuItem* certificado = f_->ItemMenu("CapturaClickCertificadoQuelvix");
+  EXPECT_EQ(ferramentas->Items(ferramentas->Count() - 1), certificado);
+  EXPECT_TRUE(certificado->Visible());
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  ASSERT_NE(f_->Pagina("TVendasLancProdutosForm1"), nullptr);
+  Item(1, "7", 1);
+  bool sobreposicao = true;
+  dialogs_.Modal("VendasCertificado_QuelvixForm1", [&](ui::TForm& d) {
+    sobreposicao = core::TransparenciaForm1 != nullptr || core::Transparencia1Form1 != nullptr;
+    d.Close();
+  });
+  EXPECT_TRUE(Click(certificado)) << dialogs_.LastText();
+  dialogs_.ExpectAllUsed();
+  EXPECT_FALSE(sobreposicao);
+  EXPECT_TRUE(dialogs_.Texts("message").empty());
+  sqlite_->TbVendasItensTMP->Close();
+  f_->Close();
+  delete f_;
+  f_ = nullptr;
+  vendas::Slots().CriarPaginaItens = nullptr;
+  vendas::TextoCustomizacao.clear();
 }
 
 TEST_F(WizardTest, MenuOrderAndTheRightsOfItsCommands) {

@@ -14,6 +14,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "editions/jx/md_jx.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -359,6 +360,11 @@ void TVendasLancProdutosForm1::Mostrar() {
   // load, for the client chosen.
   Label3->SetCaption("");
   Timer1->SetEnabled(false);
+  // The JX edition's data module, freed when the hub closed the wizard, is
+  // made again before a launch is taken up, so its lines keep their
+  // service-order data.
+  if (Ajuste("ExibirModulos") == "JX" && !MD_JX && MD)
+    new TMD_JX(nullptr, MD->ZConnection1);
   const vendas::PaginaClienteVenda c = Tela().Cliente;
   if (c.Movimento == "ENTRADA" || c.Movimento == "SAÍDA") {
     struct Linha {

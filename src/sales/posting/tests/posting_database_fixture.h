@@ -181,6 +181,27 @@ class PostingDatabaseTest : public ::testing::Test {
     return a;
   }
 
+  // A conclusion expected to fail: the error's text (empty when it stored)
+  // and how often the document's error window and the wizard's retry
+  // buttons were called.
+  struct FalhaConclusao {
+    std::string mensagem;
+    int janelas = 0, botoes = 0;
+  };
+  FalhaConclusao ConcluiComFalha(ContextoVenda& ctx) {
+    FalhaConclusao f;
+    AcoesConclusao a = Acoes(ctx);
+    a.erro_gravar_documento = [&f] { ++f.janelas; };
+    a.apos_falha_gravar = [&f] { ++f.botoes; };
+    try {
+      ConcluirVendaCom(ctx, VendaAtual, a);
+      ADD_FAILURE() << "stored despite the failure";
+    } catch (const Exception& e) {
+      f.mensagem = e.what();
+    }
+    return f;
+  }
+
   static TelaVenda TelaNFe() {
     TelaVenda t;
     t.Cliente.Movimento = "SAÍDA";

@@ -170,6 +170,41 @@ TEST_F(PostingDatabaseTest, AQuelvixEntryOrderStoresTheCertificatesOfItsLines) {
   EXPECT_EQ(Valor("SELECT NumLote FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToText().substr(0, 3), "L-2");
 }
 
+// A certificate text longer than its column is taken whole by the dialog;
+// the database layer refuses it at the conclusion. Nothing of the sale is
+// stored in either database, the work file keeps the staged sale and its
+// certificate for the clerk to shorten, and the conclusion done again
+// stores the sale with it.
+TEST_F(PostingDatabaseTest, AQuelvixCertificateTextLongerThanItsColumnStopsTheConclusionUntilItIsShortened) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  Customiza("ExibirModulos = 'Quelvix'");
+  sql::Executa(Local(), "DELETE FROM VendasItensCert_QW");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, Resultado, "
+                        "DtFabricacao) VALUES (1, '01', 'P1', 'L-1', ?, '2026-02-01')",
+               {std::string(41, 'R')});
+  TelaVenda tela;
+  tela.Cliente.Movimento = "SAÍDA";
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  const FalhaConclusao f = ConcluiComFalha(ctx);
+  EXPECT_EQ(f.mensagem, "Erro ao gravar: \r\ro texto informado tem 41 caracteres; o limite para o campo Resultado "
+                        "de VendasItensCert_QW é de 40 caracteres");
+  EXPECT_EQ(f.janelas, 1);
+  EXPECT_EQ(f.botoes, 1);
+  for (const char* t : {"Vendas", "VendasItens", "VendasItensCert_QW", "CadProdutosCert_QW", "ComissaoVend"})
+    EXPECT_EQ(Conta(t), 0) << t;
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
+  const auto guardado = sql::Primeira(Local(), "SELECT Resultado FROM VendasItensCert_QW WHERE NumeroLanc = 1");
+  ASSERT_TRUE(guardado);
+  EXPECT_EQ((*guardado)[0].ToText(), std::string(41, 'R'));
+  sql::Executa(Local(), "UPDATE VendasItensCert_QW SET Resultado = ?", {std::string(40, 'R')});
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT TRIM(Resultado) FROM VendasItensCert_QW WHERE NumeroLanc = 1").ToText(),
+            std::string(40, 'R'));
+}
+
 TEST_F(PostingDatabaseTest, AFailedStoringLeavesTheWizardReadyToRetryAndOnlyADocumentShowsTheErrorWindow) {
   Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
   struct Caso {
@@ -200,18 +235,10 @@ TEST_F(PostingDatabaseTest, AFailedStoringLeavesTheWizardReadyToRetryAndOnlyADoc
     VendaAtual.NumeroDocumentoVenda = "31";
     FalhaNoBanco falha(*banco_, "VendasItens", "conexão perdida");
     ContextoVenda ctx = Contexto(tela);
-    AcoesConclusao a = Acoes(ctx);
-    int janelas = 0, botoes = 0;
-    a.erro_gravar_documento = [&] { ++janelas; };
-    a.apos_falha_gravar = [&] { ++botoes; };
-    try {
-      ConcluirVendaCom(ctx, VendaAtual, a);
-      ADD_FAILURE() << "stored despite the failure";
-    } catch (const Exception& e) {
-      EXPECT_TRUE(std::string(e.what()).starts_with("Erro ao gravar: \r\r")) << e.what();
-    }
-    EXPECT_EQ(janelas, c.janelas);
-    EXPECT_EQ(botoes, 1);
+    const FalhaConclusao f = ConcluiComFalha(ctx);
+    EXPECT_TRUE(f.mensagem.starts_with("Erro ao gravar: \r\r")) << f.mensagem;
+    EXPECT_EQ(f.janelas, c.janelas);
+    EXPECT_EQ(f.botoes, 1);
     EXPECT_EQ(reinicios_, 0);
     EXPECT_EQ(Conta("Vendas"), 0);
   }
