@@ -30,6 +30,11 @@ class TFiscObjectList {
   }
   // The same as New: a new item appended and returned.
   T& Add() { return New(); }
+  // An item made elsewhere appended (the list owns it from now on); its index.
+  int Add(std::unique_ptr<T> item) {
+    items_.push_back(std::move(item));
+    return Count() - 1;
+  }
   void Insert(int index, std::unique_ptr<T> item) {
     if (index < 0 || index > Count()) Fora(index);
     items_.insert(items_.begin() + index, std::move(item));

@@ -262,6 +262,7 @@ std::string TFiscNFSeXWebservice::ExecutarComCabecalho(const std::string& SoapAc
   SalvarCopia(mensagem, TCopia::Mensagem, cfg.Geral().Salvar, fEnvio, fEnvio);
   SalvarCopia(FEnvio, TCopia::Envelope, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml, fEnvio);
   ConfigurarCertificado();
+  FSemCaminho = responsePath.empty();
   Transmitir(SoapAction);
   SalvarRetornoSoap(FRetorno);
   FHtmlRetorno = ExtrairHtmlRetorno(FRetorno);
@@ -405,7 +406,12 @@ void TFiscNFSeXWebservice::LevantarExcecaoHttp(int st) {
     std::string cab = FRetorno.substr(0, 50);
     std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
     const size_t enc = cab.find("encoding");
-    if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) VerificarFalhaSoap(FRetorno);
+    // A fault inside the envelope's body is left to the answer's own check
+    // when the call has an answer path (raised there as the fault itself);
+    // without one the answer is never checked, and the fault would read as
+    // an answer without errors.
+    if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos)
+      VerificarFalhaSoap(FRetorno, FSemCaminho);
     std::string inicio = FRetorno.substr(0, 512);
     std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (RecusaPaginaHtml() && (inicio.find("<html") != std::string::npos || inicio.find("<!doctype html") != std::string::npos))
@@ -427,7 +433,7 @@ std::string TFiscNFSeXWebservice::ExtrairBody(const std::string& resposta) {
   return resposta;
 }
 
-void TFiscNFSeXWebservice::VerificarFalhaSoap(const std::string& xml) {
+void TFiscNFSeXWebservice::VerificarFalhaSoap(const std::string& xml, bool noCorpo) {
   dfe::TFiscXmlDocument d;
   d.LoadFromXml(xml);
   const dfe::TFiscXmlNode* raiz = d.Root();
@@ -437,7 +443,8 @@ void TFiscNFSeXWebservice::VerificarFalhaSoap(const std::string& xml) {
   // exchange's failure even where the service reads the body's content
   // without a path (else the fault would be read as the service's answer).
   const dfe::TFiscXmlNode* f = raiz->LocalName() == "Fault" ? raiz : FilhoLocal(raiz, "Fault");
-  if (const dfe::TFiscXmlNode* corpo = f ? nullptr : FilhoLocal(raiz, "Body")) f = FilhoLocal(corpo, "Fault");
+  if (const dfe::TFiscXmlNode* corpo = f || !noCorpo ? nullptr : FilhoLocal(raiz, "Body"))
+    f = FilhoLocal(corpo, "Fault");
   if (!f) return;
   auto txt = [&](const char* n) {
     const dfe::TFiscXmlNode* c = FilhoLocal(f, n);

@@ -85,8 +85,9 @@ class TFiscNFSeXWebservice {
   // The content of the element whose local name is "Body" (any prefix), or
   // the whole text.
   virtual std::string ExtrairBody(const std::string& resposta);
-  // Raises the SOAP fault at the root or among its children.
-  static void VerificarFalhaSoap(const std::string& xml);
+  // Raises the SOAP fault at the root or among its children; with noCorpo
+  // also the one inside the body of a whole envelope.
+  static void VerificarFalhaSoap(const std::string& xml, bool noCorpo = true);
 
  protected:
   // The body to send.
@@ -168,6 +169,9 @@ class TFiscNFSeXWebservice {
   std::string FURL, FMethod, FMimeType;
   std::string FEnvio, FRetorno, FHtmlRetorno, FReqHeaders;
   std::string FPArqEnv, FPArqResp;
+  // Whether the call in progress reads its answer without a path (its
+  // answer is then never parsed for a fault).
+  bool FSemCaminho = false;
 };
 
 class TFiscNFSeXWebserviceSoap11 : public TFiscNFSeXWebservice {

@@ -35,6 +35,18 @@ TEST(NFSeResponses, ClearEmptiesTheExchangeAndKeepsWhatItDoesNotOwn) {
   EXPECT_EQ(r.PathNome, "p");
 }
 
+TEST(NFSeResponses, AnEntryMadeElsewhereIsAppendedAtTheIndexAddGives) {
+  TNFSeEventoCollection l;
+  l.New().Codigo = "A";
+  auto e = std::make_unique<TNFSeEventoCollectionItem>();
+  e->Codigo = "B";
+  const TNFSeEventoCollectionItem* dado = e.get();
+  EXPECT_EQ(l.Add(std::move(e)), 1);
+  EXPECT_EQ(&l.Items(1), dado);
+  EXPECT_EQ(l.Items(1).Codigo, "B");
+  EXPECT_THROW(l.Items(2), std::out_of_range);
+}
+
 TEST(NFSeResponses, SessionResponsesClearOnlyTheBaseAndKeepTheHash) {
   TNFSeAbreSessaoResponse a;
   TNFSeFechaSessaoResponse f;

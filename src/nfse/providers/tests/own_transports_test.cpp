@@ -238,6 +238,31 @@ TEST_F(NFSeTransportes, AnEmptyOrFaultyAnswerIsTheExchangesFailure) {
   }
 }
 
+TEST_F(NFSeTransportes, AFaultInsideTheBodyOfAFailedAnswerIsRaisedAsTheFaultWhenTheCallHasAPath) {
+  // HTTP 500 whose envelope's body holds the fault: the call that reads its
+  // answer by a path meets the fault itself; the one without a path, whose
+  // answer is never checked, meets it as the exchange's failure.
+  const std::string envelope =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/"
+      "envelope/\"><soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Fora</faultstring>"
+      "</soap:Fault></soap:Body></soap:Envelope>";
+  for (const bool comCaminho : {true, false}) {
+    json r = Resposta(envelope, 500, "text/xml");
+    r["client_cert"] = false;
+    mock_->Cenario({{"POST /t", r}});
+    TChamada<TFiscNFSeXWebserviceSoap11> w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+    if (comCaminho) w.Caminho = {"GerarNfseResposta"};
+    try {
+      w.GerarNFSe({}, "<m/>");
+      ADD_FAILURE() << comCaminho << ": no failure";
+    } catch (const dfe::EFiscDFeException& e) {
+      const std::string m = e.what();
+      if (comCaminho) EXPECT_EQ(m, "soap:Server - Fora");
+      else EXPECT_TRUE(m.rfind("Erro Interno: 0\r\nErro HTTP: 500\r\n", 0) == 0 && m.ends_with("\r\nsoap:Server - Fora")) << m;
+    }
+  }
+}
+
 TEST_F(NFSeTransportes, AnExpiredClientCertificateStopsTheCallBeforeItIsSent) {
   pki_t::CertSpec spec;
   spec.cn = "EMPRESA TESTE LTDA:11222333000181";
