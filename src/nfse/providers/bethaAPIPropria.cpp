@@ -36,6 +36,20 @@ std::string ConteudoDps(const std::string& x) {
   return b == std::string::npos ? std::string() : x.substr(ini, b - ini);
 }
 
+// The vendor's DPS: every element under the "dps" prefix, no final-consumer
+// flag in the IBS/CBS group and the municipal taxation in the vendor's
+// order. Set in Configuracao, which each document starts from.
+class TNFSeW_BethaAPIPropria final : public TNFSeW_PadraoNacional {
+ public:
+  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
+  void Configuracao() override {
+    TNFSeW_PadraoNacional::Configuracao();
+    SetPrefixoPadrao("dps");
+    NrOcorrindFinal = -1;
+    OrdemTribMunLeiaute100 = true;
+  }
+};
+
 // The services the vendor offers as the national API takes them, each
 // posted as it is through the SOAP 1.1 class (a GET without a body).
 inline constexpr uint32_t kServicosBethaAPIPropria = servico_ws::ConsultarNFSePorRps |
@@ -103,13 +117,8 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
-    auto w = TFiscNFSeProviderPadraoNacional::CriarGeradorXml(nfse);
-    if (auto* n = dynamic_cast<TNFSeW_PadraoNacional*>(w.get())) {
-      // Every element under the "dps" prefix; the municipal taxation in the vendor's order.
-      n->SetPrefixoPadrao("dps");
-      n->NrOcorrindFinal = -1;
-      n->OrdemTribMunLeiaute100 = true;
-    }
+    auto w = std::make_unique<TNFSeW_BethaAPIPropria>(nfse, *this);
+    w->Configuracao();
     return w;
   }
 

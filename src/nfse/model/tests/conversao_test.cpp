@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +92,74 @@ TEST(NFSeConversaoMunicipio, TheWholeTableIsOneToOneWithTheKeyShape) {
   // Inside a state's range but no municipality.
   EXPECT_EQ(conv::IBGEToTOM(1100016), "");
   EXPECT_EQ(conv::IBGEToTOM(1101808), "");
+}
+
+// Which TOM keys hold a row: every key below 1198 but four; from 1198 the
+// odd keys but 24, and of the even ones 4196 alone.
+bool ChaveCheia(int k) {
+  static constexpr int kImparesVazias[] = {4053, 6089, 6091, 6093, 6095, 6097, 6099, 6253, 7229, 7261, 7269, 7271,
+                                           7275, 7277, 7279, 7281, 7283, 7285, 7287, 7289, 7291, 9707, 9709, 9987};
+  if (k < 1198) return k != 319 && k != 1106 && k != 1110 && k != 1182;
+  if (k % 2 == 0) return k == 4196;
+  return std::find(std::begin(kImparesVazias), std::end(kImparesVazias), k) == std::end(kImparesVazias);
+}
+
+TEST(NFSeConversaoMunicipio, EveryKeyAndEveryStateHoldsItsRows) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  for (int k = 0; k <= 9997; ++k) {
+    char tom[8];
+    std::snprintf(tom, sizeof tom, "%04d", k);
+    EXPECT_EQ(conv::TOMToIBGE(tom) != "-1", ChaveCheia(k)) << tom;
+  }
+  // Per state: rows, lowest and highest IBGE code, smallest and largest TOM
+  // code and how many TOM codes lie below 1000 (MG from 3149408 on counted
+  // apart, as the second half of the table).
+  struct TEstado {
+    int32_t de, ate;
+    int linhas, menorTom, maiorTom, abaixoDeMil;
+  };
+  constexpr TEstado kEstados[] = {
+      {1100015, 1101807, 52, 1, 981, 52},    {1200013, 1200807, 22, -1, -1, -1},
+      {1300029, 1304401, 62, -1, -1, -1},    {1400027, 1400704, 15, -1, -1, -1},
+      {1500107, 1508407, 144, -1, -1, -1},   {1600055, 1600808, 16, -1, -1, -1},
+      {1700251, 1722107, 139, -1, -1, -1},   {2100055, 2114007, 217, -1, -1, -1},
+      {2200053, 2211704, 224, -1, -1, -1},   {2300101, 2314102, 184, -1, -1, -1},
+      {2400109, 2415008, 167, -1, -1, -1},   {2500106, 2517407, 223, -1, -1, -1},
+      {2600054, 2616506, 185, -1, -1, -1},   {2700102, 2709400, 102, -1, -1, -1},
+      {2800100, 2807600, 75, -1, -1, -1},    {2900108, 2933604, 417, -1, -1, -1},
+      {3100104, 3149309, 576, -1, -1, -1},   {3149408, 3172202, 277, 684, 5443, 37},
+      {3200102, 3205309, 78, 758, 6011, 6},  {3300100, 3306305, 92, 770, 6009, 10},
+      {3500105, 3557303, 645, 790, 7273, 20}, {4100103, 4128807, 399, 830, 9983, 28},
+      {4200051, 4220000, 295, 886, 9991, 34}, {4300034, 4323804, 497, 952, 9829, 24},
+      {5000203, 5008404, 79, 141, 9997, 5},  {5100102, 5108956, 142, 0, 9937, 22},
+      {5200050, 5222302, 246, 31, 9995, 21}, {5300108, 5300108, 1, 9701, 9701, 0},
+  };
+  int total = 0;
+  for (const auto& e : kEstados) {
+    int linhas = 0, menor = 10000, maior = -1, abaixo = 0;
+    int32_t primeiro = 0, ultimo = 0;
+    for (int32_t c = e.de; c <= e.ate; ++c) {
+      const std::string t = conv::IBGEToTOM(c);
+      if (t.empty()) continue;
+      ASSERT_EQ(t.size(), 4u) << c;
+      const int v = std::stoi(t);
+      if (!linhas) primeiro = c;
+      ultimo = c;
+      ++linhas;
+      menor = std::min(menor, v);
+      maior = std::max(maior, v);
+      abaixo += v < 1000;
+    }
+    total += linhas;
+    EXPECT_EQ(linhas, e.linhas) << e.de;
+    EXPECT_EQ(primeiro, e.de);
+    EXPECT_EQ(ultimo, e.ate);
+    if (e.menorTom < 0) continue;
+    EXPECT_EQ(menor, e.menorTom) << e.de;
+    EXPECT_EQ(maior, e.maiorTom) << e.de;
+    EXPECT_EQ(abaixo, e.abaixoDeMil) << e.de;
+  }
+  EXPECT_EQ(total, 5571);
 }
 
 TEST(NFSeConversaoMunicipio, WithoutTheReferenceTableOnlyTheBuiltInRowsAnswer) {

@@ -199,6 +199,26 @@ TEST_F(NFSeBethaAPIPropria, ADpsOfAnotherVersionGoesOutEmpty) {
       << c_->NotasFiscais().Items(0).XmlRps;
 }
 
+// The vendor's DPS never carries the final-consumer flag of the IBS/CBS
+// group, whatever the note says; the rest of the group goes out.
+TEST_F(NFSeBethaAPIPropria, TheVendorsDpsLeavesTheFinalConsumerFlagOut) {
+  mock_->Cenario({{"POST /api", Resposta(Soap11Betha("<RecepcionarDpsResposta/>"), 200, "text/xml")}});
+  for (TindFinal indicador : {ifSim, ifNao}) {
+    c_->NotasFiscais().Clear();
+    TNFSe& n = c_->NotasFiscais().New().NFSe();
+    PreencherDps(n, "126");
+    IBSCBSBasico(n);
+    n.IBSCBS.indFinal = indicador;
+    c_->Emitir("126", meAutomatico, false);
+    const auto pedidos = mock_->Pedidos();
+    ASSERT_GE(pedidos.size(), 1u);
+    const std::string dps = CorpoSoap(pedidos.back());
+    EXPECT_NE(dps.find("<dps:IBSCBS>"), std::string::npos) << dps;
+    EXPECT_EQ(dps.find("indFinal"), std::string::npos) << dps;
+    EXPECT_EQ(c_->NotasFiscais().Items(0).XmlRps.find("indFinal"), std::string::npos);
+  }
+}
+
 // An event is kept in the folder of its own day, and a text given over two
 // lines goes out, is signed and is kept on one line.
 TEST_F(NFSeBethaAPIPropria, AnEventIsKeptUnderItsOwnDayWithoutLineBreaks) {
