@@ -41,14 +41,10 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
 
 TDateTime TFiscNFSeProviderABRASFv2::LerDataAs(const TFiscXmlNode* n, std::string_view nome,
                                                dfe::TFiscTipoCampo formato) {
-  // Date and time: year first, "-" or "/", a time after "T" or a blank; a
-  // text of another form as the vendor's order reads it.
-  if (OrderOf(formato) == TOrdemData::AnoMesDia) {
-    try {
-      return LerTextoDataHora(Texto(n, nome));
-    } catch (const EFiscNFSeException&) {
-    }
-  }
+  // Date and time: year first, "-" or "/", a time after "T" or a blank (a
+  // text that is no such date raises: the return step's "X999"); the
+  // vendor's other orders by their parts.
+  if (OrderOf(formato) == TOrdemData::AnoMesDia) return LerTextoDataHora(Texto(n, nome));
   return DataHora(n, nome, OrderOf(formato));
 }
 

@@ -28,18 +28,13 @@ double DecimalLido(const TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoC
 }  // namespace
 
 TDateTime TNFSeR_ABRASFv2::LerData(const TFiscXmlNode* n, std::string_view nome) const {
-  // Year first: "-" or "/" between the parts, a time after "T" or a blank.
-  // A vendor's other order by its parts.
-  if (OrdemData == TOrdemData::AnoMesDia) {
-    try {
-      return LerTextoDataHora(Texto(n, nome));
-    } catch (const EFiscNFSeException&) {
-      // The layouts built on this one read such a date themselves after
-      // this reader (sigCorp's own orders): it stays for them to read.
-    }
-  }
+  // Year first: "-" or "/" between the parts, a time after "T" or a blank;
+  // a text that is no such date raises. A vendor's other order by its parts.
+  if (OrdemData == TOrdemData::AnoMesDia) return LerTextoDataHora(Texto(n, nome));
   return DataHora(n, nome, OrdemData);
 }
+
+TDateTime TNFSeR_ABRASFv2::LerDataEmissaoRps(const TFiscXmlNode* rps) { return LerData(rps, "DataEmissao"); }
 
 void TNFSeR_ABRASFv2::LimparNota() {
   NFSe.Clear();
@@ -459,7 +454,7 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       r.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
     };
     identificacao(Filho(rps, "IdentificacaoRps"), NFSe.IdentificacaoRps);
-    NFSe.DataEmissaoRps = LerData(rps, "DataEmissao");
+    NFSe.DataEmissaoRps = LerDataEmissaoRps(rps);
     NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(rps, "Status"));
     if (NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
     identificacao(Filho(rps, "RpsSubstituido"), NFSe.RpsSubstituido);

@@ -28,6 +28,9 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   void LerINIItens(const Ini& ini) override;
   // A date of the document in the reader's date order.
   TDateTime LerData(const dfe::TFiscXmlNode* n, std::string_view nome) const;
+  // The emission date of the declaration's Rps group; a layout whose RPS
+  // dates come in another order reads it its own way.
+  virtual TDateTime LerDataEmissaoRps(const dfe::TFiscXmlNode* rps);
   // The note made ready for a document read: cleared, and its values as a
   // new note has them (a clear keeps the values, and the reading fills only
   // what the document leaves at zero: a value of the note before would stay).

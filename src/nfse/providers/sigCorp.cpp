@@ -185,17 +185,32 @@ void ObraSigCorp204(TNFSeWClass& w) {
   inf->ImportXml(resto);
 }
 
-// 2.03's own dates of a document read: the RPS's emission by the Params'
-// Rps order (the NFS-e's is read by its NFSe order), and the cancellation's
-// moment from DataHoraCancelamento by the Canc order.
+// 2.03's reader: the NFS-e's dates by the Params' NFSe order and the RPS's
+// emission by their Rps order, each read where the ABRASF 2 reader reads it.
+class TNFSeR_SigCorp203 final : public TNFSeR_ABRASFv2 {
+ public:
+  TNFSeR_SigCorp203(TNFSe& nfse, IFiscNFSeXProvider& p) : TNFSeR_ABRASFv2(nfse, p) {
+    OrdemData = OrdemSigCorp(p.ConfigGeral().Params, "NFSe");
+  }
+
+ protected:
+  TDateTime LerDataEmissaoRps(const TFiscXmlNode* rps) override {
+    return DataSigCorp(Texto(rps, "DataEmissao"), OrdemSigCorp(FpAOwner.ConfigGeral().Params, "Rps"));
+  }
+};
+
+std::unique_ptr<TNFSeRClass> LeitorSigCorp203(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeR_SigCorp203>(nfse, p);
+}
+
+// 2.03's cancellation moment of a document read, from DataHoraCancelamento
+// by the Params' Canc order.
 void LeituraSigCorp203(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) {
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(xml);
     const TFiscXmlNode* raiz = d.Root();
     const auto& params = p.Owner().Provider()->ConfigGeral().Params;
-    if (const TFiscXmlNode* rps = Filho(Descendente(raiz, "InfDeclaracaoPrestacaoServico"), "Rps"))
-      nfse.DataEmissaoRps = DataSigCorp(Texto(rps, "DataEmissao"), OrdemSigCorp(params, "Rps"));
     const TFiscXmlNode* conf = Descendente(Descendente(raiz, "NfseCancelamento"), "Confirmacao");
     if (conf && Filho(conf, "DataHoraCancelamento")) {
       nfse.NfseCancelamento.DataHora = DataSigCorp(Texto(conf, "DataHoraCancelamento"), OrdemSigCorp(params, "Canc"));
@@ -341,7 +356,7 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
 
 const TGanchos kGanchosSigCorp203{
     .retorno = &RetornoSigCorp203, .preparar = &PrepararSigCorp, .antesValidar = &SemSchemaDanfse,
-    .leitura = &LeituraSigCorp203};
+    .leitor = &LeitorSigCorp203, .leitura = &LeituraSigCorp203};
 const TGanchos kGanchosSigCorp204{.retorno = &RetornoSigCorp204,
                                   .preparar = &PrepararSigCorp,
                                   .antesValidar = &SemSchemaDanfse,

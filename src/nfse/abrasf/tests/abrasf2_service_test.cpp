@@ -275,6 +275,52 @@ TEST_F(NFSeABRASF2, ANoteFileKeepsATimeAfterABlank) {
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, dfe::EncodeDateTime(2026, 3, 10, 10, 15, 30));
 }
 
+// A date of the answer that is no date is a fault of the reading: the
+// step records "X999" with the conversion's message, and the send is no
+// success (never a receipt or an NFS-e dated 0).
+TEST_F(NFSeABRASF2, AnAnswerDateThatIsNoDateIsAConnectionFault) {
+  struct {
+    const char* nome;
+    TmodoEnvio modo;
+    std::string corpo;
+    const char* texto;
+  } casos[] = {
+      {"recibo", meLoteAssincrono,
+       "<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote><DataRecebimento>10/03/2026 10:20:30</DataRecebimento>"
+       "<Protocolo>PRT-77</Protocolo></EnviarLoteRpsResposta>",
+       "Erro de Conexão: Data inválida: 10/03/2026 10:20:30"},
+      {"nfse", meLoteSincrono, "", "Erro de Conexão: Data inválida: 2026-02-30"},
+  };
+  std::string comp = CompNfse("900", "30");
+  comp.replace(comp.find("2026-03-10T10:00:00"), 19, "2026-02-30");
+  casos[1].corpo = "<EnviarLoteRpsSincronoResposta><Protocolo>P9</Protocolo><ListaNfse>" + comp +
+                   "</ListaNfse></EnviarLoteRpsSincronoResposta>";
+  for (const auto& caso : casos) {
+    c_->NotasFiscais().Clear();
+    PreencherRps(c_->NotasFiscais().New().NFSe(), "30");
+    Responde(caso.corpo);
+    c_->Emitir("4", caso.modo, false);
+    const auto& e = c_->WebService().Emite;
+    EXPECT_FALSE(e.Sucesso) << caso.nome;
+    ASSERT_EQ(e.Erros().Count(), 1) << caso.nome;
+    EXPECT_EQ(e.Erros()[0].Codigo, "X999") << caso.nome;
+    EXPECT_EQ(e.Erros()[0].Descricao, caso.texto) << caso.nome;
+  }
+}
+
+// A note file whose date is no date is refused with the conversion's error.
+TEST_F(NFSeABRASF2, ANoteFileWithADateThatIsNoDateIsRefused) {
+  std::string x = CompNfse("900", "15");
+  x.replace(x.find("2026-03-10T10:00:00"), 19, "10/03/2026");
+  c_->NotasFiscais().Clear();
+  try {
+    c_->NotasFiscais().LoadFromString(x);
+    ADD_FAILURE() << "read a date that is no date";
+  } catch (const EFiscNFSeException& e) {
+    EXPECT_STREQ(e.what(), "Data inválida: 10/03/2026");
+  }
+}
+
 // A batch generated without sending is written as the batch number's
 // "-env-lot.xml" in the documents folder; the last send's answer stays as it was.
 TEST_F(NFSeABRASF2, AGeneratedBatchIsWrittenAndLeavesTheLastSendAlone) {
