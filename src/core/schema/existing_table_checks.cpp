@@ -41,7 +41,7 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"PedidoWeb", {"numpedcoleta", "coletacanc", "pdquinvgerado", "numerovenda"}, {}, false, "PedidoWeb"},
       // The two obsolete columns of the older slip layout are not named by
       // the data model, so only the new column is handled here.
-      {"ConfigBoletos", {"UsarAPIWS"}, {}, true, {}, {"CaminhoRemessa"}},
+      {"ConfigBoletos", {"UsarAPIWS"}, {}, true, {}, {"CaminhoRemessa", "RemessaAposImpressao"}},
       {"ConfigBoletosAPIWS", {}, {"IDPK"}, false, {}, {"CertPathpfx", "CertPathcrt", "CertPathkey", "CertPassword",
                                                         "ProxyPass", "WebhookSecret"}},
       {"ConfigEtiquetasCodBarras", {}, {}, false, {}, {"Imagem"}},

@@ -209,7 +209,7 @@ void Emissor(const Retrato& t, Campos& f) {
     texto.clear();
     for (size_t i = 0; i < cabem && i < linhas.size(); ++i) texto += (i ? "\r\n" : "") + linhas[i];
   }
-  f.push_back(Memo(endX, endY, endW, std::max(0.0, endH), fEnd, texto, t.logo && !d.LogoemCima ? Align::Left : Align::Center));
+  f.push_back(Memo(endX, endY, endW, std::max(0.0, endH), fEnd, texto, Align::Left));
 }
 
 std::string Folha(const BandCtx& c) {

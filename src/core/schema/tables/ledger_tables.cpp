@@ -243,7 +243,7 @@ void LedgerTables(TableList& out) {
           {"NossoNumeroFim", "Char(24)"}, {"NossoNumeroProximo", "Char(24)"},
           {"Layout", "Char(54)"}, {"NumRemessa", "Integer"}, {"NumSequencial", "Integer"},
           {"TipoImpRemessa", "Char(24)"}, {"TipoCarteira", "Char(12)"},
-          {"LayOutImpressao", "Char(120)"}, {"RemessaAposImpressao", "Char(1)"},
+          {"LayOutImpressao", "Char(120)"}, {"RemessaAposImpressao", "Char(3)"},
           {"InstrucoesMultaAtraso", "Char(240)"}, {"AliquotaMultaAtraso", "Float"},
           {"CaminhoRemessa", "Char(1024)"}, {"DiasProtesto", "Integer"},
           {"AgruparRemessa", "Char(3)"}, {"CodigoTransmissao", "Char(24)"},

@@ -384,6 +384,21 @@ TEST(CreateTablesStatements, EverySealedColumnOfTheModelHoldsTheSealedFormOfItsL
     }
 }
 
+// The slip account's "Gerar REMESSA após IMP" column holds its "SIM"/"NÃO"
+// choice; an older database's one character could hold neither.
+TEST_P(CreateTablesTest, TheSlipAccountsPrintChoiceColumnIsWidenedToItsChoices) {
+  constexpr OlderColumn kEscolha[] = {{"ConfigBoletos", "RemessaAposImpressao", "Char(1)"}};
+  TableList model = MakeOlderTables(Conn(), kEscolha, [](const OlderColumn&) { return std::string("S"); });
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  ResultadoCriacao r = CriaTabelas(Conn(), op);
+  Conn().ClearMetadataCache();
+  EXPECT_EQ(std::count(r.changed.begin(), r.changed.end(), std::string("ConfigBoletos.RemessaAposImpressao")), 1);
+  EXPECT_EQ(StoredWidth(Conn(), "ConfigBoletos", "RemessaAposImpressao"), 3);
+  Exec({"update ConfigBoletos set RemessaAposImpressao = 'NÃO'"});
+  EXPECT_EQ(Names(Conn(), "select trim(RemessaAposImpressao) from ConfigBoletos"), std::set<std::string>{"NÃO"});
+}
+
 TEST(CreateTablesStatements, EveryPathColumnOfTheModelTakesALinuxPath) {
   // New databases get the wide columns too, and a path column added later
   // to the model is caught here when it is short.

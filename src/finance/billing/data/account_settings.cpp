@@ -27,7 +27,7 @@ std::string CaminhoRemessaConta(const NovaConta& n) {
   // A folder of this system (the root as the form shows it) is joined with
   // its own separator; a Windows spelling keeps the Windows one.
   if (!n.CaminhoBase.empty() && n.CaminhoBase.front() == '/')
-    return (std::filesystem::path(n.CaminhoBase) / ("Remessa" + n.NumBanco) / n.ContaCorrente).string();
+    return n.CaminhoBase + "/Remessa" + n.NumBanco + "/" + n.ContaCorrente;
   return n.CaminhoBase + "\\Remessa" + n.NumBanco + "\\" + n.ContaCorrente;
 }
 

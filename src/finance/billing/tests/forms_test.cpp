@@ -805,6 +805,39 @@ TEST_F(FormsTest, AnAccountStoredWithTheOfferedFolderHasItsRemittanceFolderBelow
 // is refused by the database layer when the row is written, its error
 // reaches the error box, and nothing is stored or made. The certificate files of the bank's web API are refused
 // naming their setting.
+// "Gerar REMESSA após IMP" stores either of its choices, and the account's
+// folder is always the texts joined below "Caminho da Remessa", even for an
+// account typed with a leading "/".
+TEST_F(FormsTest, AccountSettingsStoreThePrintChoiceAndKeepTheFolderBelowTheBase) {
+  t::ScriptedDialogs d;
+  d.OnUnexpected = [](const std::string&) {};
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  const std::string base = f.Edit16->Text();
+  ASSERT_FALSE(base.empty());
+  struct Caso {
+    const char* conta;
+    int escolha;
+    const char* texto;
+  } casos[] = {{"/12345", 0, "SIM"}, {"777", 1, "NÃO"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.conta);
+    d.ClearLog();
+    f.Edit1->SetText("001");
+    f.Edit4->SetText(c.conta);
+    f.Edit16->SetText(base);
+    f.ComboBox3->SetItemIndex(c.escolha);
+    EXPECT_TRUE(t::Click(f.SpeedButton2));
+    EXPECT_TRUE(d.Texts("error").empty()) << d.LastText();
+    const std::string pasta = base + (base.front() == '/' ? "/Remessa001/" : "\\Remessa001\\") + c.conta;
+    EXPECT_EQ(Value("SELECT CaminhoRemessa FROM ConfigBoletos WHERE ContaCorrente = '" + std::string(c.conta) + "'"),
+              pasta);
+    EXPECT_EQ(Value("SELECT RemessaAposImpressao FROM ConfigBoletos WHERE ContaCorrente = '" + std::string(c.conta) + "'"),
+              c.texto);
+    EXPECT_TRUE(fs::is_directory(paths::Resolve(pasta)));
+  }
+}
+
 TEST_F(FormsTest, AccountSettingsTakeADeepFolderAndTheDatabaseRefusesALongerOne) {
   t::ScriptedDialogs d;
   d.OnUnexpected = [](const std::string&) {};
