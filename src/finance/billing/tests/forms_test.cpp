@@ -800,11 +800,6 @@ TEST_F(FormsTest, AnAccountStoredWithTheOfferedFolderHasItsRemittanceFolderBelow
   EXPECT_EQ(PastaRemessa(conta[0]), fs::weakly_canonical(pasta).string());
 }
 
-// A remittance folder deep in the program's tree, as a Linux installation
-// below the user's home has it, is stored whole; one longer than its column
-// is refused by the database layer when the row is written, its error
-// reaches the error box, and nothing is stored or made. The certificate files of the bank's web API are refused
-// naming their setting.
 // "Gerar REMESSA após IMP" stores either of its choices, and the account's
 // folder is always the texts joined below "Caminho da Remessa", even for an
 // account typed with a leading "/".
@@ -838,6 +833,11 @@ TEST_F(FormsTest, AccountSettingsStoreThePrintChoiceAndKeepTheFolderBelowTheBase
   }
 }
 
+// A remittance folder deep in the program's tree, as a Linux installation
+// below the user's home has it, is stored whole; one longer than its column
+// is refused by the database layer when the row is written, its error
+// reaches the error box, and nothing is stored or made. The certificate files of the bank's web API are refused
+// naming their setting.
 TEST_F(FormsTest, AccountSettingsTakeADeepFolderAndTheDatabaseRefusesALongerOne) {
   t::ScriptedDialogs d;
   d.OnUnexpected = [](const std::string&) {};
