@@ -121,7 +121,7 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
                        const std::string& AChaveAcesso = {}, const std::string& AValorServico = {},
                        const std::string& AID = {}) override;
   // SHA-512 (lower-case hex) of the XML's printable ASCII plus the access key.
-  std::string GerarIntegridade(const std::string& AXML);
+  std::string GerarIntegridade(const std::string& AXML) override;
 
  private:
   IFiscNFSeXProvider& ProvedorOuErro();

@@ -175,6 +175,9 @@ class IFiscNFSeX {
   virtual std::string LinkNFSe(const std::string& ANumNFSe, const std::string& ACodVerificacao,
                                const std::string& AChaveAcesso = {}, const std::string& AValorServico = {},
                                const std::string& AID = {}) = 0;
+  // The integrity digest of a message, for the providers whose messages
+  // carry one.
+  virtual std::string GerarIntegridade(const std::string& AXML) = 0;
 };
 
 }  // namespace quinvo::nfse

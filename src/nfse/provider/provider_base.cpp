@@ -643,17 +643,6 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       r.ReqHeaders = ws->ReqHeaders();
     }
   };
-  if (s == TServicoNFSe::ConsultaNFSe) {
-    // The kind of the query as it is made, whatever the call gives.
-    auto& i = ConsultaNFSeResponse().InfConsultaNFSe();
-    switch (m) {
-      case tmConsultarNFSePorFaixa: i.tpConsulta = tcPorFaixa; break;
-      case tmConsultarNFSeServicoPrestado: i.tpConsulta = tcServicoPrestado; break;
-      case tmConsultarNFSeServicoTomado: i.tpConsulta = tcServicoTomado; break;
-      case tmConsultarNFSePorChave: i.tpConsulta = tcPorChave; break;
-      default: i.tpConsulta = tcPorNumero; break;
-    }
-  }
   try {
     status.Set(s == TServicoNFSe::ConsultaLinkNFSe ? stNFSeConsulta : stNFSeEnvioWebService);
     ws = CriarWebservice(m);
@@ -663,7 +652,20 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       case TServicoNFSe::ConsultaLoteRps:
       case TServicoNFSe::ConsultaLinkNFSe: ws->Prefixo = r.Protocolo; break;
       case TServicoNFSe::ConsultaNFSeporRps: ws->Prefixo = r.NumeroRps + r.SerieRps; break;
-      case TServicoNFSe::ConsultaNFSe: ws->Prefixo = PrefixoConsultaNFSe(ConsultaNFSeResponse().InfConsultaNFSe()); break;
+      case TServicoNFSe::ConsultaNFSe: {
+        auto& i = ConsultaNFSeResponse().InfConsultaNFSe();
+        ws->Prefixo = PrefixoConsultaNFSe(i);
+        // The kind of the query as it is made, whatever the call gives; a
+        // web service that could not be made leaves the kind asked for.
+        switch (m) {
+          case tmConsultarNFSePorFaixa: i.tpConsulta = tcPorFaixa; break;
+          case tmConsultarNFSeServicoPrestado: i.tpConsulta = tcServicoPrestado; break;
+          case tmConsultarNFSeServicoTomado: i.tpConsulta = tcServicoTomado; break;
+          case tmConsultarNFSePorChave: i.tpConsulta = tcPorChave; break;
+          default: i.tpConsulta = tcPorNumero; break;
+        }
+        break;
+      }
       case TServicoNFSe::CancelaNFSe: {
         const auto& i = CancelaNFSeResponse().InfCancelamento();
         ws->Prefixo = i.NumeroNFSe.empty() ? i.ChaveNFSe : i.NumeroNFSe;

@@ -111,11 +111,9 @@ extern const TGanchos kGanchosISSFortaleza;
 
 // iiBrasil: Integridade before the closing tag of four messages; InformacoesNfse read.
 extern const TGanchos kGanchosiiBrasil204;
-// The Integridade of a text: the lower-case SHA-512 hex of its characters
-// 33 to 126 and the access key (Windows-1252).
-std::string Integridade(const std::string& xml, const std::string& chave);
-// `x` with <Integridade> right before the closing tag of its root `raiz`.
-std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave);
+// `x` with <Integridade> right before the closing tag of its root `raiz`:
+// the component's integrity digest of the root's content.
+std::string ComIntegridade(const std::string& x, const std::string& raiz, IFiscNFSeX& componente);
 
 // PRODAUB 2.04: its cancellation request's identifier.
 extern const TGanchos kGanchosPRODAUB204;

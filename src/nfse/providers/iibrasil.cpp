@@ -12,29 +12,11 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 #include "dfe/text/win1252.h"
-#include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse::provedores {
 
-std::string Integridade(const std::string& xml, const std::string& chave) {
-  std::string s;
-  s.reserve(xml.size() + chave.size());
-  for (unsigned char c : xml)
-    if (c >= 33 && c <= 126) s += static_cast<char>(c);
-  s += chave;
-  const std::string d = crypto::Digest(crypto::DigestAlg::SHA512, dfe::texto::Utf8ParaWin1252(s));
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string h;
-  h.reserve(d.size() * 2);
-  for (unsigned char b : d) {
-    h += kHex[b >> 4];
-    h += kHex[b & 15];
-  }
-  return h;
-}
-
-std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave) {
+std::string ComIntegridade(const std::string& x, const std::string& raiz, IFiscNFSeX& componente) {
   // The root's start tag, its name matched without regard to case (or after a prefix).
   std::string baixo = x;
   for (char& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,8 +37,8 @@ std::string ComIntegridade(const std::string& x, const std::string& raiz, const 
   const std::string fecha = "</" + raiz + ">";
   const size_t fim = x.find(fecha, ini);
   if (ini == std::string::npos || fim == std::string::npos) return x;
-  return x.substr(0, fim) + "<Integridade>" + Integridade(x.substr(ini + 1, fim - ini - 1), chave) + "</Integridade>" +
-         fecha;
+  return x.substr(0, fim) + "<Integridade>" + componente.GerarIntegridade(x.substr(ini + 1, fim - ini - 1)) +
+         "</Integridade>" + fecha;
 }
 
 namespace {
@@ -70,9 +52,7 @@ bool EnvioiiBrasil204(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMe
                                                                  {tmGerar, "GerarNfseEnvio"},
                                                                  {tmSubstituirNFSe, "SubstituirNfseEnvio"}};
   for (const auto& [metodo, raiz] : kRaizes)
-    if (metodo == m)
-      r.ArquivoEnvio =
-          ComIntegridade(r.ArquivoEnvio, raiz, p.Owner().ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
+    if (metodo == m) r.ArquivoEnvio = ComIntegridade(r.ArquivoEnvio, raiz, p.Owner());
   return false;
 }
 

@@ -43,7 +43,10 @@ void BM_Integridade1MiB(benchmark::State& st) {
     msg += "<Rps><InfDeclaracaoPrestacaoServico Id=\"Dec_1\"><Discriminacao>Servi\xc3\xa7o de manuten\xc3\xa7\xc3\xa3o"
            "</Discriminacao></InfDeclaracaoPrestacaoServico></Rps>\n";
   msg += "</GerarNfseEnvio>";
-  for (auto _ : st) benchmark::DoNotOptimize(ComIntegridade(msg, "GerarNfseEnvio", "chave-de-acesso"));
+  quinvo::nfse::TFiscNFSeX c;
+  c.Configuracoes().Geral().SetSSLLib(quinvo::dfe::libWinCrypt);  // the library the NFS-e screens choose
+  c.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-de-acesso";
+  for (auto _ : st) benchmark::DoNotOptimize(ComIntegridade(msg, "GerarNfseEnvio", c));
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * msg.size()));
 }
 BENCHMARK(BM_Integridade1MiB)->Unit(benchmark::kMillisecond);
