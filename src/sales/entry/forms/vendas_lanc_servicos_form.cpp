@@ -114,8 +114,9 @@ void TVendasLancServicosForm1::Edit2Exit(TObject*) {
     const double r = v.empty() ? 0 : convert::ParseFloat(v, "Alíquota");
     return r > 0 ? r : 0;
   };
-  VendaAtual.Totais.TotalPISISSQNVenda = t * taxa(63) / 100;
-  VendaAtual.Totais.TotalCOFINSISSQNVenda = t * taxa(64) / 100;
+  // The sale's own PIS and COFINS totals: the NFS-e header stores them.
+  VendaAtual.Totais.TotalPISVenda = t * taxa(63) / 100;
+  VendaAtual.Totais.TotalCOFINSVenda = t * taxa(64) / 100;
 }
 
 void TVendasLancServicosForm1::FormCreate(TObject*) {

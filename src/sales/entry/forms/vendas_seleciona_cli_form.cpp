@@ -9,7 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
-#include "products/settings.h"
+#include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/forms/dialog_frame.h"
@@ -22,7 +22,9 @@ namespace {
 
 constexpr const char* kSaida = "SAÍDA";
 
-bool ClientesPorVendedor() { return MD && products::Configuracao("CtrlClientesVendedor") == "Sim"; }
+// The sales setting "Controlar Clientes por Vendedor", as the sales settings
+// string holds it (rebuilt when the settings form closes).
+bool ClientesPorVendedor() { return vendas::CampoCustomizacao(51) == "Sim"; }
 
 TRadioButton* Radio(TForm* f, const char* nome, TWinControl* pai, int top, const char* texto) {
   auto* r = new TRadioButton(f, nome, pai);
@@ -115,7 +117,7 @@ TVendasSelecionaCliForm1::TVendasSelecionaCliForm1(TComponent* owner)
   };
   SpeedButton1->OnClick = [this](TObject*) {
     auto* assistente = dynamic_cast<TForm*>(Owner());
-    core::ComTransparencia(assistente ? assistente : this, [this] {
+    core::ComTransparencia1(assistente ? assistente : this, [this] {
       Edit1->SetText("");
       auto menu = std::make_unique<TVendasSelecionaCliMenuForm1>(this);
       menu->ShowModal();
@@ -263,10 +265,7 @@ TVendasLocalizarClientesForm1::TVendasLocalizarClientesForm1(TComponent* owner)
     r->SetBounds(x, 20, 96, 18);
     r->SetCaption(texto);
     x += 98;
-    r->OnClick = [this](TObject*) {
-      Edit1->SetEnabled(true);
-      Edit1->SetText("");
-    };
+    r->OnClick = [this](TObject*) { Edit1->SetEnabled(true); };
     return r;
   };
   RadioButton1 = radio("RadioButton1", "Por CEP");

@@ -1,4 +1,5 @@
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_remove_vale_form.h"
 
 #include <gtest/gtest.h>
 
@@ -874,6 +875,39 @@ TEST_F(WizardTest, CtrlShiftF1SetsEachStagedQuantityToTheProductsStock) {
   EXPECT_EQ(quantidades(), (std::vector<double>{7.5, 2}));
   sqlite_->TbVendasItensTMP->First();  // the grid's table shows the new quantities
   EXPECT_EQ(sqlite_->TbVendasItensTMP->FieldByName("Quantidade")->AsFloat(), 7.5);
+}
+
+// Ctrl+Shift+F12 with staged items: the voucher chosen in "Remover Vales" is
+// deleted whole, the staged items go with their voucher copies (their stock
+// given back) and CANCELAR OPERAÇÃO asks; its Cancel leaves the wizard on its
+// page with nothing staged.
+TEST_F(WizardTest, RemovingAVoucherDiscardsTheStagedItemsAndAsksToCancel) {
+  Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', 'P1', 4)");
+  Exec("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', 'P1', 'S')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Situacao) VALUES (40, 1, 123, 'VL')");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (40, 1, 'G', 'P1')");
+  Exec("INSERT INTO VendasFatura (NumeroVenda) VALUES (40)");
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  Item(1, "P1", 3);
+  sqlite_->FDConnection1->ExecuteDirect("INSERT INTO VendasItensVLCupom (NumeroLanc) VALUES (1)");
+  dialogs_.Modal<TVendasRemoveValeForm1>([](TVendasRemoveValeForm1& d) {
+    Type(d.Edit1, "123");
+    Click(d.BitBtn1);
+    ASSERT_EQ(d.ZQuery1->RecordCount(), 1);
+    Click(d.SpeedButton1);
+  });
+  dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?").Cancel();
+  ui::testing::Key(f_, ui::VK_F12, {ui::ssCtrl, ui::ssShift});
+  dialogs_.ExpectAllUsed();
+  for (const char* t : {"Vendas", "VendasItens", "VendasFatura"})
+    EXPECT_EQ(Value(std::string("SELECT count(*) FROM ") + t + " WHERE NumeroVenda = 40"), "0") << t;
+  EXPECT_TRUE(vendas::LerItensTMP(*sqlite_->FDConnection1).empty());
+  EXPECT_TRUE(registries::sql::All(*sqlite_->FDConnection1, "SELECT NumeroLanc FROM VendasItensVLCupom").empty());
+  EXPECT_EQ(Estoque("P1"), "7");
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_TRUE(f_->Pagina("TVendasLancProdutosForm1")->Visible());
 }
 
 TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
@@ -81,6 +82,46 @@ TEST_F(ClientPageTest, SearchRunsAfterTheThrottleByCodeOrByName) {
   Fire(f_->ThrottleTimer);
   EXPECT_EQ(f_->Edit1->Text(), "  ");
   EXPECT_FALSE(MD->ZQyCadClientes->Active());
+}
+
+// "Controlar Clientes por Vendedor" as the sales settings string holds it:
+// with "Sim" typing starts nothing and Enter searches the text trimmed on the
+// right; a row changed in the database behind the loaded settings changes
+// nothing until they are loaded again.
+TEST_F(ClientPageTest, TheSellerControlOfTheLoadedSalesSettingsDecidesWhenToSearch) {
+  Ajusta("CtrlClientesVendedor = 'Sim'");
+  Exec("UPDATE Customizacao SET CtrlClientesVendedor = 'Não'");
+  Type(f_->Edit1, "  123  ");
+  EXPECT_FALSE(Fire(f_->ThrottleTimer));
+  Type(f_->Edit1, "\r");
+  ui::testing::Drain();
+  EXPECT_EQ(f_->UltimoTexto, "  123");
+  ASSERT_TRUE(Fire(f_->ThrottleTimer));
+  EXPECT_EQ(Codigos(), std::vector<int>{123});
+  Ajusta("CtrlClientesVendedor = 'Não'");
+  f_->Edit1->SetText("");
+  Type(f_->Edit1, "CENTRAL");
+  EXPECT_EQ(f_->UltimoTexto, "CENTRAL");
+}
+
+// The options dialog runs under the wizard's own overlay: the overlay the
+// main window laid under the wizard stays when the dialog closes.
+TEST_F(ClientPageTest, TheOptionsLeaveTheMainWindowsOverlayInPlace) {
+  core::MostraTransparencia(0, 0, 600, 800);
+  ui::TForm* principal = core::TransparenciaForm1;
+  ASSERT_NE(principal, nullptr);
+  bool segunda = false;
+  dialogs_.Modal<TVendasSelecionaCliMenuForm1>([&](TVendasSelecionaCliMenuForm1& m) {
+    segunda = core::Transparencia1Form1 != nullptr;
+    EXPECT_EQ(core::TransparenciaForm1, principal);
+    m.Close();
+  });
+  Click(f_->SpeedButton1);
+  dialogs_.ExpectAllUsed();
+  EXPECT_TRUE(segunda);
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
+  EXPECT_EQ(core::TransparenciaForm1, principal);
+  core::LiberaTransparencia();
 }
 
 TEST_F(ClientPageTest, SelectingARowEnablesTheLaunchTypesAndClearsTheCheck) {
@@ -208,7 +249,12 @@ TEST_F(ClientPageTest, LookupDialogFindsByCnpjAndItsMenu) {
   });
   dialogs_.Modal<TVendasLocalizarClientesForm1>([](TVendasLocalizarClientesForm1& l) {
     EXPECT_FALSE(l.Edit1->Enabled());
+    // Choosing another kind of lookup keeps what was typed.
+    Click(l.RadioButton1);
+    Type(l.Edit1, "90010");
     Click(l.RadioButton4);
+    EXPECT_EQ(l.Edit1->Text(), "90010");
+    l.Edit1->SetText("");
     Type(l.Edit1, "12345678000195");
     EXPECT_EQ(l.Edit1->Text(), "12.345.678/0001-95");
     Tela(&l, "VendasLocalizarClientesForm1");

@@ -4,6 +4,8 @@
 #include "platform/base/testing/test_day.h"
 
 #include "core/text/text_routines.h"
+#include "platform/ui/testing/helpers.h"
+#include "sales/entry/forms/vendas_lanc_servicos_form.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -69,6 +71,26 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   }
   EXPECT_FALSE(banco_->Conexao().InTransaction());
   EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+// The PIS and COFINS the services page works out when its total is left
+// (the company's NFS-e rates) are the sale's PIS and COFINS totals: the
+// stored NFS-e carries them.
+TEST_F(PostingDatabaseTest, TheServicePagesPisAndCofinsAreStoredWithTheNFSe) {
+  Executa("UPDATE CadEmpresas SET AliquotaPISNFSe = 2, AliquotaCofinsNFSe = 3 WHERE CodEmpresa = 1");
+  CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
+  VendaAtual.Totais = {};
+  {
+    sales::entry::TVendasLancServicosForm1 pagina(nullptr);
+    pagina.Show();
+    ui::testing::Type(pagina.Edit2, "1000");
+    ASSERT_TRUE(ui::testing::FocusTo(pagina.Memo1));
+  }
+  TelaVenda tela = NFSeMunicipalNaUltimaPagina();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalPIS FROM Vendas").ToDouble(), 20);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalCOFINS FROM Vendas").ToDouble(), 30);
 }
 
 // The RPS taxation follows the choice of each storing: stored again with
