@@ -442,16 +442,23 @@ void TVendas1Form1::ListadeProdutosVendidos1Click(TObject*) {
   auto fabrica_menu = core::FabricaDoModulo("TMenuListaProdutosVendidosForm1");
   if (!fabrica_menu) return;
   {
-    std::unique_ptr<ui::TForm> menu(fabrica_menu(this));
-    menu->ShowModal();
-    auto* geral = menu->Find<TRadioButton>("RadioButton1");
-    auto* selecionado = menu->Find<TRadioButton>("RadioButton2");
-    if (geral && geral->Checked()) {
+    // The menu is read and freed before either list opens: the general
+    // list's F5 makes an option menu of its own when none exists.
+    bool geral = false, selecionado = false;
+    {
+      std::unique_ptr<ui::TForm> menu(fabrica_menu(this));
+      menu->ShowModal();
+      auto* r1 = menu->Find<TRadioButton>("RadioButton1");
+      auto* r2 = menu->Find<TRadioButton>("RadioButton2");
+      geral = r1 && r1->Checked();
+      selecionado = r2 && r2->Checked();
+    }
+    if (geral) {
       if (auto fabrica = core::FabricaDoModulo("TListaProdVendidosForm1")) {
         std::unique_ptr<ui::TForm> lista(fabrica(this));
         lista->ShowModal();
       }
-    } else if (selecionado && selecionado->Checked()) {
+    } else if (selecionado) {
       db::Table* itens = MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr;
       if (itens && itens->Active() && !itens->IsEmpty()) {
         TListaProdSelecionadoForm1 historico(this, itens->FieldByName("CodGrupo")->AsString(),

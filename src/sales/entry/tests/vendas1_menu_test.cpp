@@ -2,7 +2,7 @@
 // editions' entries.
 #include "core/forms/overlay.h"
 #include "sales/common/item_commands.h"
-#include "sales/entry/tests/wizard_fixture.h"
+#include "sales/entry/testing/wizard_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {
