@@ -86,8 +86,9 @@ void ImprimeProdutos(report::TRDprint& r, int& l, const TotalProduto& t, VisaoVa
 void ListagemProdVendidos(report::TRDprint& r, const CabecalhoVendidos& c, const std::vector<TotalProduto>& totais,
                           VisaoValores visao);
 
-// "ACME S/A - Filial" -> "ACMESAFilial": the client word of the file names;
-// whatever else cannot stand in a file name goes too, so it stays one part.
+// "ACME S/A - Filial" -> "ACMESAFilial": the client word of the file names,
+// without ".", "/", blanks, "_" and "-", and without the backslash, which
+// would split the path; every other character stays.
 std::string PalavraCliente(const std::string& nome);
 // The text files of F3 and F4 ("C:\Quinvo\TXT\..."). `cliente`: "Clientes
 // Selecionados" chosen; `nome` the current sale's client.

@@ -1,5 +1,7 @@
 #include "reports/data/sold_products_data.h"
 
+#include <QString>
+
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/field_reads.h"
@@ -95,7 +97,8 @@ std::vector<ItemPeriodo> ItensDoPeriodo(db::Connection& c, int cod_empresa, cons
   q.ParamByName("Par0")->SetAsInteger(cod_empresa);
   q.ParamByName("Par1")->SetAsDate(de);
   q.ParamByName("Par2")->SetAsDate(ate);
-  q.ParamByName("Par3")->SetAsString(text::UpperAscii(codigo));
+  // Upper case as the locale has it: an accented letter too.
+  q.ParamByName("Par3")->SetAsString(QString::fromStdString(codigo).toUpper().toStdString());
   q.Open();
   std::vector<ItemPeriodo> out;
   for (q.First(); !q.Eof(); q.Next()) {

@@ -151,7 +151,13 @@ TListaProdVendidosForm1::TListaProdVendidosForm1(TComponent* owner)
   };
   pinta(DBGrid1);
   pinta(DBGrid2);
-  DataSource1->OnDataChange = [this](db::DataSource*, db::Field*) { Itens(); };
+  // The items follow the current sale: a notice that leaves the list on the
+  // sale whose items are loaded (a move past the last sale, a search
+  // positioned again on its first) keeps them as they were loaded.
+  DataSource1->OnDataChange = [this](db::DataSource*, db::Field*) {
+    if (ListaComVendas() && MD_Tb_Vend->ZQyVendasItens->Active() && NumeroDaVendaAtual() == venda_dos_itens_) return;
+    Itens();
+  };
 
   SpeedButton1->OnClick = [this](TObject*) { Pesquisar(); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
@@ -270,12 +276,17 @@ bool TListaProdVendidosForm1::ListaComVendas() const {
   return MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty();
 }
 
+int TListaProdVendidosForm1::NumeroDaVendaAtual() const {
+  return static_cast<int>(MD_Tb_Vend->ZQyVendas->FieldByName("NumeroVenda")->AsInteger());
+}
+
 void TListaProdVendidosForm1::Itens() {
   if (!ListaComVendas() || DataSource1->DataSet() != MD_Tb_Vend->ZQyVendas) return;
   db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
-  const int numero = static_cast<int>(MD_Tb_Vend->ZQyVendas->FieldByName("NumeroVenda")->AsInteger());
+  const int numero = NumeroDaVendaAtual();
   ProgramaItens(itens, numero);
   itens.Open();
+  venda_dos_itens_ = numero;
 }
 
 void TListaProdVendidosForm1::MostraPeriodo() {
@@ -352,6 +363,7 @@ std::vector<VendaVendida> TListaProdVendidosForm1::VendasListadas(bool com_itens
       db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
       ProgramaItens(itens, out.back().NumeroVenda, "CodGrupo");
       itens.Open();
+      venda_dos_itens_ = out.back().NumeroVenda;
       for (itens.First(); !itens.Eof(); itens.Next()) out.back().itens.push_back(LeItem(itens));
     }
     Application->ProcessMessages();
@@ -384,7 +396,11 @@ void TListaProdVendidosForm1::TeclaF3() {
 void TListaProdVendidosForm1::TeclaF4() {
   if (!ListaComVendas()) return;
   VendaVendida v = LeVenda(*MD_Tb_Vend->ZQyVendas);
-  v.itens = ItensDaVenda(*MD->ZConnection1, v.NumeroVenda, "Emissao");
+  // The items query as it stands: by issue for a chosen sale, by group
+  // right after the general listing.
+  db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
+  if (itens.Active())
+    for (itens.First(); !itens.Eof(); itens.Next()) v.itens.push_back(LeItem(itens));
   const CabecalhoVendidos c = Cabecalho();
   report::TRDprint& r = Texto(2);
   ListagemIndividual(r, c, v, Visao(), [] { Application->ProcessMessages(); });

@@ -67,6 +67,7 @@ class TListaProdVendidosForm1 : public ui::TForm {
   void AplicaVisao();
   void AplicaVisaoNaPintura();
   void Itens();
+  int NumeroDaVendaAtual() const;
   void MostraPeriodo();
   void Libera();
   // Closes the work table and the work database's scratch query and deletes
@@ -78,8 +79,8 @@ class TListaProdVendidosForm1 : public ui::TForm {
   core::TPeriodoForm1* periodo_ = nullptr;
   int mes_ = 0, ano_ = 0;
   report::TRDprint* proprio_[2] = {nullptr, nullptr};
-  // F5's option menu: made at the first F5 and kept, with the option chosen,
-  // until an F5 ends through its clean-up or fails.
+  // The sale whose items the items query holds.
+  int venda_dos_itens_ = 0;
 };
 inline TListaProdVendidosForm1* ListaProdVendidosForm1 = nullptr;
 

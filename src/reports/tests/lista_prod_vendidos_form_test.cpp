@@ -260,6 +260,46 @@ TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
   s.ExpectAllUsed();
 }
 
+// The general listing loads each sale's items by group into the list's
+// items query and leaves the list on its last sale with them: the grid shows
+// them so and the individual listing prints that query as it stands. A sale
+// chosen again has its items by issue.
+TEST_F(ListaProdVendidosTest, TheIndividualListingPrintsTheItemsAsTheGeneralListingLeftThem) {
+  // ACME's second item: the first by group, the last by issue.
+  Executa("UPDATE VendasItens SET CodGrupo = 'G0', Emissao = '2024-03-06' WHERE NumeroVenda = 1 AND CodProduto = 'P2'");
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  db::Query& vendas = *MD_Tb_Vend->ZQyVendas;
+  auto codigos = [] {
+    std::vector<std::string> out;
+    db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
+    for (itens.First(); !itens.Eof(); itens.Next()) out.push_back(itens.FieldByName("CodProduto")->AsString());
+    return out;
+  };
+  auto ordem = [](const std::string& texto) { return texto.find("PRODUTO P2") < texto.find("PRODUTO P1"); };
+  testing::PreviaTexto(s, textos_);
+  t::Key(&f, ui::VK_F3);
+  ASSERT_EQ(vendas.FieldByName("NumeroVenda")->AsInteger(), 1);
+  testing::PreviaTexto(s, textos_);
+  t::Key(&f, ui::VK_F4);
+  ASSERT_EQ(textos_.size(), 2u);
+  EXPECT_NE(textos_[1].find("Cliente: ACME LTDA"), std::string::npos) << textos_[1];
+  EXPECT_TRUE(ordem(textos_[1])) << textos_[1];
+  EXPECT_EQ(codigos(), (std::vector<std::string>{"P2", "P1"}));
+
+  vendas.First();
+  vendas.Next();
+  ASSERT_EQ(vendas.FieldByName("NumeroVenda")->AsInteger(), 1);
+  EXPECT_EQ(codigos(), (std::vector<std::string>{"P1", "P2"}));
+  testing::PreviaTexto(s, textos_);
+  t::Key(&f, ui::VK_F4);
+  ASSERT_EQ(textos_.size(), 3u);
+  EXPECT_FALSE(ordem(textos_[2])) << textos_[2];
+  s.ExpectAllUsed();
+}
+
 // Without a period the heading and the file name carry the empty boxes'
 // text: blanks and slashes, the slashes dropped from the name.
 TEST_F(ListaProdVendidosTest, IndividualListingWithoutAPeriodCarriesBlankDates) {
@@ -369,6 +409,31 @@ TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTabl
   // A missing date.
   por_grupo("G1", std::pair{"01/02/2024", ""});
   EXPECT_EQ(s.LastText(), "É necessário digitar um período!");
+  s.ExpectAllUsed();
+}
+
+// The typed code goes to the search in upper case as the locale has it:
+// an accented letter too.
+TEST_F(ListaProdVendidosTest, ByPeriodListingFindsAnAccentedCodeTypedInLowerCase) {
+  Venda(6, 1, 7, "ACME LTDA", "2024-03-15", "NF", "150", 10, {{"PEÇA", 2, 5}});
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  for (const char* typed : {"peça", "PEÇA", "Peça"}) {
+    s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+      m.RadioButton2->SetChecked(true);
+      m.Close();
+    });
+    s.Input("Código do Produto").Return(typed);
+    s.Modal<core::TPeriodoForm1>(Periodo("01/03/2024", "31/03/2024"));
+    testing::PreviaTexto(s, textos_);
+    s.ClearLog();
+    t::Key(&f, ui::VK_F5);
+    EXPECT_TRUE(s.Texts("message").empty()) << typed << ": " << s.LastText();
+    ASSERT_FALSE(textos_.empty()) << typed;
+    EXPECT_NE(textos_.back().find("PRODUTO PEÇA"), std::string::npos) << typed << textos_.back();
+    textos_.clear();
+  }
   s.ExpectAllUsed();
 }
 

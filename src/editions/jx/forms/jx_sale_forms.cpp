@@ -540,7 +540,6 @@ TCadMetrologistaForm1::TCadMetrologistaForm1(TComponent* owner, db::Connection* 
   ZTbCadMetrologista = MD_JX ? MD_JX->ZTbCadMetrologista
                              : NovaTabela(this, "ZTbCadMetrologista", "CADMETROLOGISTA", Principal(conexao));
   Edit1 = Campo(this, 1, corpo, 8, 8, 360, "Nome do Metrologista");
-  Edit1->SetMaxLength(54);
   BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
   BitBtn1->SetBounds(376, 20, 96, 28);
   BitBtn1->SetCaption("Gravar");
@@ -576,9 +575,16 @@ void TCadMetrologistaForm1::FormShow() {
 void TCadMetrologistaForm1::BitBtn1Click() {
   const std::string nome = Edit1->Text();
   if (nome.empty()) return;
+  // A name longer than the column is refused by the database layer with its
+  // message; the row is dropped and the box keeps the name to be shortened.
   ZTbCadMetrologista->Append();
-  ZTbCadMetrologista->FieldByName("Metrologista")->SetAsString(std::string(text::FirstChars(nome, 54)));
-  ZTbCadMetrologista->Post();
+  try {
+    ZTbCadMetrologista->FieldByName("Metrologista")->SetAsString(nome);
+    ZTbCadMetrologista->Post();
+  } catch (...) {
+    ZTbCadMetrologista->Cancel();
+    throw;
+  }
   Edit1->SetText("");
   if (Edit1->CanFocus()) Edit1->SetFocus();
 }

@@ -541,6 +541,25 @@ TEST_F(JXFormsTest, TheRegistriesRefuseABadDateAndDeleteWithoutAsking) {
   Click(m->BitBtn1);
   EXPECT_EQ(Num("select count(*) from CadMetrologista where Metrologista = 'JOAO SILVA'"), 1);
   Tela(m, "CadMetrologistaForm1");
+  // The box takes a name of any length; one longer than the column is
+  // refused with the database layer's message, nothing stored and the name
+  // kept in the box, and the shortened name is then stored.
+  const std::string longo = std::string(53, 'A') + "ÇO";
+  ui::testing::Type(m->Edit1, longo);
+  EXPECT_EQ(m->Edit1->Text(), longo);
+  dialogs.ClearLog();
+  Click(m->BitBtn1);
+  EXPECT_EQ(dialogs.Texts("error"),
+            std::vector<std::string>{
+                "o texto informado tem 55 caracteres; o limite para o campo METROLOGISTA é de 54 caracteres."});
+  EXPECT_EQ(Num("select count(*) from CadMetrologista"), 1);
+  EXPECT_EQ(m->Edit1->Text(), longo);
+  ui::testing::Type(m->Edit1, "\b");
+  Click(m->BitBtn1);
+  EXPECT_EQ(Num("select count(*) from CadMetrologista where Metrologista = '" + std::string(53, 'A') + "Ç'"), 1);
+  Click(m->SpeedButton1);
+  EXPECT_EQ(Num("select count(*) from CadMetrologista"), 1);
+  EXPECT_EQ(Num("select count(*) from CadMetrologista where Metrologista = 'JOAO SILVA'"), 1);
   // A name edited in the grid is typed in capitals and stored when the row is left.
   ui::testing::Type(m->Edit1, "maria souza");
   Click(m->BitBtn1);

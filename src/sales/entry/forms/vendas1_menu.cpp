@@ -96,13 +96,13 @@ void TVendas1Form1::CriaMenu() {
 
   // The JX edition's registries and item details, the Quelvix edition's
   // certificate of the item under the cursor (the last of "Ferramentas").
+  // Their dialogs open straight over the wizard: only the "Cadastros"
+  // registries of the program lay the overlay.
   const bool jx = vendas::CampoCustomizacao(1) == "JX";
   const bool quelvix = vendas::CampoCustomizacao(1) == "Quelvix";
-  auto modal = [this](auto fabrica) {
-    core::ComTransparencia(Cobertura(this), [&] {
-      std::unique_ptr<ui::TForm> f(fabrica());
-      f->ShowModal();
-    });
+  auto modal = [](auto fabrica) {
+    std::unique_ptr<ui::TForm> f(fabrica());
+    f->ShowModal();
   };
   auto* cadastros = item(raiz, "Ferramentas1", "Cadastros");
   for (const Cadastro& c : kCadastros) {
@@ -159,16 +159,6 @@ void TVendas1Form1::CriaMenu() {
     ShowMessage("É necessário lançar um produto!");
     return nullptr;
   };
-  item(ferramentas, "CapturaClickDetalhesOS", "Detalhes da OS", [this, itens_venda] {
-    db::Table* t = itens_venda();
-    if (!t) return;
-    core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesOS(*t, *MD->ZConnection1); });
-  })->SetVisible(jx);
-  item(ferramentas, "CapturaClickDetalhesCalibracao", "Detalhes da Calibração", [this, itens_venda] {
-    db::Table* t = itens_venda();
-    if (!t) return;
-    core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesCalibracao(*t, *MD->ZConnection1); });
-  })->SetVisible(jx);
 
   // The per-item commands, done by the items page on its current item.
   std::map<std::string_view, void (TVendas1Form1::*)(TObject*)> nomeados = {
@@ -195,8 +185,14 @@ void TVendas1Form1::CriaMenu() {
     else
       m->OnClick = [this, nome = std::string(c.nome)](TObject*) { ComandoDoItem(nome); };
   }
-  // The Quelvix edition's certificate of the item under the cursor comes
-  // after every other entry; its dialog opens straight over the wizard.
+  // The editions' entries come after the design entries: the JX item
+  // details, then the Quelvix certificate of the item under the cursor.
+  item(ferramentas, "CapturaClickDetalhesOS", "Detalhes da OS", [itens_venda] {
+    if (db::Table* t = itens_venda()) editions::jx::DetalhesOS(*t, *MD->ZConnection1);
+  })->SetVisible(jx);
+  item(ferramentas, "CapturaClickDetalhesCalibracao", "Detalhes da Calibração", [itens_venda] {
+    if (db::Table* t = itens_venda()) editions::jx::DetalhesCalibracao(*t, *MD->ZConnection1);
+  })->SetVisible(jx);
   item(ferramentas, "CapturaClickCertificadoQuelvix", "Editar/Incluir Certificado", [itens_venda] {
     if (db::Table* t = itens_venda()) editions::quelvix::EditarCertificadoQuelvix(t);
   })->SetVisible(quelvix);
@@ -442,16 +438,23 @@ void TVendas1Form1::ListadeProdutosVendidos1Click(TObject*) {
   auto fabrica_menu = core::FabricaDoModulo("TMenuListaProdutosVendidosForm1");
   if (!fabrica_menu) return;
   {
-    std::unique_ptr<ui::TForm> menu(fabrica_menu(this));
-    menu->ShowModal();
-    auto* geral = menu->Find<TRadioButton>("RadioButton1");
-    auto* selecionado = menu->Find<TRadioButton>("RadioButton2");
-    if (geral && geral->Checked()) {
+    // The menu is read and freed before either list opens: the general
+    // list's F5 makes an option menu of its own when none exists.
+    bool geral = false, selecionado = false;
+    {
+      std::unique_ptr<ui::TForm> menu(fabrica_menu(this));
+      menu->ShowModal();
+      auto* r1 = menu->Find<TRadioButton>("RadioButton1");
+      auto* r2 = menu->Find<TRadioButton>("RadioButton2");
+      geral = r1 && r1->Checked();
+      selecionado = r2 && r2->Checked();
+    }
+    if (geral) {
       if (auto fabrica = core::FabricaDoModulo("TListaProdVendidosForm1")) {
         std::unique_ptr<ui::TForm> lista(fabrica(this));
         lista->ShowModal();
       }
-    } else if (selecionado && selecionado->Checked()) {
+    } else if (selecionado) {
       db::Table* itens = MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr;
       if (itens && itens->Active() && !itens->IsEmpty()) {
         TListaProdSelecionadoForm1 historico(this, itens->FieldByName("CodGrupo")->AsString(),

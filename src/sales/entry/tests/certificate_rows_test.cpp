@@ -5,7 +5,7 @@
 #include "core/quelvix/md_qw.h"
 #include "registries/common/sql_rows.h"
 #include "sales/entry/data/certificate_rows.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

@@ -14,7 +14,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/entry/forms/vendas1_form.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

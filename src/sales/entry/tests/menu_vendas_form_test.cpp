@@ -22,7 +22,7 @@
 #include "sales/common/work_item.h"
 #include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/common/sql_rows.h"
 #include "registries/testing/cep_mock.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

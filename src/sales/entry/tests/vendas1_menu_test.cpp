@@ -2,7 +2,7 @@
 // editions' entries.
 #include "core/forms/overlay.h"
 #include "sales/common/item_commands.h"
-#include "sales/entry/tests/wizard_fixture.h"
+#include "sales/entry/testing/wizard_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {
@@ -15,13 +15,13 @@ using vendas::VendaAtual;
 using wizard_testing::WizardTest;
 
 // The per-item commands are entries of the wizard's own "Ferramentas" menu,
-// after its other entries and before the Quelvix certificate, which the
+// after its other entries and before the editions' entries, which the
 // wizard appends last; they are switched off until the items page is shown;
 // with no items page a command only says that the sale has no item.
 TEST_F(WizardTest, ThePerItemCommandsAreInTheWizardsToolsMenu) {
   ui::TMenuItem* ferramentas = f_->MainMenu1->Items()->Items(3);
   ASSERT_EQ(ferramentas->Name(), "Ferramentas2");
-  const int primeiro = ferramentas->Count() - 1 - static_cast<int>(vendas::kComandosItem.size());
+  const int primeiro = ferramentas->Count() - 3 - static_cast<int>(vendas::kComandosItem.size());
   ASSERT_GT(primeiro, 0);
   EXPECT_EQ(ferramentas->Items(0)->Name(), "ImportarItensdoXML1");
   for (size_t i = 0; i < vendas::kComandosItem.size(); ++i) {
@@ -38,38 +38,79 @@ TEST_F(WizardTest, ThePerItemCommandsAreInTheWizardsToolsMenu) {
   EXPECT_EQ(dialogs_.Texts("message"), std::vector<std::string>{"É necessário lançar um produto!"});
 }
 
+// A wizard of an edition taken to its items page with one staged item, and
+// the edition's commands opened from its menu.
+class EditionWizardTest : public WizardTest {
+ protected:
+  void NaPaginaDeItens(const char* edicao) {
+    Ajusta(std::string("ExibirModulos = '") + edicao + "'");
+    vendas::Slots().CriarPaginaItens = [](TComponent* o) { return new ui::TForm(o, "PaginaItensTeste", "Itens"); };
+    NovoAssistenteNaPaginaDeItens();
+    ASSERT_NE(f_->Pagina("TVendasLancProdutosForm1"), nullptr);
+    Item(1, "7", 1);
+  }
+  // The names of the visible entries of "Ferramentas", in order.
+  std::vector<std::string> Ferramentas() const {
+    ui::TMenuItem* ferramentas = f_->MainMenu1->Items()->Items(3);
+    std::vector<std::string> out;
+    for (int k = 0; k < ferramentas->Count(); ++k)
+      if (ferramentas->Items(k)->Visible()) out.push_back(ferramentas->Items(k)->Name());
+    return out;
+  }
+  // Clicks the entry: its screen opens with neither overlay present.
+  void AbreSemSobreposicao(const char* item, const char* tela) {
+    bool aberta = false, sobreposicao = true;
+    dialogs_.Modal(tela, [&](ui::TForm& d) {
+      aberta = true;
+      sobreposicao = core::TransparenciaForm1 != nullptr || core::Transparencia1Form1 != nullptr;
+      d.Close();
+    });
+    EXPECT_TRUE(Click(f_->ItemMenu(item))) << item << ": " << dialogs_.LastText();
+    EXPECT_TRUE(aberta) << item;
+    EXPECT_FALSE(sobreposicao) << item;
+  }
+  void TearDown() override {
+    dialogs_.ExpectAllUsed();
+    EXPECT_TRUE(dialogs_.Texts("message").empty());
+    sqlite_->TbVendasItensTMP->Close();
+    if (f_) f_->Close();
+    delete f_;
+    f_ = nullptr;
+    vendas::Slots().CriarPaginaItens = nullptr;
+    vendas::TextoCustomizacao.clear();
+    delete MD_JX;
+    WizardTest::TearDown();
+  }
+};
+
 // The Quelvix certificate is the last entry of "Ferramentas" and opens its
 // dialog for the staged item straight over the wizard, with no overlay.
-TEST_F(WizardTest, TheQuelvixCertificateIsTheLastToolAndOpensWithoutAnOverlay) {
-  Ajusta("ExibirModulos = 'Quelvix'");
-  vendas::Slots().CriarPaginaItens = [](TComponent* o) { return new ui::TForm(o, "PaginaItensTeste", "Itens"); };
-  delete f_;
-  f_ = new TVendas1Form1(nullptr);
-  VendaAtual.PaginaVenda = 0;
-  f_->Show();
+TEST_F(EditionWizardTest, TheQuelvixCertificateIsTheLastToolAndOpensWithoutAnOverlay) {
+  ASSERT_NO_FATAL_FAILURE(NaPaginaDeItens("Quelvix"));
   ui::TMenuItem* ferramentas = f_->MainMenu1->Items()->Items(3);
-  ui::TMenuItem* certificado = f_->ItemMenu("CapturaClickCertificadoQuelvix");
-  EXPECT_EQ(ferramentas->Items(ferramentas->Count() - 1), certificado);
-  EXPECT_TRUE(certificado->Visible());
-  EscolheCliente(NF);
-  Click(f_->SpeedButton4);
-  ASSERT_NE(f_->Pagina("TVendasLancProdutosForm1"), nullptr);
-  Item(1, "7", 1);
-  bool sobreposicao = true;
-  dialogs_.Modal("VendasCertificado_QuelvixForm1", [&](ui::TForm& d) {
-    sobreposicao = core::TransparenciaForm1 != nullptr || core::Transparencia1Form1 != nullptr;
-    d.Close();
-  });
-  EXPECT_TRUE(Click(certificado)) << dialogs_.LastText();
-  dialogs_.ExpectAllUsed();
-  EXPECT_FALSE(sobreposicao);
-  EXPECT_TRUE(dialogs_.Texts("message").empty());
-  sqlite_->TbVendasItensTMP->Close();
-  f_->Close();
-  delete f_;
-  f_ = nullptr;
-  vendas::Slots().CriarPaginaItens = nullptr;
-  vendas::TextoCustomizacao.clear();
+  EXPECT_EQ(ferramentas->Items(ferramentas->Count() - 1), f_->ItemMenu("CapturaClickCertificadoQuelvix"));
+  EXPECT_EQ(Ferramentas().back(), "CapturaClickCertificadoQuelvix");
+  AbreSemSobreposicao("CapturaClickCertificadoQuelvix", "VendasCertificado_QuelvixForm1");
+}
+
+// The JX edition's four commands open their screens straight over the
+// wizard, with no overlay; its two item details are the last entries of
+// "Ferramentas", the service order first.
+TEST_F(EditionWizardTest, TheJXCommandsOpenWithoutAnOverlayAndItsDetailsCloseTheTools) {
+  ASSERT_NO_FATAL_FAILURE(NaPaginaDeItens("JX"));
+  const std::vector<std::string> visiveis = Ferramentas();
+  ASSERT_GE(visiveis.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(visiveis.end() - 3, visiveis.end()),
+            (std::vector<std::string>{vendas::kComandosItem.back().nome, "CapturaClickDetalhesOS",
+                                      "CapturaClickDetalhesCalibracao"}));
+  struct Caso {
+    const char* item;
+    const char* tela;
+  } casos[] = {{"CapturaClickCadCalibracao", "CadCalibracaoForm1"},
+               {"CapturaClickCadMetrologista", "CadMetrologistaForm1"},
+               {"CapturaClickDetalhesOS", "VendasOSJXForm1"},
+               {"CapturaClickDetalhesCalibracao", "VendasCertificadoJXForm1"}};
+  for (const Caso& c : casos) AbreSemSobreposicao(c.item, c.tela);
 }
 
 TEST_F(WizardTest, MenuOrderAndTheRightsOfItsCommands) {
@@ -183,12 +224,7 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
     new ui::TEdit(f, "Edit16", f);
     return f;
   };
-  delete f_;
-  f_ = new TVendas1Form1(nullptr);
-  VendaAtual.PaginaVenda = 0;
-  f_->Show();
-  EscolheCliente(NF);
-  Click(f_->SpeedButton4);
+  NovoAssistenteNaPaginaDeItens();
   ui::TForm* itens = f_->Pagina("TVendasLancProdutosForm1");
   ASSERT_NE(itens, nullptr);
   // A code typed for a free item (not picked from the registry) is not kept.

@@ -29,7 +29,7 @@
 #include "sales/entry/forms/vendas_configurar_pagarme_form.h"
 #include "sales/entry/forms/vendas_customizacao_det_imp_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

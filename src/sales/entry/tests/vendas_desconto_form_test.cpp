@@ -9,7 +9,7 @@
 #include "sales/common/work_item.h"
 #include "core/sqlite/md_sqlite.h"
 #include "sales/entry/sale_dialog_globals.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 #include "core/system/globals.h"
 
 namespace quinvo::sales::entry {

@@ -27,7 +27,7 @@
 #include "sales/entry/data/sale_merge.h"
 #include "sales/entry/data/stock_return.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

@@ -10,7 +10,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/testing/customization_row.h"
 #include "sales/entry/sale_dialog_globals.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

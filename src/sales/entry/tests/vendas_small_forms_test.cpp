@@ -6,7 +6,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_remove_vale_form.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

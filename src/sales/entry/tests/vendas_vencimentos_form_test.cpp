@@ -17,7 +17,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 
 namespace quinvo::sales::entry {
 namespace {

@@ -106,7 +106,8 @@ TVendasMetrologistaJXForm1::TVendasMetrologistaJXForm1(TComponent* owner, db::Da
 }
 
 std::string EscolheMetrologista(db::Connection& c) {
-  // The edition module's table of metrologists (made where missing).
+  // The edition module's table of metrologists; the module is made when
+  // it is missing.
   if (!MD_JX) new TMD_JX(nullptr, &c);
   db::Table* t = MD_JX->ZTbCadMetrologista;
   t->Open();

@@ -26,7 +26,7 @@
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/data/issuer_reform_regime.h"
-#include "sales/entry/tests/entry_fixture.h"
+#include "sales/entry/testing/entry_fixture.h"
 #include "core/company/company_settings.h"
 #include "sped/books/forms/manut_forms.h"
 #include "support/forms/remote_support_form.h"
@@ -69,6 +69,16 @@ class WizardTest : public testing::VendasTrabalhoTest {
     Fire(c->ThrottleTimer);
     Click(tipo(*c));
     if (movimento) ui::testing::Pick(c->ComboBox1, movimento);
+  }
+  // A new wizard (the settings and slots read again), taken by AVANÇAR to
+  // its items page for an NF.
+  void NovoAssistenteNaPaginaDeItens() {
+    delete f_;
+    f_ = new TVendas1Form1(nullptr);
+    VendaAtual.PaginaVenda = 0;
+    f_->Show();
+    EscolheCliente(NF);
+    Click(f_->SpeedButton4);
   }
   void Item(int lanc, const char* produto, double qtde, const char* vinculo = "", const char* cst = "000") {
     vendas::ItemVendaTMP i;
