@@ -38,12 +38,6 @@ constexpr TFiscNumeroBanco kNumerosBanco[] = {
     {707, cobDaycoval},       {745, cobCitiBank},        {748, cobSicred},             {756, cobBancoob},
 };
 
-int CarteiraInteira(const std::string& carteira) {
-  const std::string c = text::Trim(carteira);
-  if (!text::AllDigits(c) || c.size() > 9) throw EFiscBoleto("'" + carteira + "' não é um valor inteiro válido");
-  return std::stoi(c);
-}
-
 TFiscFabricaBancos gFabrica = nullptr;
 
 }  // namespace
@@ -54,12 +48,18 @@ const TFiscIdentidadeBanco& IdentidadeBanco(TFiscTipoCobranca tipo) {
   return kIdentidades[static_cast<size_t>(tipo)];
 }
 
+int InteiroDoTextoBoleto(const std::string& texto) {
+  const std::string c = text::Trim(texto);
+  if (c.empty() || !text::AllDigits(c) || c.size() > 9) throw EFiscBoleto("'" + texto + "' não é um valor inteiro válido");
+  return std::stoi(c);
+}
+
 TFiscTipoCobranca TipoCobrancaDoNumero(int numero, const std::string& carteira) {
   if (numero == 637) {
-    const int c = CarteiraInteira(carteira);
+    const int c = InteiroDoTextoBoleto(carteira);
     return c == 109 ? cobBancoSofisaItau : c == 121 ? cobBancoSofisa : cobBancoSofisaSantander;
   }
-  if (numero == 643) return CarteiraInteira(carteira) == 9 ? cobBancoPineBradesco : cobBancoPine;
+  if (numero == 643) return InteiroDoTextoBoleto(carteira) == 9 ? cobBancoPineBradesco : cobBancoPine;
   for (const TFiscNumeroBanco& n : kNumerosBanco)
     if (n.numero == numero) return n.tipo;
   throw EFiscBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " + std::to_string(numero));

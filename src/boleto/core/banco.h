@@ -20,6 +20,10 @@ struct TFiscIdentidadeBanco {
 };
 const TFiscIdentidadeBanco& IdentidadeBanco(TFiscTipoCobranca tipo);
 
+// A whole number read from a file's text as the platform's conversion reads
+// it (blanks around it let go); anything else raises its conversion error.
+int InteiroDoTextoBoleto(const std::string& texto);
+
 // Selector value of a bank number read from a return file (the carteira
 // tells the arrangements of banks 637 and 643 apart).
 TFiscTipoCobranca TipoCobrancaDoNumero(int numero, const std::string& carteira);

@@ -401,9 +401,7 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
     if (!LeCedenteRetorno) throw EFiscBoleto("Arquivo de retorno de banco diferente do Cedente");
     std::string carteira = "0";
     if (codigoBanco == "637" && linhas.size() > 1) carteira = linhas[1].substr(std::min<size_t>(82, linhas[1].size()), 3);
-    if (!text::AllDigits(codigoBanco))
-      throw EFiscBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " + codigoBanco);
-    fBanco->SetTipoCobranca(TipoCobrancaDoNumero(std::stoi(codigoBanco), carteira));
+    fBanco->SetTipoCobranca(TipoCobrancaDoNumero(InteiroDoTextoBoleto(codigoBanco), carteira));
   }
   // The layout reads fields at the positions of the file's one-byte
   // characters; what it kept of them becomes the program's text, also of

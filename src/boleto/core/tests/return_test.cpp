@@ -125,6 +125,11 @@ TEST_F(ReturnFiles, AnotherBankWithLeCedenteRetornoSwitchesTheSelector) {
   EXPECT_EQ(Read(Line240("336", '2')), "Banco 336 não suportado nesta versão");
   EXPECT_EQ(boleto.Banco().TipoCobranca(), TFiscTipoCobranca::cobBancoC6);
   EXPECT_EQ(Read(Line240("999", '2')), "Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999");
+  // The bank code is read as the platform reads a whole number: blanks
+  // around it are let go, anything else is the conversion's error.
+  EXPECT_EQ(Read(Line240(" 41", '2')), "Banco 41 não suportado nesta versão");
+  EXPECT_EQ(boleto.Banco().TipoCobranca(), TFiscTipoCobranca::cobBanrisul);
+  EXPECT_EQ(Read(Line240("4X1", '2')), "'4X1' não é um valor inteiro válido");
 }
 
 // A layout that stops after its first title: the title read so far stays,
