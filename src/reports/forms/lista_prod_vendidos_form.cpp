@@ -46,7 +46,10 @@ void Mensagem(const std::string& texto) { ShowMessage(texto); }
 TMenuListaProdutosVendidosForm1::TMenuListaProdutosVendidosForm1(TComponent* owner)
     : TMenuOpcoesRelatorio(owner, "MenuListaProdutosVendidosForm1", "Menu Lista", "Menu Lista",
                            {"Listagem Geral", "Lista Produto Selecionado"}) {
-  MenuListaProdutosVendidosForm1 = this;
+  // The list's F5 keeps one menu for the application: a menu made while
+  // that one lives (the wizard's own, freed before its list opens) never
+  // takes its place, or the F5 menu would be left behind under its name.
+  if (!MenuListaProdutosVendidosForm1) MenuListaProdutosVendidosForm1 = this;
   // Neither option is chosen when the menu is made; showing it again keeps the
   // option chosen before.
   OnShow = [this](TObject*) {

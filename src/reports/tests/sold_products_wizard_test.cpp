@@ -3,6 +3,7 @@
 // is gone before the list opens, so the list's F5 works on a menu of its own.
 #include <gtest/gtest.h>
 
+#include "core/forms/periodo_form.h"
 #include "reports/forms/lista_prod_vendidos_form.h"
 #include "sales/entry/testing/wizard_fixture.h"
 
@@ -54,6 +55,56 @@ TEST_F(WizardTest, TheGeneralListsByPeriodMenuIsItsOwnAfterTheWizardsMenu) {
   EXPECT_EQ(MenuListaProdutosVendidosForm1, nullptr);
   EXPECT_TRUE(dialogs_.Texts("message").empty());
   EXPECT_TRUE(dialogs_.Texts("error").empty());
+}
+
+// An F5 aborted in a list opened on its own leaves its menu; the wizard's
+// command then makes and frees a menu of its own without taking that one's
+// place, so the next F5 still finds it, with its choice.
+TEST_F(WizardTest, TheWizardsMenuLeavesTheMenuOfAnAbortedListingInPlace) {
+  ui::TMenuItem* comando = f_->ItemMenu("ListadeProdutosVendidos1");
+  ASSERT_NE(comando, nullptr);
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(vendas::VendaAtual.PaginaVenda, 1);
+  {
+    TListaProdVendidosForm1 sozinha(nullptr);
+    sozinha.Show();
+    dialogs_.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+      m.RadioButton2->SetChecked(true);
+      m.Close();
+    });
+    dialogs_.Input("Código do Produto").Return("P1");
+    dialogs_.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+      p.MaskEdit1->SetText("32/01/2024");
+      p.MaskEdit2->SetText("31/03/2024");
+      p.Close();
+    });
+    ui::testing::Key(&sozinha, ui::VK_F5);
+  }
+  const TMenuListaProdutosVendidosForm1* abortado = MenuListaProdutosVendidosForm1;
+  ASSERT_NE(abortado, nullptr);
+
+  dialogs_.Modal<TMenuListaProdutosVendidosForm1>([&](TMenuListaProdutosVendidosForm1& m) {
+    EXPECT_NE(&m, abortado);
+    EXPECT_EQ(m.RadioButton1->Caption(), "Listagem Geral");
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  dialogs_.Modal<TListaProdVendidosForm1>([&](TListaProdVendidosForm1& l) {
+    EXPECT_EQ(MenuListaProdutosVendidosForm1, abortado);
+    ui::testing::Key(&l, ui::VK_F5);
+    l.Close();
+  });
+  dialogs_.Modal<TMenuListaProdutosVendidosForm1>([&](TMenuListaProdutosVendidosForm1& m) {
+    EXPECT_EQ(&m, abortado);
+    EXPECT_TRUE(m.RadioButton2->Checked());
+    m.Close();
+  });
+  dialogs_.Input("Código do Produto").Cancel();
+  ASSERT_TRUE(Click(comando));
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(MenuListaProdutosVendidosForm1, nullptr);
+  EXPECT_TRUE(dialogs_.Texts("error").empty()) << dialogs_.LastText();
 }
 
 }  // namespace
