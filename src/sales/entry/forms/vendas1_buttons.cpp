@@ -222,11 +222,11 @@ void TVendas1Form1::ImportarItensdoXML1Click(TObject* s) {
   OpenDialog1->Filter = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
   if (!OpenDialog1->Execute()) return;
   Application->ProcessMessages();
-  // The size is checked before anything is read.
+  // The size is checked before anything is read; a file whose size cannot
+  // be taken is left to the component, which reports it with its own error.
   std::error_code erro;
   const auto tamanho = std::filesystem::file_size(OpenDialog1->FileName, erro);
-  if (erro) throw Exception("Não foi possível ler o arquivo " + OpenDialog1->FileName + ".");
-  if (tamanho > kLimiteXMLItens)
+  if (!erro && tamanho > kLimiteXMLItens)
     throw Exception("O arquivo XML é maior que o permitido (" + std::to_string(kLimiteXMLItens / (1024 * 1024)) +
                     " MB).");
   // The NF-e component reads the file; its documents stay in its list.
@@ -238,28 +238,32 @@ void TVendas1Form1::ImportarItensdoXML1Click(TObject* s) {
   o.edicao_jx = vendas::CampoCustomizacao(1) == "JX";
   o.hoje = Date::Today();
   std::vector<ItemImportado> itens = LerItensXML(notas, o);
-  if (!itens.empty() && MD && MD_SQLite) {
-    // The eight detail work tables, reopened by NumeroLanc around the write
-    // and closed after it (each back to its own statement).
-    std::vector<std::pair<db::Query*, std::string>> detalhes;
+  // The eight detail work tables: reopened by NumeroLanc around the write and
+  // closed after it (each back to its own statement); closed also when the
+  // file gave no item.
+  std::vector<std::pair<db::Query*, std::string>> detalhes;
+  if (MD_SQLite)
     for (const char* tabela : {"VendasItensIS", "VendasItensIBSCBS", "VendasItensCredPresOper", "VendasItensCredPresIBS",
                                "VendasItensCredPresCBS", "VendasItensCompraGov", "VendasItensTransfCred",
                                "VendasItensCredPresIBSZFM"})
       if (auto* q = dynamic_cast<db::Query*>(MD_SQLite->FindComponent(std::string("Qy") + tabela))) {
         detalhes.emplace_back(q, q->SQL.Text());
         q->Close();
-        q->SQL = std::string("select * from ") + tabela + " order by NumeroLanc";
-        q->Open();
+        if (!itens.empty()) {
+          q->SQL = std::string("select * from ") + tabela + " order by NumeroLanc";
+          q->Open();
+        }
       }
+  if (!itens.empty() && MD && MD_SQLite) {
     db::Table* t = ItensTMP();
     const bool aberta = t && t->Active();
     if (aberta) t->Close();
     GravarItensImportados(*MD->ZQuery1, *MD_SQLite->FDConnection1, std::move(itens));
     if (aberta) t->Open();
-    for (auto& [q, sql] : detalhes) {
-      q->Close();
-      q->SQL = sql;
-    }
+  }
+  for (auto& [q, sql] : detalhes) {
+    q->Close();
+    q->SQL = sql;
   }
   OrigemChamada = "VLP";
   vendas::Chama(Slots().RecalcularValoresItem, s ? s : this);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/data/md.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -254,8 +255,27 @@ TEST_F(XmlImportWizard, CancelledBlockedOrBrokenFilesChangeNothing) {
   quebrado.resize(quebrado.size() / 2);
   // A cut file holds no whole document for the component: no line, and the
   // recalculation runs as after any file.
+  // The detail tables end closed also when the file gave no item.
+  MD_SQLite->QyVendasItensIBSCBS->Open();
   dialogs_.OpenFile(Fixture("quebrado", quebrado).string());
   ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
+  EXPECT_EQ(vendas::LerItensTMP(*MD_SQLite->FDConnection1).size(), 3u);
+  EXPECT_EQ(recalculos_, 1);
+  EXPECT_FALSE(MD_SQLite->QyVendasItensIBSCBS->Active());
+  // A file gone before it is read ends with the component's own error.
+  const fs::path sumido = Saida() / "xml-import" / "sumido-nfe.xml";
+  fs::remove(sumido);
+  std::string erro_componente;
+  try {
+    CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais().LoadFromFile(sumido.string(), false);
+  } catch (const std::exception& e) {
+    erro_componente = e.what();
+  }
+  ASSERT_FALSE(erro_componente.empty());
+  dialogs_.OpenFile(sumido.string());
+  ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
+  EXPECT_EQ(dialogs_.Log().back().kind, "error");
+  EXPECT_NE(dialogs_.LastText().find(erro_componente), std::string::npos) << dialogs_.LastText();
   EXPECT_EQ(vendas::LerItensTMP(*MD_SQLite->FDConnection1).size(), 3u);
   EXPECT_EQ(recalculos_, 1);
   // A file the component refuses ends with its error, before any line.
