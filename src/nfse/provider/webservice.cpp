@@ -84,6 +84,40 @@ const dfe::TFiscXmlNode* FilhoLocal(const dfe::TFiscXmlNode* n, std::string_view
   return nullptr;
 }
 
+// Between double quotation marks, an inner one doubled (the forms' names).
+std::string Aspas(const std::string& v) {
+  std::string q = "\"";
+  for (char c : v) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+// Whether a text opens with an XML declaration naming an encoding other
+// than UTF-8 (a single-byte one, as "ISO-8859-1"): such a body has to go in
+// the Windows code page, else its declaration would not match its bytes.
+bool DeclaraOutraCodificacao(const std::string& t) {
+  const size_t ini = t.find_first_not_of(" \t\r\n");
+  if (ini == std::string::npos || t.compare(ini, 5, "<?xml") != 0) return false;
+  const size_t fim = t.find("?>", ini);
+  if (fim == std::string::npos) return false;
+  const std::string decl = Maiusculas(t.substr(ini, fim - ini));
+  size_t p = decl.find("ENCODING");
+  if (p == std::string::npos) return false;
+  p = decl.find_first_of("\"'", p);
+  if (p == std::string::npos) return false;
+  const size_t q = decl.find(decl[p], p + 1);
+  if (q == std::string::npos) return false;
+  const std::string enc = decl.substr(p + 1, q - p - 1);
+  return !enc.empty() && enc != "UTF-8" && enc != "UTF8";
+}
+
+// Whether a text's first character past a byte-order mark and blanks opens
+// a tag.
+bool ComecaComTag(std::string_view t) {
+  if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+  const size_t p = t.find_first_not_of(" \t\r\n");
+  return p != std::string_view::npos && t[p] == '<';
+}
+
 // The extension of a copy by the provider's format of that kind of file.
 std::string Extensao(TFormatoArq f) {
   if (f == tfaJson) return ".json";
@@ -224,6 +258,9 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, TCopia copia
     std::string cab = texto_.substr(0, 50);
     std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (cab.find("utf-8") == std::string::npos) texto_ = RetirarDeclaracaoXml(texto_);
+    // Marked as UTF-8, the copy gets the UTF-8 declaration in front of a text
+    // without one, whatever the text holds (a JSON or plain-text answer too).
+    if (!ComecaComTag(texto_) && !texto_.empty()) texto_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + texto_;
     FOwner.DFe().Gravar(nome, texto_, Path, true);
     return;
   }
@@ -234,7 +271,9 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, TCopia copia
   if (!manter) texto_ = RetirarDeclaracaoXml(texto_);
   // The request's message is this program's text; the envelope and the
   // answers are the bytes as they went and came.
-  GravarTexto(nome, copia == TCopia::Mensagem ? texto::Utf8ParaWin1252(texto_) : texto_);
+  if (copia == TCopia::Mensagem) texto_ = texto::Utf8ParaWin1252(texto_);
+  if (copia == TCopia::Envelope) texto_ = CorpoComoVai(texto_);
+  GravarTexto(nome, texto_);
 }
 
 void TFiscNFSeXWebservice::GravarTexto(const std::string& nome, std::string conteudo) {
@@ -348,17 +387,22 @@ void TFiscNFSeXWebservice::ConfigurarHttpClient(const std::string& SoapAction) {
   c.SetMethod(FMethod);
   c.SetMimeType(FMimeType);
   // The action goes as the published SOAP 1.1 header form writes it: a
-  // quoted URI, or "" when there is none.
-  if (EnviaSoapAction()) {
-    if (SoapAction.empty()) c.HeaderReq().push_back("SOAPAction: \"\"");
-    else c.SetSoapAction(SoapAction);
-  }
+  // quoted URI, or "" when there is none; a line of the header list, so the
+  // request's headers kept for the response show it.
+  if (EnviaSoapAction()) c.HeaderReq().push_back("SOAPAction: \"" + SoapAction + "\"");
   SetHeaders(c.HeaderReq());
   FReqHeaders.clear();
   for (const auto& hd : c.HeaderReq()) FReqHeaders += hd + "\r\n";
   // The headers the response keeps for the logs hold no credential.
   FReqHeaders = SemCredenciais(std::move(FReqHeaders));
-  if (FMethod == "POST") c.DataReq() = FEnvio;
+  // A transport of the Windows code page sends a body declared in another
+  // encoding than UTF-8 in that code page; JSON and XML declared UTF-8 (or
+  // undeclared, which is UTF-8) go as UTF-8.
+  if (FMethod == "POST") c.DataReq() = CorpoComoVai(FEnvio);
+}
+
+std::string TFiscNFSeXWebservice::CorpoComoVai(const std::string& corpo) const {
+  return CorpoEmCp1252() && DeclaraOutraCodificacao(corpo) ? texto::Utf8ParaWin1252(corpo) : corpo;
 }
 
 void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http, int& interno) {
@@ -425,8 +469,9 @@ std::string TFiscNFSeXWebservice::ExtrairBody(const std::string& resposta) {
   if (p != std::string::npos) {
     const size_t lt = resposta.rfind('<', p);
     if (lt != std::string::npos) {
-      std::string prefixo = resposta.substr(lt + 1, p - lt - 1);
-      if (!prefixo.empty() && prefixo[0] == '/') prefixo.erase(0, 1);
+      // Back to the preceding "<", as written: a first ":Body" in a closing
+      // tag gives "/" + prefix, which opens no element.
+      const std::string prefixo = resposta.substr(lt + 1, p - lt - 1);
       if (auto c = Conteudo(resposta, prefixo + ":Body")) return *c;
     }
   }
@@ -461,7 +506,9 @@ std::string TFiscNFSeXWebservice::ExtrairRetorno(const std::string& resposta,
   const std::string t = TratarXmlRetornado(resposta);
   if (t.empty()) return {};
   if (t.find('<') == std::string::npos || t.find('>') == std::string::npos || responsePath.empty()) return t;
-  VerificarFalhaSoap(t);
+  // The root or its own children only: a fault deeper in a whole envelope
+  // is not this check's.
+  VerificarFalhaSoap(t, false);
   dfe::TFiscXmlDocument d;
   d.LoadFromXml(t);
   const dfe::TFiscXmlNode* raiz = d.Root();
@@ -580,16 +627,10 @@ std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TPart
     if (livre) break;
     if (tentativa == 16) throw dfe::EFiscDFeException("Não foi possível montar o formulário do envio (separador repetido).");
   }
-  // Between double quotation marks, an inner one doubled.
-  const auto aspas = [](const std::string& v) {
-    std::string q = "\"";
-    for (char c : v) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-  };
   std::string s;
   for (const TParte& p : partes) {
-    s += "--" + FPBound + "\r\nContent-Disposition: form-data; name=" + aspas(p.nome);
-    if (!p.arquivo.empty()) s += "; filename=" + aspas(p.arquivo);
+    s += "--" + FPBound + "\r\nContent-Disposition: form-data; name=" + Aspas(p.nome);
+    if (!p.arquivo.empty()) s += "; filename=" + Aspas(p.arquivo);
     s += "\r\n";
     if (!p.tipo.empty()) s += "Content-Type: " + p.tipo + "\r\n";
     s += "\r\n" + p.conteudo + "\r\n";
@@ -650,8 +691,8 @@ std::string TFiscNFSeXWebserviceMulti2::DefinirMsgEnvio(const std::string& Messa
   const std::string arquivo = GerarPrefixoArquivo() + "-" + FPArqEnv + ".xml";
   const char* crlf = "\r\n";
   return "--" + FPBound + crlf + "Content-Type: text/xml; charset=Cp1252; name=" + arquivo + crlf +
-         "Content-Transfer-Encoding: binary" + crlf + "Content-Disposition: form-data; name=\"" + arquivo +
-         "\"; filename=\"" + arquivo + "\"" + crlf + crlf + texto::Utf8ParaWin1252(Message) + crlf + "--" + FPBound + "--" + crlf;
+         "Content-Transfer-Encoding: binary" + crlf + "Content-Disposition: form-data; name=" + Aspas(arquivo) +
+         "; filename=" + Aspas(arquivo) + crlf + crlf + texto::Utf8ParaWin1252(Message) + crlf + "--" + FPBound + "--" + crlf;
 }
 
 TFiscNFSeXWebserviceMisto3::TFiscNFSeXWebserviceMisto3(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,

@@ -86,7 +86,8 @@ class TFiscNFSeXWebservice {
   // the whole text.
   virtual std::string ExtrairBody(const std::string& resposta);
   // Raises the SOAP fault at the root or among its children; with noCorpo
-  // also the one inside the body of a whole envelope.
+  // also the one inside the body of a whole envelope (the answer's own check
+  // passes false).
   static void VerificarFalhaSoap(const std::string& xml, bool noCorpo = true);
 
  protected:
@@ -97,6 +98,13 @@ class TFiscNFSeXWebservice {
   // Whether the SOAPAction header goes out (a SOAP 1.1 request carries it
   // even when empty).
   virtual bool EnviaSoapAction() const { return true; }
+  // Whether the transport's body goes in the Windows code page (REST, the
+  // JSON wrapper, the forms, a mixed transport's JSON call); the SOAP and
+  // plain bodies go as UTF-8. Only a body declared in another encoding than
+  // UTF-8 is converted when sent: JSON and UTF-8 XML stay as they are.
+  virtual bool CorpoEmCp1252() const { return false; }
+  // The body's bytes as they go (see CorpoEmCp1252).
+  std::string CorpoComoVai(const std::string& corpo) const;
   // Whether a web server's HTML page answered with an HTTP failure is refused
   // as no answer. Off: the page goes to the service's reader as any answer.
   // A vendor whose reader finds no message in such a page (and so would take
@@ -218,6 +226,7 @@ class TFiscNFSeXWebserviceMisto1 : public TFiscNFSeXWebservice {
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   bool EnviaSoapAction() const override { return FMimeType != "application/json"; }
+  bool CorpoEmCp1252() const override { return FMimeType == "application/json"; }
 };
 
 class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
@@ -226,6 +235,7 @@ class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
 
  protected:
   bool EnviaSoapAction() const override { return false; }
+  bool CorpoEmCp1252() const override { return true; }
 };
 
 // A multipart form posted as "multipart/form-data" (the MIME type given is
@@ -252,6 +262,7 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebserviceNoSoap {
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   bool EnviaSoapAction() const override { return false; }
+  bool CorpoEmCp1252() const override { return true; }
   // The form of the parts under the boundary (drawn again while a part
   // holds it; the MIME type follows it).
   std::string MontarFormulario(const std::vector<TParte>& partes);
@@ -284,6 +295,7 @@ class TFiscNFSeXWebserviceRest2 : public TFiscNFSeXWebserviceNoSoap {
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   bool EnviaSoapAction() const override { return false; }
+  bool CorpoEmCp1252() const override { return true; }
   std::vector<std::string> FormasCredenciais() const override;
 };
 
@@ -299,6 +311,7 @@ class TFiscNFSeXWebserviceMulti2 : public TFiscNFSeXWebserviceNoSoap {
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   bool EnviaSoapAction() const override { return false; }
+  bool CorpoEmCp1252() const override { return true; }
 
  private:
   std::string FPBound;

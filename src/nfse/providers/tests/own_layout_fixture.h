@@ -85,11 +85,17 @@ inline void GravarPedido(const fs::path& pasta, const std::string& base, const s
 // The program's copy "<stem><ext>" of a JSON request (the extension by the
 // provider's request format) holds `enviado` (the body that went), which
 // carries each document of `documentos` (as the test unpacked them from that
-// body), in order; no copy is unpacked beside it.
+// body), in order; no copy is unpacked beside it. A copy of the XML kind
+// (".xml") has the UTF-8 declaration in front of the JSON.
 inline void ExpectJsonRequestCopy(const fs::path& pasta, const std::string& stem, const std::string& enviado,
                                   const std::vector<std::string>& documentos, const std::string& ext = ".json") {
   ASSERT_TRUE(fs::exists(pasta / (stem + ext))) << pasta / (stem + ext);
-  const std::string copia = Ler(pasta / (stem + ext));
+  std::string copia = Ler(pasta / (stem + ext));
+  if (ext == ".xml") {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    ASSERT_EQ(copia.rfind(decl, 0), 0u) << copia.substr(0, 60);
+    copia.erase(0, decl.size());
+  }
   EXPECT_EQ(nlohmann::json::parse(copia), nlohmann::json::parse(enviado));
   EXPECT_EQ(DocumentosDoJson(copia), documentos);
   if (ext != ".xml") EXPECT_FALSE(fs::exists(pasta / (stem + ".xml")));

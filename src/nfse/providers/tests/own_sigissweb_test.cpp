@@ -375,6 +375,26 @@ TEST_P(NFSeSigISSWeb, ChecksAndMessagesOfTheNoteCalls) {
   EXPECT_FALSE(Enviar(1).Sucesso);
 }
 
+// The note goes declared ISO-8859-1: its accented letters go in the
+// Windows code page, one byte each, as the declaration says.
+TEST_P(NFSeSigISSWeb, TheNoteGoesInTheSingleByteCodeItsDeclarationNames) {
+  Token();
+  c_->Configuracoes().Geral().RetirarAcentos = false;
+  mock_->Cenario({{"POST /sigissweb/rest/nfes", Xml(NotaServidor())}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  Preencher(n, "7");
+  n.Tomador.RazaoSocial = "Ação Ltda";
+  c_->Emitir("31", meAutomatico, false);
+  ASSERT_TRUE(c_->WebService().Emite.Sucesso) << Erros(c_->WebService().Emite);
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_EQ(corpo.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><notafiscal>", 0), 0u) << corpo;
+  // The double logs each byte that is no UTF-8 as one replacement character.
+  EXPECT_NE(corpo.find("<razao_social_destinatario>A\xEF\xBF\xBD\xEF\xBF\xBDo Ltda</razao_social_destinatario>"),
+            std::string::npos)
+      << corpo;
+}
+
 TEST_P(NFSeSigISSWeb, NoFileLeftHoldsACredentialOrTheToken) {
   Token();
   mock_->Cenario({{"POST /sigissweb/rest/nfes", Xml(NotaServidor())}});
@@ -385,10 +405,11 @@ TEST_P(NFSeSigISSWeb, NoFileLeftHoldsACredentialOrTheToken) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
     for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-    // The login's copy is JSON, named by the provider's (XML) format.
+    // The login's copy is JSON, named and written by the provider's (XML)
+    // format: the UTF-8 declaration in front of it.
     if (f.path().filename().string().find("ped-token") != std::string::npos) {
       EXPECT_EQ(f.path().extension(), ".xml") << f.path();
-      EXPECT_NE(t.find("{\"login\":\"QVUSUARIO\",\"senha\":\"********\"}"), std::string::npos) << t;
+      EXPECT_EQ(t, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>{\"login\":\"QVUSUARIO\",\"senha\":\"********\"}") << t;
       json = true;
     }
   }

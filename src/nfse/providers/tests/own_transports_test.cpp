@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "nfse/core/configuracoes_nfse.h"
@@ -29,9 +30,10 @@ class TChamada : public T {
   using T::T;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     this->FPMsgOrig = m;
-    return this->Executar({}, m, Caminho, {});
+    return this->Executar(Acao, m, Caminho, {});
   }
   std::vector<std::string> Caminho;
+  std::string Acao;
 };
 
 class NFSeTransportes : public ::testing::Test {
@@ -113,18 +115,62 @@ TEST_F(NFSeTransportes, Multi1SendsItsFormInTheWindowsCodePage) {
   EXPECT_THAT(corpo, ::testing::HasSubstr("\r\n\r\n<lote>a\xEF\xBF\xBD\xEF\xBF\xBDo</lote>\r\n--" + w.Boundary() + "--"));
 }
 
+// The transports of the Windows code page send a body declared in a
+// single-byte encoding in that code page; JSON and XML declared UTF-8 or not
+// declared go as UTF-8, and so does every body of a plain or SOAP transport.
+TEST_F(NFSeTransportes, ABodyDeclaredInASingleByteEncodingGoesInTheWindowsCodePage) {
+  // How the double logs "ação": the two accented Windows-1252 bytes as one
+  // replacement character each, UTF-8 as it is.
+  const std::string cp1252 = "a\xEF\xBF\xBD\xEF\xBF\xBDo", utf8 = "ação";
+  const std::string iso = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ação</a>";
+  struct Caso {
+    const char* nome;
+    std::function<std::string(const std::string&)> enviar;
+    std::string corpo, esperado;
+  };
+  const std::string url = mock_->Url("/t");
+  auto rest = [&](const std::string& m) { return TChamada<TFiscNFSeXWebserviceRest>(*c_, tmGerar, url, "POST", "text/xml").GerarNFSe({}, m); };
+  auto misto1 = [&](const std::string& m) {
+    return TChamada<TFiscNFSeXWebserviceMisto1>(*c_, tmGerar, url, "POST", "application/json").GerarNFSe({}, m);
+  };
+  auto nosoap = [&](const std::string& m) {
+    return TChamada<TFiscNFSeXWebserviceNoSoap>(*c_, tmGerar, url, "POST", "text/xml").GerarNFSe({}, m);
+  };
+  const std::vector<Caso> casos = {
+      {"REST, ISO-8859-1", rest, iso, cp1252},
+      {"REST, windows-1252 in single quotes", rest, "<?xml version='1.0' encoding='windows-1252'?><a>ação</a>", cp1252},
+      {"REST, UTF-8", rest, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ação</a>", utf8},
+      {"REST, no declaration", rest, "<a>ação</a>", utf8},
+      {"REST, JSON", rest, "{\"a\":\"ação\"}", utf8},
+      {"mixed JSON call, ISO-8859-1", misto1, iso, cp1252},
+      {"plain body, ISO-8859-1", nosoap, iso, utf8},
+  };
+  for (const Caso& k : casos) {
+    k.enviar(k.corpo);
+    const std::string corpo = mock_->Pedidos().back()["body"];
+    EXPECT_NE(corpo.find(k.esperado), std::string::npos) << k.nome << ": " << corpo;
+  }
+}
+
 // A quotation mark in the file name (a batch number typed with one) is
-// doubled inside the quoted value, so the name cannot close it early.
-TEST_F(NFSeTransportes, Multi1DoublesAQuotationMarkInsideAQuotedValue) {
-  TChamada<TFiscNFSeXWebserviceMulti1> w(*c_, tmRecepcionar, mock_->Url("/t"), "POST", "text/xml");
-  w.Prefixo = "3\"1";
-  w.GerarNFSe({}, "<lote/>");
-  const std::string corpo = mock_->Pedidos().at(0)["body"];
-  const std::string b = w.Boundary();
-  EXPECT_EQ(corpo, "--" + b + "\r\nContent-Disposition: form-data; name=\"login\"\r\n\r\n" + kWSUser + "\r\n--" + b +
-                       "\r\nContent-Disposition: form-data; name=\"senha\"\r\n\r\n" + kWSSenha + "\r\n--" + b +
-                       "\r\nContent-Disposition: form-data; name=\"f1\"; filename=\"3\"\"1-env-lot.xml\"\r\n"
-                       "Content-Type: text/xml\r\n\r\n<lote/>\r\n--" + b + "--\r\n");
+// doubled inside each quoted value of both forms, so the name cannot close
+// it early (the second form's unquoted name keeps it as it is).
+TEST_F(NFSeTransportes, EachFormDoublesAQuotationMarkInsideAQuotedValue) {
+  const auto enviar = [&](auto&& w) {
+    w.Prefixo = "3\"1";
+    w.GerarNFSe({}, "<lote/>");
+    return std::pair<std::string, std::string>(mock_->Pedidos().back()["body"], w.Boundary());
+  };
+  const std::string url = mock_->Url("/t");
+  const auto [corpo1, b1] = enviar(TChamada<TFiscNFSeXWebserviceMulti1>(*c_, tmRecepcionar, url, "POST", "text/xml"));
+  EXPECT_EQ(corpo1, "--" + b1 + "\r\nContent-Disposition: form-data; name=\"login\"\r\n\r\n" + kWSUser + "\r\n--" + b1 +
+                        "\r\nContent-Disposition: form-data; name=\"senha\"\r\n\r\n" + kWSSenha + "\r\n--" + b1 +
+                        "\r\nContent-Disposition: form-data; name=\"f1\"; filename=\"3\"\"1-env-lot.xml\"\r\n"
+                        "Content-Type: text/xml\r\n\r\n<lote/>\r\n--" + b1 + "--\r\n");
+  const auto [corpo2, b2] = enviar(TChamada<TFiscNFSeXWebserviceMulti2>(*c_, tmRecepcionar, url, "POST", "text/xml"));
+  EXPECT_EQ(corpo2, "--" + b2 + "\r\nContent-Type: text/xml; charset=Cp1252; name=3\"1-env-lot.xml\r\n"
+                    "Content-Transfer-Encoding: binary\r\nContent-Disposition: form-data; name=\"3\"\"1-env-lot.xml\"; "
+                    "filename=\"3\"\"1-env-lot.xml\"\r\n\r\n<lote/>\r\n--" + b2 + "--\r\n");
 }
 
 // A call made as "application/json": the form transports post their form
@@ -263,6 +309,78 @@ TEST_F(NFSeTransportes, AFaultInsideTheBodyOfAFailedAnswerIsRaisedAsTheFaultWhen
   }
 }
 
+// The answer's own check looks at the root and its children: a fault
+// inside the body of a whole envelope (a plain transport keeps the envelope)
+// is not raised there, while a SOAP transport, which cuts the body out,
+// meets the fault at the root.
+TEST_F(NFSeTransportes, TheAnswersFaultCheckDoesNotLookInsideAnEnvelopesBody) {
+  const std::string envelope =
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+      "<faultcode>soap:Server</faultcode><faultstring>Fora</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+  json r = Resposta(envelope, 200, "text/xml");
+  r["client_cert"] = false;
+  mock_->Cenario({{"POST /t", r}});
+  TChamada<TFiscNFSeXWebserviceNoSoap> plano(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  plano.Caminho = {"GerarNfseResposta"};
+  // The path names no child of the root: the answer is the root.
+  EXPECT_EQ(plano.GerarNFSe({}, "<m/>"), envelope);
+  TChamada<TFiscNFSeXWebserviceSoap11> soap(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  soap.Caminho = {"GerarNfseResposta"};
+  try {
+    soap.GerarNFSe({}, "<m/>");
+    ADD_FAILURE() << "the fault was not raised";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "soap:Server - Fora");
+  }
+}
+
+// The SOAP action is a line of the request's header list: the double gets
+// it, and the headers kept for the response show it; a REST call has none.
+TEST_F(NFSeTransportes, TheRequestHeadersKeptShowTheSoapAction) {
+  json r = Resposta("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><r/>"
+                    "</soap:Body></soap:Envelope>",
+                    200, "text/xml");
+  r["client_cert"] = false;
+  mock_->Cenario({{"POST /t", r}});
+  TChamada<TFiscNFSeXWebserviceSoap11> w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  w.Acao = "http://nfse.example/Gerar";
+  w.GerarNFSe({}, "<m/>");
+  EXPECT_EQ(mock_->Pedidos().back()["soap_action"], "\"http://nfse.example/Gerar\"");
+  EXPECT_NE(w.ReqHeaders().find("SOAPAction: \"http://nfse.example/Gerar\"\r\n"), std::string::npos) << w.ReqHeaders();
+  TChamada<TFiscNFSeXWebserviceSoap11> vazio(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  vazio.GerarNFSe({}, "<m/>");
+  EXPECT_NE(vazio.ReqHeaders().find("SOAPAction: \"\"\r\n"), std::string::npos) << vazio.ReqHeaders();
+  TChamada<TFiscNFSeXWebserviceRest> rest(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  rest.Acao = "http://nfse.example/Gerar";
+  rest.GerarNFSe({}, "<m/>");
+  EXPECT_EQ(rest.ReqHeaders().find("SOAPAction"), std::string::npos) << rest.ReqHeaders();
+}
+
+// The body's opening tag is found by the name's letters in any case; when
+// it is not, the prefix comes from the first ":Body" as written, back to its
+// "<". A first ":Body" in the closing tag (an opening "BODY") gives "/soap",
+// which opens nothing: the envelope is not cut.
+TEST_F(NFSeTransportes, TheBodyIsCutOnlyWhereItsPrefixedOpeningTagIsFound) {
+  const std::string ns = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">";
+  struct Caso {
+    std::string resposta, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {ns + "<soap:Body><r/></soap:Body></soap:Envelope>", "<r/>"},
+      {"<Envelope><body><r/></BODY></Envelope>", "<r/>"},
+      {ns + "<soap:BODY><r/></soap:Body></soap:Envelope>", ns + "<soap:BODY><r/></soap:Body></soap:Envelope>"},
+      {"<SOAP-ENV:Envelope><SOAP-ENV:BODY><r/></SOAP-ENV:BODY></SOAP-ENV:Envelope>",
+       "<SOAP-ENV:Envelope><SOAP-ENV:BODY><r/></SOAP-ENV:BODY></SOAP-ENV:Envelope>"},
+  };
+  for (const Caso& k : casos) {
+    json r = Resposta(k.resposta, 200, "text/xml");
+    r["client_cert"] = false;
+    mock_->Cenario({{"POST /t", r}});
+    TChamada<TFiscNFSeXWebserviceSoap11> w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+    EXPECT_EQ(w.GerarNFSe({}, "<m/>"), k.esperado) << k.resposta;
+  }
+}
+
 TEST_F(NFSeTransportes, AnExpiredClientCertificateStopsTheCallBeforeItIsSent) {
   pki_t::CertSpec spec;
   spec.cn = "EMPRESA TESTE LTDA:11222333000181";
@@ -390,6 +508,36 @@ TEST_F(NFSeTransportes, TheCopiesTakeTheExtensionAndFormOfTheProvidersFormats) {
   EXPECT_EQ(ler("p-lista-nfse-ger-soap.json"), "<erro>x</erro>");
   EXPECT_EQ(ler("p-lista-nfse-ger.json"), "<erro>x</erro>");
   EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator{}), 4);
+
+  // Text copies are in the Windows code page: the message's, and the body's
+  // as it went (declared ISO-8859-1, so sent in that code page too).
+  TChamada<TFiscNFSeXWebserviceRest> iso(*c, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  iso.Prefixo = "q";
+  iso.GerarNFSe({}, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ação</a>");
+  EXPECT_EQ(ler("q-ger-nfse.json"), "<a>a\xE7\xE3o</a>");
+  EXPECT_EQ(ler("q-ger-nfse-soap.json"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>a\xE7\xE3o</a>");
+}
+
+// A copy of the XML kind is written with the UTF-8 declaration in front,
+// whatever its text holds: a JSON message and a JSON answer too.
+TEST_F(NFSeTransportes, AnXmlCopyOfAJsonTextGetsTheUtf8Declaration) {
+  auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=SigISSWeb\nVersao=1.00\n[SigISSWeb]\n"
+                          "Versao=1.00\n",
+                          dir_ / "docs3", mock_->Ca());
+  c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  ASSERT_NE(c->Provider(), nullptr);
+  ASSERT_EQ(c->Provider()->ConfigGeral().FormatoArqRetorno, tfaXml);
+  c->Configuracoes().Arquivos().SetPathSalvar((dir_ / "saved3").string());
+  TChamada<TFiscNFSeXWebserviceRest> w(*c, tmGerar, mock_->Url("/t"), "POST", "application/json");
+  w.Prefixo = "p";
+  EXPECT_EQ(w.GerarNFSe({}, "{\"numero\":\"1\"}"), "{\"ok\":true}");
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const fs::path d = dir_ / "saved3";
+  for (const auto& [nome, texto] : {std::pair{"p-ger-nfse.xml", "{\"numero\":\"1\"}"},
+                                    {"p-ger-nfse-soap.xml", "{\"numero\":\"1\"}"},
+                                    {"p-lista-nfse-ger-soap.xml", "{\"ok\":true}"},
+                                    {"p-lista-nfse-ger.xml", "{\"ok\":true}"}})
+    EXPECT_EQ(Ler(d / nome), decl + texto) << nome;
 }
 
 }  // namespace
