@@ -651,7 +651,11 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       case TServicoNFSe::ConsultaSituacao:
       case TServicoNFSe::ConsultaLoteRps:
       case TServicoNFSe::ConsultaLinkNFSe: ws->Prefixo = r.Protocolo; break;
-      case TServicoNFSe::ConsultaNFSeporRps: ws->Prefixo = r.NumeroRps + r.SerieRps; break;
+      case TServicoNFSe::ConsultaNFSeporRps:
+        // The query's own RPS number and series (the response's fields of
+        // those names, not the base's, which a query leaves empty).
+        ws->Prefixo = ConsultaNFSeporRpsResponse().NumeroRps + ConsultaNFSeporRpsResponse().SerieRps;
+        break;
       case TServicoNFSe::ConsultaNFSe: {
         auto& i = ConsultaNFSeResponse().InfConsultaNFSe();
         ws->Prefixo = PrefixoConsultaNFSe(i);

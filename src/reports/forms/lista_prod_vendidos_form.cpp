@@ -344,7 +344,8 @@ void TListaProdVendidosForm1::Pesquisar() {
 
 CabecalhoVendidos TListaProdVendidosForm1::Cabecalho() const {
   CabecalhoVendidos c;
-  c.empresa = text::Trim(ExtraiCampo(2, "|", TextoEmpresa)) + " | " + text::Trim(ExtraiCampo(3, "|", TextoEmpresa));
+  // The main window's company label, as it reads there.
+  c.empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
   c.periodo = CheckBox1->Checked();
   // The edits' text: the dates, or blanks and slashes when a box is empty.
   c.de = periodo_ ? periodo_->MaskEdit1->Text() : "  /  /    ";

@@ -223,6 +223,21 @@ TEST_F(ListaProdVendidosTest, ANonAdministratorWithTotalsHiddenSeesNoTotalsAndZe
   EXPECT_FALSE(f.LayoutTimer->Enabled());
 }
 
+// The company line of the listings reads as the main window's company
+// label: a name stored with a leading blank keeps it.
+TEST_F(ListaProdVendidosTest, TheCompanyLineIsTheMainWindowsLabel) {
+  company_testing::GravaECarregaEmpresa(banco_->Conexao(), "RazaoSocial = ' QUINVO LTDA', NomeFantasia = 'QUINVO'");
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  testing::PreviaTexto(s, textos_);
+  t::Key(&f, ui::VK_F3);
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_NE(textos_[0].find(" QUINVO LTDA | QUINVO"), std::string::npos) << textos_[0];
+  EXPECT_EQ(textos_[0].find("QUINVO LTDA | QUINVO"), textos_[0].find(" QUINVO LTDA | QUINVO") + 1) << textos_[0];
+}
+
 TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
   // ACME's second item: the first by group, the last by issue.
   Executa("UPDATE VendasItens SET CodGrupo = 'G0', Emissao = '2024-03-06' WHERE NumeroVenda = 1 AND CodProduto = 'P2'");

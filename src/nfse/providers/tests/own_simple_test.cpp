@@ -229,6 +229,7 @@ TEST_P(NFSeSimple, TheAnswersAndTheChecks) {
   EXPECT_EQ(Erros(q), "X136=Data de Recibo não informada.;");
   q.Clear();
   q.NumeroRps = "7";
+  q.SerieRps = "A";
   q.InfConsultaNFSe()->DataRecibo = dfe::EncodeDateTime(2024, 3, 5);
   mock_->Cenario({{"POST /simple", Soap200("ConsultaNotaporRPS", "<Nota><sRetorno>Atualizado OK</sRetorno><iNota>901"
                                                                 "</iNota></Nota>")}});
@@ -236,6 +237,11 @@ TEST_P(NFSeSimple, TheAnswersAndTheChecks) {
   EXPECT_TRUE(q.Sucesso) << Erros(q);
   EXPECT_NE(q.ArquivoEnvio.find("<iRPS>7</iRPS><sCPFCNPJ>11222333000181</sCPFCNPJ><dDataRecibo>2024-03-05</dDataRecibo>"),
             std::string::npos) << q.ArquivoEnvio;
+  // The copies of the query are named by its RPS number and series.
+  int copias = 0;
+  for (const auto& f : fs::recursive_directory_iterator(saida_))
+    if (f.is_regular_file() && f.path().filename().string().rfind("7A-", 0) == 0) ++copias;
+  EXPECT_GT(copias, 0);
 }
 
 TEST_P(NFSeSimple, NoFileLeftHoldsACredential) {
