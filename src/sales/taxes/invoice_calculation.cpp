@@ -224,6 +224,9 @@ struct Execucao {
   }
 
   void Passo11() {
+    // The ICMS and expenses boxes are emptied before the rate is asked: an
+    // unreadable rate leaves them so.
+    pg.Edit7 = pg.Edit8 = pg.Edit16 = "0,00";
     ImportOptions o = e.opcoes_importacao;
     o.TotalProdutosVenda = t.TotalProdutosVenda;
     o.TotalServicosVenda = t.TotalServicosVenda;

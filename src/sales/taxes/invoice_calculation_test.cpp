@@ -375,5 +375,29 @@ TEST(CalcularNFeTest, ImportSaleTakesTheImportTotalsAndKeepsItsProductsBox) {
   EXPECT_EQ(r.pagina.Edit11, "1100,00");
 }
 
+// An unreadable import rate stops the run before any item changes, with the
+// ICMS and expenses boxes already emptied.
+TEST(CalcularNFeTest, UnreadableImportRateStopsWithTheIcmsAndExpensesBoxesEmptied) {
+  EntradaCalculoNFe e = Venda({Item("1000", "18")});
+  e.pagina.RadioButton1 = true;
+  e.pagina.Edit16 = "35,00";
+  e.venda.Importacao = true;
+  ImportItem ii;
+  ii.ValorTotalItem = D("1000");
+  ii.ValorII_Imp = D("100");
+  e.itens_importacao = {ii};
+  for (const char* taxa : {"", "dezoito"}) {
+    SCOPED_TRACE(taxa);
+    ResultadoCalculoNFe r = Roda("", e, {taxa});
+    EXPECT_THROW(Relanca(r), ConversionError);
+    EXPECT_FALSE(r.importacao.has_value());
+    EXPECT_TRUE(r.itens_importacao[0].BaseCalcICMS_Imp.IsZero());
+    EXPECT_EQ(r.pagina.Edit7, "0,00");
+    EXPECT_EQ(r.pagina.Edit8, "0,00");
+    EXPECT_EQ(r.pagina.Edit16, "0,00");
+    EXPECT_EQ(r.pagina.Edit11, "1000,00");
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::sales
