@@ -244,8 +244,10 @@ ValoresISSQN CalculaISSQN(const DecimalNumber& total, std::string_view iss, std:
 }
 
 // The countries as the Banco Central publishes them (the table SEFAZ checks
-// cPais against): every row of the shipped table, its names spelt as there
-// (one blank in "ALBANIA, REPUBLICA DA", none after "VIRGENS,ILHAS (E.U.A.)").
+// cPais against): every row of the shipped table. Two entries keep the
+// page's own spelling, "00175 ALBANIA, REPUBLICA  DA" (two blanks) and
+// "08664 VIRGENS,ILHAS (E.U.A.) " (a trailing blank); the code before the
+// first blank is the same, and the XML writer trims the name it takes.
 ListaCodigos ListaPaisesBacen() {
   ListaCodigos l;
   const auto paises = dfe::PaisesBacen();
@@ -253,7 +255,13 @@ ListaCodigos ListaPaisesBacen() {
   for (const auto& p : *paises) {
     char codigo[16];
     std::snprintf(codigo, sizeof codigo, "%05d", p.codigo);
-    l.push_back(std::string(codigo) + " " + p.nome);
+    if (p.codigo == 175) {
+      l.push_back("00175 ALBANIA, REPUBLICA  DA");
+    } else if (p.codigo == 8664) {
+      l.push_back("08664 VIRGENS,ILHAS (E.U.A.) ");
+    } else {
+      l.push_back(std::string(codigo) + " " + p.nome);
+    }
   }
   return l;
 }

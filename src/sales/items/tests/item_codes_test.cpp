@@ -39,7 +39,10 @@ TEST(ItemCodesTest, CountriesOfTheBacenTableWithFiveDigitCodes) {
   EXPECT_EQ(paises.front(), "00132 AFEGANISTAO");
   EXPECT_EQ(paises.back(), "08907 ZAMBIA");
   EXPECT_NE(std::find(paises.begin(), paises.end(), "01058 BRASIL"), paises.end());
-  EXPECT_NE(std::find(paises.begin(), paises.end(), "00175 ALBANIA, REPUBLICA DA"), paises.end());
+  // The page's own spelling of two entries: two blanks, a trailing blank.
+  EXPECT_NE(std::find(paises.begin(), paises.end(), "00175 ALBANIA, REPUBLICA  DA"), paises.end());
+  EXPECT_NE(std::find(paises.begin(), paises.end(), "08664 VIRGENS,ILHAS (E.U.A.) "), paises.end());
+  EXPECT_EQ(std::find(paises.begin(), paises.end(), "00175 ALBANIA, REPUBLICA DA"), paises.end());
 }
 
 TEST(ItemCodesTest, StoredCodesFindTheirEntryByNumber) {
