@@ -41,11 +41,9 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
 
 TDateTime TFiscNFSeProviderABRASFv2::LerDataAs(const TFiscXmlNode* n, std::string_view nome,
                                                dfe::TFiscTipoCampo formato) {
-  // Date and time: year first, "-" or "/", a time after "T" or a blank (a
-  // text that is no such date raises: the return step's "X999"); the
-  // vendor's other orders by their parts.
-  if (OrderOf(formato) == TOrdemData::AnoMesDia) return LerTextoDataHora(Texto(n, nome));
-  return DataHora(n, nome, OrderOf(formato));
+  // The XML content conversion of that kind: a text that does not read
+  // raises (the return step's "X999").
+  return DataLidaComo(n, nome, formato);
 }
 
 TOrdemData TFiscNFSeProviderABRASFv2::OrderOf(dfe::TFiscTipoCampo formato) {
@@ -96,7 +94,7 @@ void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
                        (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
   std::string lista;
   for (int i = 0; i < n; ++i) {
-    lista += PrepararRps(notas.Items(i), assinar, p, r);
+    lista += PrepararRps(notas.Items(i), assinar, p, r, true);
     if (r.Erros().Count() > 0) return;
   }
   p.Xml = lista;
@@ -596,8 +594,9 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         return;
       }
       case TServicoNFSe::ConsultaNFSeporRps: {
-        const TFiscXmlNode* comp = Filho(Filho(raiz, "ListaNfse"), "CompNfse");
-        if (!comp) comp = Filho(raiz, "CompNfse");
+        // The list's first NFS-e when the answer has a list, else the root's.
+        const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
+        const TFiscXmlNode* comp = Filho(lista ? lista : raiz, "CompNfse");
         if (!comp) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
         auto& c = FAOwner.WebService().ConsultaNFSeporRps;
         LerCancelamentoCompNfse(comp, c);

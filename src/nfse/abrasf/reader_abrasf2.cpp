@@ -28,10 +28,9 @@ double DecimalLido(const TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoC
 }  // namespace
 
 TDateTime TNFSeR_ABRASFv2::LerData(const TFiscXmlNode* n, std::string_view nome) const {
-  // Year first: "-" or "/" between the parts, a time after "T" or a blank;
-  // a text that is no such date raises. A vendor's other order by its parts.
-  if (OrdemData == TOrdemData::AnoMesDia) return LerTextoDataHora(Texto(n, nome));
-  return DataHora(n, nome, OrdemData);
+  // The XML content conversion (year first, or the vendor's order): a text
+  // that does not read raises.
+  return DataLidaComo(n, nome, TipoDaOrdem(OrdemData));
 }
 
 TDateTime TNFSeR_ABRASFv2::LerDataEmissaoRps(const TFiscXmlNode* rps) { return LerData(rps, "DataEmissao"); }
@@ -139,22 +138,16 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   NFSe.DataEmissao = LerData(inf, "DataEmissao");
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
-  NFSe.ValorCredito = DecimalLido(inf, "ValorCredito");
-  NFSe.Link = Texto(inf, "UrlNfse");
-  if (NFSe.Link.empty()) NFSe.Link = Texto(inf, "LinkNota");
-  NFSe.Link = texto::Substituir(NFSe.Link, "&amp;", "&");
-  // The key under any of its names; else the note's identifier, else its code.
-  for (const char* nome : {"ChaveAcesso", "ChaveADN", "ChaveAcessoNacional"})
-    if (NFSe.ChaveAcesso = Texto(inf, nome); !NFSe.ChaveAcesso.empty()) break;
-  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.infNFSe.ID;
-  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.CodigoVerificacao;
   NFSe.InformacoesComplementares = ComQuebras(Texto(inf, "InformacoesComplementares"));
+  NFSe.Link = Texto(inf, "UrlNfse");
   NFSe.Competencia = LerData(inf, "Competencia");
   {
     // Absent, it hands the note over as undecided to the declaration.
     bool ok = false;
     NFSe.Servico.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(inf, "IssRetido"));
   }
+  if (NFSe.Link.empty()) NFSe.Link = Texto(inf, "LinkNota");
+  NFSe.Link = texto::Substituir(NFSe.Link, "&amp;", "&");
   if (const TFiscXmlNode* v = Filho(inf, "ValoresNfse")) {
     // The authority's values first: the declaration's only fill what they leave at zero.
     auto& vn = NFSe.ValoresNfse;
@@ -177,6 +170,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
     val.ValorServicos = vn.ValorLiquidoNfse;
   }
   NFSe.DescricaoCodigoTributacaoMunicipio = Texto(inf, "DescricaoCodigoTributacaoMunicípio");
+  NFSe.ValorCredito = DecimalLido(inf, "ValorCredito");
   if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoRps")) {
     bool ok = false;
     NFSe.IdentificacaoRps.Numero = Texto(id, "Numero");
@@ -208,6 +202,11 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   LerDeclaracao(infDec ? infDec : dec);
   if (LerIBSCBSNfse)
     if (const TFiscXmlNode* ib = Filho(inf, "IBSCBS")) LerXMLIBSCBSNfse(ib, NFSe.infNFSe.IBSCBS);
+  // The key under any of its names; else the note's identifier, else its code.
+  for (const char* nome : {"ChaveAcesso", "ChaveADN", "ChaveAcessoNacional"})
+    if (NFSe.ChaveAcesso = Texto(inf, nome); !NFSe.ChaveAcesso.empty()) break;
+  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.infNFSe.ID;
+  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.CodigoVerificacao;
   if (NFSe.IdentificacaoRps.Numero.empty()) NFSe.IdentificacaoRps.Numero = Texto(inf, "NumeroRps");
 }
 
@@ -307,8 +306,8 @@ void TNFSeR_ABRASFv2::LerListaServicos(const TFiscXmlNode* lista) {
     sv.CodigoServicoNacional = Texto(s, "CodigoServicoNacional");
     sv.CodigoNBS = Texto(s, "CodigoNbs");
     sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
-    sv.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(s, "CodigoPais")));
-    sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+    sv.CodigoPais = DigitosInteiro(s, "CodigoPais");
+    sv.MunicipioIncidencia = DigitosInteiro(s, "MunicipioIncidencia");
     bool ok = false;
     sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
     sv.NumeroProcesso = Texto(s, "NumeroProcesso");
@@ -323,13 +322,13 @@ void TNFSeR_ABRASFv2::LerPaisEExigibilidade(const TFiscXmlNode* s) {
   bool ok = false;
   // An absent country reads 0, whatever a list read earlier left.
   sv.CodigoPais = 0;
-  if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
-    const int c = static_cast<int>(NumeroDoTexto(pais));
+  if (!Texto(s, "CodigoPais").empty()) {
+    const int c = DigitosInteiro(s, "CodigoPais");
     sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
   }
   sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
   sv.IdentifNaoExigibilidade = Texto(s, "IdentifNaoExigibilidade");
-  sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+  sv.MunicipioIncidencia = DigitosInteiro(s, "MunicipioIncidencia");
   sv.xMunicipioIncidencia.clear();
   if (sv.MunicipioIncidencia > 0) sv.xMunicipioIncidencia = NomeEUF(*this, sv.MunicipioIncidencia);
 }
@@ -392,7 +391,7 @@ void TNFSeR_ABRASFv2::LerEndereco(const TFiscXmlNode* e, TEndereco& en) {
   en.Bairro = Texto(e, "Bairro");
   en.CodigoMunicipio = Texto(e, "CodigoMunicipio");
   en.UF = Texto(e, "Uf");
-  en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
+  en.CodigoPais = DigitosInteiro(e, "CodigoPais");
   en.CEP = Texto(e, "Cep");
   std::string uf;
   en.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(en.CodigoMunicipio), uf);
@@ -417,7 +416,7 @@ void TNFSeR_ABRASFv2::LerTomador(const TFiscXmlNode* t) {
       en.UF = Texto(e, "xEstProvReg");
     } else {
       if (const std::string x = Texto(e, "EnderecoCompletoExterior"); !x.empty()) en.Endereco = x;
-      en.CodigoPais = static_cast<int>(NumeroDoTexto(pais));
+      en.CodigoPais = DigitosInteiro(e, "CodigoPais");
       if (en.CodigoPais > 0 && en.CodigoPais != 1058) en.UF = "EX";
     }
   };

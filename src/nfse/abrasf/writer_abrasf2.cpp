@@ -11,6 +11,7 @@
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/xml_texto.h"
+#include "platform/base/convert.h"
 
 #include <cctype>
 #include <initializer_list>
@@ -36,7 +37,7 @@ constexpr g::TCampo kValores[] = {
     g::Campo<&TValores::ValorIr>(tcDe2, "#18", "ValorIr", 1, 15, 0, "Valor do IR"),
     g::Campo<&TValores::ValorCsll>(tcDe2, "#19", "ValorCsll", 1, 15, 0, "Valor do CSLL"),
     g::Campo<&TValores::OutrasRetencoes>(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, "Valor de Outras Retenções"),
-    g::Campo<&TValores::ValorTotalTributos>(tcDe2, "#23", "ValTotTributos", 1, 15, -1, "Valor Total dos Tributos"),
+    g::Campo<&TValores::ValorTotalTributos>(tcDe2, "#23", "ValTotTributos", 1, 15, -1, ""),
     g::Campo<&TValores::ValorIss>(tcDe2, "#21", "ValorIss", 1, 15, 0, "Valor do Imposto sobre Serviço"),
 };
 // Written after the rate (whose kind the layout chooses).
@@ -542,7 +543,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     Campo(e.get(), tcStr, "#2", "DescricaoEvento", 1, 255, 0, ev.xNome, "Descrição do evento");
     n->AppendChild(std::move(e));
   }
-  // The tax burden as the number's shortest text.
+  // The tax burden as the number's general text in the regional form ("12,5").
   const std::pair<const char*, std::pair<int, double>> kCarga[] = {
       {"PercentualCargaTributaria", {NrOcorrPercCargaTrib, NFSe.PercentualCargaTributaria}},
       {"ValorCargaTributaria", {NrOcorrValorCargaTrib, NFSe.ValorCargaTributaria}},
@@ -553,7 +554,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   for (const auto& [tag, c] : kCarga)
     if (c.first >= 0)
       Campo(n, tcStr, "#9", tag, 1, std::string_view(tag).starts_with("Percentual") ? 5 : 15, c.first,
-            texto::NumeroCurto(c.second));
+            convert::FormatFloat(c.second));
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes,
           TextoComQuebras(NFSe.OutrasInformacoes), "Outras Informações");
@@ -776,7 +777,7 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (NrOcorrCodTribNacional >= 0)
     Campo(n, tcStr, "#31", "CodigoTributacaoNacional", 1, 20, NrOcorrCodTribNacional, s.CodigoTributacaoNacional,
           "Código de tributação nacional");
-  if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
+  if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS, "Código NBS");
   const std::string discriminacao = TextoComQuebras(s.Discriminacao);
   // The layout with the PIS/COFINS codes in its service group numbers the
   // description and the municipality one further.

@@ -1020,8 +1020,9 @@ TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e, const std:
 }
 
 std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p,
-                                                   TNFSeWebserviceResponse& r) {
+                                                   TNFSeWebserviceResponse& r, bool declararUtf8) {
   n.GerarXML();
+  if (declararUtf8) n.XmlRps = IncluirDeclaracaoUtf8(n.XmlRps);
   n.XmlRps = TrocarQuebrasDeLinha(n.XmlRps, "");
   if (assinar) {
     const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");

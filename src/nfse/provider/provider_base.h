@@ -161,7 +161,10 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   // nsComparado (the batch element's, whatever element is sent).
   TNFSeParamsResponse Espacos(const TDocElement& e, const std::string& nsComparado) const;
   // One RPS converted, signed when asked, stored and wrapped for a list.
-  std::string PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
+  // With `declararUtf8` the note's RPS takes the UTF-8 declaration first
+  // (IncluirDeclaracaoUtf8) and keeps it; only the list's copy loses it.
+  std::string PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r,
+                          bool declararUtf8 = false);
   // Stores a returned NFS-e in its note (or a new note) and returns it.
   TNotaFiscal& CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
   // Writes the note's RPS file in the provider's receipt format.

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dfe/base/access_key.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
@@ -511,6 +512,23 @@ dfe::TDateTime DataHora(const dfe::TFiscXmlNode* n, std::string_view nome, TOrde
   if (t.size() >= 19 && t[10] == 'T')
     return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2));
   return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2));
+}
+
+dfe::TDateTime DataLidaComo(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo) {
+  const dfe::TDateTime d = dfe::ObterConteudoTag(Filho(n, nome), tipo).AsDateTime();
+  return dfe::texto::EhDataZero(d) ? dfe::TDateTime{} : d;
+}
+
+dfe::TFiscTipoCampo TipoDaOrdem(TOrdemData ordem) {
+  switch (ordem) {
+    case TOrdemData::DiaMesAno: return dfe::tcDatVcto;
+    case TOrdemData::MesDiaAno: return dfe::tcDatUSA;
+    default: return dfe::tcDatHor;
+  }
+}
+
+int DigitosInteiro(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  return dfe::ObterConteudoTag(Filho(n, nome), dfe::tcInt).AsInteger();
 }
 
 int IniInteiro(const dfe::TMemIniFile& ini, std::string_view secao, std::string_view chave,

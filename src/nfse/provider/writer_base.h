@@ -331,6 +331,17 @@ enum class TOrdemData : uint8_t { AnoMesDia, DiaMesAno, MesDiaAno };
 // a date that does not exist gives zero.
 dfe::TDateTime DataHora(const dfe::TFiscXmlNode* n, std::string_view nome,
                         TOrdemData ordem = TOrdemData::AnoMesDia);
+// A date of a child read by the XML content conversion of that field kind
+// (tcDat/tcDatHor year first, also "20250307", "2025-03" as its first day;
+// tcDatVcto day first; tcDatUSA month first): an absent or empty child, or
+// a year "0000", is zero; a text that does not read raises the conversion's
+// error.
+dfe::TDateTime DataLidaComo(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo);
+// The field kind of a vendor's date order (year first: tcDatHor).
+dfe::TFiscTipoCampo TipoDaOrdem(TOrdemData ordem);
+// An integer child as the XML content conversion reads one: the number its
+// digits make ("01.058" is 1058), 0 when it has none.
+int DigitosInteiro(const dfe::TFiscXmlNode* n, std::string_view nome);
 // Values of the NFS-e INI text: a whole number ("0x" hexadecimal accepted,
 // anything else 0); a date or date-time in the regional form (unreadable: 0);
 // a decimal with "." or "," (unreadable: 0).

@@ -305,7 +305,7 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2OptionalElementsAppearOnlyWhenTheRowAsks) {
         {"NrOcorrSerieTal", "1"}, {"NrOcorrFormaPag", "1"}, {"NrOcorrNumParcelas", "1"}},
        ve202,
        {"</Tomador><NaturezaOperacao>2</NaturezaOperacao><OptanteSimplesNacional>",
-        "</IncentivoFiscal><PercentualCargaTributaria>12.5</PercentualCargaTributaria>"
+        "</IncentivoFiscal><PercentualCargaTributaria>12,5</PercentualCargaTributaria>"
         "<ValorCargaTributariaMunicipal>3</ValorCargaTributariaMunicipal><TipoNota>4</TipoNota><SiglaUF>MG</SiglaUF>"
         "<IdCidade>3106200</IdCidade><EspecieDocumento>5</EspecieDocumento><SerieTalonario>6</SerieTalonario>"
         "<FormaPagamento>7</FormaPagamento><NumeroParcelas>8</NumeroParcelas></InfDeclaracaoPrestacaoServico>"},
@@ -534,6 +534,22 @@ TEST_F(NFSeWriterABRASF1, Abrasf2RpsNamesTheRpsItReplacesAndATakerAbroadItsCount
     alerta |= h.ListaDeAlertas()[i].find("Tamanho maior que o máximo permitido") != std::string::npos &&
               h.ListaDeAlertas()[i].find("Data e Hora de Emissão") != std::string::npos;
   EXPECT_TRUE(alerta);
+}
+
+// An alert names its field by the row's description, or by none where the
+// layout gives none: the NBS code by its name, the total of the taxes bare.
+TEST_F(NFSeWriterABRASF1, TheAbrasf2AlertsNameTheirFieldAsTheRowDescribesIt) {
+  TNFSe n = nfse_;
+  n.Servico.CodigoNBS = "1234567890";
+  n.Servico.Valores.ValorTotalTributos = 1e15;
+  TNFSeW_ABRASFv2 w(n, *p_);
+  ASSERT_TRUE(w.DefinirOpcao("NrOcorrValTotTrib", "0"));
+  ASSERT_TRUE(w.GerarXml());
+  std::string alertas;
+  for (int i = 0; i < w.ListaDeAlertas().Count(); ++i) alertas += w.ListaDeAlertas()[i] + "\n";
+  EXPECT_NE(alertas.find("/CodigoNbs(Código NBS) - Tamanho maior que o máximo permitido"), std::string::npos)
+      << alertas;
+  EXPECT_NE(alertas.find("/ValTotTributos() - Tamanho maior que o máximo permitido"), std::string::npos) << alertas;
 }
 
 }  // namespace

@@ -198,6 +198,8 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   const auto& nota = c_->NotasFiscais().Items(0);
   EXPECT_TRUE(nota.Confirmada);
   EXPECT_DOUBLE_EQ(nota.NFSe().Servico.Valores.ValorLiquidoNfse, 97.5);
+  // The note's RPS keeps its UTF-8 declaration; the batch's copy has none.
+  EXPECT_EQ(nota.XmlRps.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps", 0), 0) << nota.XmlRps;
 
   const auto pedidos = mock_->Pedidos();
   ASSERT_FALSE(pedidos.empty());
@@ -208,6 +210,7 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   const size_t a = corpo.find("<EnviarLoteRpsSincronoEnvio"), b = corpo.find("</EnviarLoteRpsSincronoEnvio>");
   ASSERT_NE(a, std::string::npos);
   const std::string lote = corpo.substr(a, b + 29 - a);
+  EXPECT_EQ(lote.find("<?xml"), std::string::npos) << lote;
   Gravar(Saida() / "abrasf2-lote-sincrono.xml", MessageOutOfEnvelope(corpo, "EnviarLoteRpsSincronoEnvio"));
   EXPECT_NE(lote.find("<QuantidadeRps>1</QuantidadeRps>"), std::string::npos);
   EXPECT_NE(lote.find("Id=\"Dec_15A\""), std::string::npos);
@@ -275,49 +278,95 @@ TEST_F(NFSeABRASF2, ANoteFileKeepsATimeAfterABlank) {
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, dfe::EncodeDateTime(2026, 3, 10, 10, 15, 30));
 }
 
-// A date of the answer that is no date is a fault of the reading: the
-// step records "X999" with the conversion's message, and the send is no
-// success (never a receipt or an NFS-e dated 0).
-TEST_F(NFSeABRASF2, AnAnswerDateThatIsNoDateIsAConnectionFault) {
+// The answer's dates go through the XML content conversion: a year 0000
+// is no date, a year-month its first day, eight digits a date; a text that
+// still does not read is a fault of the reading: "X999" with the
+// conversion's message, and the send is no success (never a receipt or an
+// NFS-e dated 0).
+TEST_F(NFSeABRASF2, TheAnswersDatesReadAsTheContentConversionReadsThem) {
+  auto recibo = [](const std::string& data) {
+    return "<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote><DataRecebimento>" + data +
+           "</DataRecebimento><Protocolo>PRT-77</Protocolo></EnviarLoteRpsResposta>";
+  };
+  auto sincrono = [](const std::string& data) {
+    std::string comp = CompNfse("900", "30");
+    comp.replace(comp.find("2026-03-10T10:00:00"), 19, data);
+    return "<EnviarLoteRpsSincronoResposta><Protocolo>P9</Protocolo><ListaNfse>" + comp +
+           "</ListaNfse></EnviarLoteRpsSincronoResposta>";
+  };
   struct {
     const char* nome;
     TmodoEnvio modo;
     std::string corpo;
-    const char* texto;
+    dfe::TDateTime data;
+    const char* erro;  // the X999 text, or null for a success
   } casos[] = {
-      {"recibo", meLoteAssincrono,
-       "<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote><DataRecebimento>10/03/2026 10:20:30</DataRecebimento>"
-       "<Protocolo>PRT-77</Protocolo></EnviarLoteRpsResposta>",
-       "Erro de Conexão: Data inválida: 10/03/2026 10:20:30"},
-      {"nfse", meLoteSincrono, "", "Erro de Conexão: Data inválida: 2026-02-30"},
+      {"receipt without a year", meLoteAssincrono, recibo("0000-00-00T00:00:00"), {}, nullptr},
+      {"receipt of eight digits", meLoteAssincrono, recibo("20260310"), dfe::EncodeDateTime(2026, 3, 10), nullptr},
+      {"receipt of a year-month", meLoteAssincrono, recibo("2026-03"), dfe::EncodeDateTime(2026, 3, 1), nullptr},
+      {"receipt that is no date", meLoteAssincrono, recibo("ontem"), {},
+       "Erro de Conexão: 'ontem' não é uma data e hora válida"},
+      {"NFS-e without a year", meLoteSincrono, sincrono("0000-00-00T00:00:00"), {}, nullptr},
+      {"NFS-e dated a day that does not exist", meLoteSincrono, sincrono("2026-02-30"), {},
+       "Erro de Conexão: '2026-02-30' não é uma data e hora válida"},
   };
-  std::string comp = CompNfse("900", "30");
-  comp.replace(comp.find("2026-03-10T10:00:00"), 19, "2026-02-30");
-  casos[1].corpo = "<EnviarLoteRpsSincronoResposta><Protocolo>P9</Protocolo><ListaNfse>" + comp +
-                   "</ListaNfse></EnviarLoteRpsSincronoResposta>";
   for (const auto& caso : casos) {
     c_->NotasFiscais().Clear();
     PreencherRps(c_->NotasFiscais().New().NFSe(), "30");
     Responde(caso.corpo);
     c_->Emitir("4", caso.modo, false);
     const auto& e = c_->WebService().Emite;
+    if (!caso.erro) {
+      EXPECT_TRUE(e.Sucesso) << caso.nome << ": " << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+      EXPECT_EQ(e.Data, caso.data) << caso.nome;
+      continue;
+    }
     EXPECT_FALSE(e.Sucesso) << caso.nome;
     ASSERT_EQ(e.Erros().Count(), 1) << caso.nome;
     EXPECT_EQ(e.Erros()[0].Codigo, "X999") << caso.nome;
-    EXPECT_EQ(e.Erros()[0].Descricao, caso.texto) << caso.nome;
+    EXPECT_EQ(e.Erros()[0].Descricao, caso.erro) << caso.nome;
   }
+  // The NFS-e without a year is filed in its note, undated.
+  Responde(sincrono("0000-00-00T00:00:00"));
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "30");
+  c_->Emitir("4", meLoteSincrono, false);
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_TRUE(c_->NotasFiscais().Items(0).Confirmada);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "900");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, dfe::TDateTime{});
 }
 
-// A note file whose date is no date is refused with the conversion's error.
-TEST_F(NFSeABRASF2, ANoteFileWithADateThatIsNoDateIsRefused) {
+// A note file's dates read the same way; one that does not read refuses
+// the file with the conversion's error.
+TEST_F(NFSeABRASF2, ANoteFilesDatesReadAsTheContentConversionReadsThem) {
+  struct {
+    const char* nome;
+    std::string emissao, competencia;
+    dfe::TDateTime dataEmissao, dataCompetencia;
+  } casos[] = {
+      {"year-month competence", "2026-03-10T10:00:00", "2025-03", dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0),
+       dfe::EncodeDateTime(2025, 3, 1)},
+      {"eight digits", "20260310", "20250307", dfe::EncodeDateTime(2026, 3, 10), dfe::EncodeDateTime(2025, 3, 7)},
+      {"no year", "0000-00-00T00:00:00", "0000-00-00", {}, {}},
+  };
+  for (const auto& caso : casos) {
+    std::string x = CompNfse("900", "15");
+    x.replace(x.find("2026-03-10T10:00:00"), 19, caso.emissao);
+    x.replace(x.find("<ValoresNfse>"), 13, "<Competencia>" + caso.competencia + "</Competencia><ValoresNfse>");
+    c_->NotasFiscais().Clear();
+    ASSERT_TRUE(c_->NotasFiscais().LoadFromString(x)) << caso.nome;
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, caso.dataEmissao) << caso.nome;
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Competencia, caso.dataCompetencia) << caso.nome;
+  }
   std::string x = CompNfse("900", "15");
-  x.replace(x.find("2026-03-10T10:00:00"), 19, "10/03/2026");
+  x.replace(x.find("2026-03-10T10:00:00"), 19, "2026-13-10");
   c_->NotasFiscais().Clear();
   try {
     c_->NotasFiscais().LoadFromString(x);
     ADD_FAILURE() << "read a date that is no date";
-  } catch (const EFiscNFSeException& e) {
-    EXPECT_STREQ(e.what(), "Data inválida: 10/03/2026");
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "'2026-13-10' não é uma data e hora válida");
   }
 }
 
@@ -666,6 +715,13 @@ TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
   const std::string corpo = mock_->Pedidos().back()["body"];
   EXPECT_NE(corpo.find("<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"),
             std::string::npos);
+  // A list without an NFS-e is an answer without one, whatever stands beside the list.
+  c_->NotasFiscais().Clear();
+  Responde("<ConsultarNfseRpsResposta><ListaNfse></ListaNfse>" + CompNfse("902", "15") + "</ConsultarNfseRpsResposta>");
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X203");
+  EXPECT_EQ(c_->NotasFiscais().Count(), 0);
   // Without an RPS number nothing is sent.
   c_->ConsultarNFSePorRps("", "A", "1");
   ASSERT_EQ(q.Erros().Count(), 1);
@@ -1243,6 +1299,67 @@ TEST_F(NFSeABRASF2, FreeTextsCarryTheProvidersLineBreakText) {
   TNotaFiscal& lida = c_->NotasFiscais().New();
   ASSERT_TRUE(lida.LerXML(xml));
   EXPECT_EQ(lida.NFSe().Servico.Discriminacao, "Manutencao\r\nTroca de pecas\r\nRevisao");
+}
+
+// The batch's message list is read once, also when it is the list the
+// caller names: read again as the batch's, each of its messages would be
+// reported twice.
+TEST_F(NFSeABRASF2, TheBatchsMessageListIsReadOnceWhenItIsTheListNamed) {
+  auto* p = dynamic_cast<TFiscNFSeProviderABRASFv2*>(c_->Provider());
+  ASSERT_NE(p, nullptr);
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml("<R><ListaMensagemRetornoLote><MensagemRetorno><Codigo>E5</Codigo><Mensagem>Lote</Mensagem>"
+                "</MensagemRetorno><MensagemRetorno><Codigo>E6</Codigo><Mensagem>RPS</Mensagem></MensagemRetorno>"
+                "</ListaMensagemRetornoLote></R>");
+  for (const char* lista : {"ListaMensagemRetorno", "ListaMensagemRetornoLote"}) {
+    TNFSeEmiteResponse r;
+    p->LerMensagensRetorno(d.Root(), r, lista, "MensagemRetorno");
+    ASSERT_EQ(r.Erros().Count(), 2) << lista;
+    EXPECT_EQ(r.Erros()[0].Codigo, "E5") << lista;
+    EXPECT_EQ(r.Erros()[1].Codigo, "E6") << lista;
+  }
+}
+
+// The countries and the municipality of incidence are the numbers their
+// digits make, whatever else the text holds.
+TEST_F(NFSeABRASF2, ANoteFilesCountriesAndIncidenceAreTheirDigits) {
+  std::string x = CompNfse("900", "15");
+  x.replace(x.find("<ExigibilidadeISS>"), 0, "<CodigoPais>01.058</CodigoPais>");
+  x.replace(x.find("</Servico>"), 0, "<MunicipioIncidencia>3106200A</MunicipioIncidencia>");
+  x.replace(x.find("</InfDeclaracaoPrestacaoServico>"), 0,
+            "<Tomador><RazaoSocial>Cliente</RazaoSocial><EnderecoExterior><EnderecoCompletoExterior>Rue 1"
+            "</EnderecoCompletoExterior><CodigoPais>-249</CodigoPais></EnderecoExterior></Tomador>");
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromString(x));
+  const TNFSe& n = c_->NotasFiscais().Items(0).NFSe();
+  EXPECT_EQ(n.Servico.CodigoPais, 1058);
+  EXPECT_EQ(n.Servico.MunicipioIncidencia, 3106200);
+  EXPECT_EQ(n.Servico.xMunicipioIncidencia, "Belo Horizonte/MG");
+  EXPECT_EQ(n.Tomador.Endereco.CodigoPais, 249);
+  EXPECT_EQ(n.Tomador.Endereco.UF, "EX");
+}
+
+// A date of the NFS-e that does not read stops the reading there: the note
+// keeps what was read before it, and nothing of what follows (the credit,
+// the second link, the key).
+TEST_F(NFSeABRASF2, ANoteKeepsWhatWasReadBeforeADateThatDoesNotRead) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  std::string comp = CompNfse("900", "15");
+  comp.replace(comp.find("<ValoresNfse>"), 0,
+               "<OutrasInformacoes>Pedido 9</OutrasInformacoes><Competencia>ontem</Competencia>"
+               "<LinkNota>http://nota/900</LinkNota><ValorCredito>5.00</ValorCredito>"
+               "<ChaveAcesso>K900</ChaveAcesso>");
+  Responde("<EnviarLoteRpsSincronoResposta><Protocolo>P9</Protocolo><ListaNfse>" + comp +
+           "</ListaNfse></EnviarLoteRpsSincronoResposta>");
+  c_->Emitir("4", meLoteSincrono, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X999");
+  const TNFSe& n = c_->NotasFiscais().Items(0).NFSe();
+  EXPECT_EQ(n.Numero, "900");
+  EXPECT_EQ(n.OutrasInformacoes, "Pedido 9");
+  EXPECT_EQ(n.Link, "");
+  EXPECT_DOUBLE_EQ(n.ValorCredito, 0);
+  EXPECT_EQ(n.ChaveAcesso, "");
 }
 
 }  // namespace

@@ -13,6 +13,20 @@ namespace {
 using namespace testing;
 using namespace testing::servico;
 
+// The answer's dates as the vendor writes them: Fisco day first, Etherium
+// month first (their answers are read in that order), the others year first.
+std::string DatasDoFornecedor(const TClasse& k, std::string x) {
+  const std::string_view nome = k.nome;
+  if (nome != "Fisco203" && nome != "Etherium203") return x;
+  const bool diaPrimeiro = nome == "Fisco203";
+  const std::string data = diaPrimeiro ? "10/03/2026" : "03/10/2026";
+  for (const auto& [iso, vendor] : {std::pair<std::string, std::string>{"2026-03-10T10:00:00", data + " 10:00:00"},
+                                    {"2026-03-10", data}})
+    for (size_t p = x.find(iso); p != std::string::npos; p = x.find(iso, p + vendor.size()))
+      x.replace(p, iso.size(), vendor);
+  return x;
+}
+
 TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   const TClasse& k = GetParam();
   const std::string rota = "POST /nfse";
@@ -33,8 +47,8 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
           ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) + "</ListaNfse>"
           : CompNfse("902", "15");
   // Routed by the first element of the body: a send answered as a send.
-  mock_->Cenario({{rota + "@" + k.elemento, Rota(Answer(okEnvio, false))},
-                  {rota + "@" + k.elementoConsulta, Rota(Answer(okConsulta, true))}});
+  mock_->Cenario({{rota + "@" + k.elemento, Rota(Answer(DatasDoFornecedor(k, okEnvio), false))},
+                  {rota + "@" + k.elementoConsulta, Rota(Answer(DatasDoFornecedor(k, okConsulta), true))}});
   const auto& e = Enviar(1);
   Registrar("ok", "Emitir", e);
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");

@@ -250,14 +250,18 @@ TEST_P(NFSeProvedorDatas, AnswersDatesAreReadInTheVendorsOrder) {
   const TNFSe& n = c_->NotasFiscais().Items(0).NFSe();
   EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5));
   EXPECT_EQ(n.DataEmissaoRps, etherium ? dfe::EncodeDateTime(2023, 12, 31, 8, 15, 0) : dfe::EncodeDateTime(2023, 12, 31));
-  // A date that does not exist in the vendor's order reads as none.
+  // A date that does not exist in the vendor's order does not read: the
+  // answer's reading stops with the conversion's error, no note is stored.
   nfse = CompNfse("903", "15");
   trocar("<DataEmissao>2026-03-10T10:00:00</DataEmissao>", "<DataEmissao>13/13/2024</DataEmissao>");
   mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
   c_->NotasFiscais().Clear();
-  Consultar();
-  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
-  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, TDateTime{});
+  const auto& falha = Consultar();
+  EXPECT_FALSE(falha.Sucesso);
+  ASSERT_EQ(falha.Erros().Count(), 1);
+  EXPECT_EQ(falha.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(falha.Erros()[0].Descricao, "Erro de Conexão: '13/13/2024' não é uma data e hora válida");
+  EXPECT_EQ(c_->NotasFiscais().Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Datas, NFSeProvedorDatas, ::testing::Values(Classe("Etherium203"), Classe("Fisco203")),
