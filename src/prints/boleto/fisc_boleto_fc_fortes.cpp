@@ -65,9 +65,9 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
   // The booklet layouts: one band a title, stub at the left.
   static const std::pair<TFiscBolLayOut, TFiscFormatoCarne> kCarnes[] = {
       {TFiscBolLayOut::lCarne, {report::kA4Width, report::kA4Height, 453 * 25.4 / 120, 50, 432 * 25.4 / 120,
-                                {6, 24, 12}, false}},
+                                {6, 24, 16}, false}},
       {TFiscBolLayOut::lCarneA5, {210, 148, 146.3, 50, 432 * 25.4 / 120, {7, 35, 14}, false}},
-      {TFiscBolLayOut::lTermica80mm, {270, 80, 76, 45, 641 * 25.4 / 120, {5, 20, 12}, true}},
+      {TFiscBolLayOut::lTermica80mm, {270, 80, 76, 45, 641 * 25.4 / 120, {5, 17, 12}, true}},
   };
   for (const auto& [layout, formato] : kCarnes) {
     if (LayOut != layout) continue;

@@ -149,6 +149,14 @@ void Caixa(BandPainter& p, const RectMm& r, const std::string& rotulo, const std
   p.Text({r.x + 0.8, r.y + topoValor, r.w - 1.6, espaco}, fonte, valor, a);
 }
 
+void CaixaBeneficiario(BandPainter& p, const RectMm& r, const std::string& cedente, const std::string& endereco,
+                       const Font& fonteEndereco) {
+  p.Box(r, 0.15);
+  p.Text({r.x + 0.8, r.y + 0.3, r.w - 1.6, 2.6}, kRotulo, "Beneficiário");
+  p.Text({r.x + 0.8, r.y + 2.7, r.w - 1.6, 3}, kCampo, cedente);
+  p.Text({r.x + 0.8, r.y + 5.4, r.w - 1.6, 2.6}, fonteEndereco, endereco);
+}
+
 bool ComCIP(TFiscBoleto& b, TFiscBolLayOut layout) {
   if (layout == TFiscBolLayOut::lCarneA5) return true;
   if (layout == TFiscBolLayOut::lTermica80mm || layout == TFiscBolLayOut::lPrestaServicos) return false;
@@ -225,10 +233,12 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   Caixa(p, {X(0), y, esq, h}, "Local de Pagamento", f.localPagamento);
   Caixa(p, {X(esq), y, dir, h}, "Vencimento", Data(t.Vencimento, !rot.vencimentoSempre), Align::Right, kCampoNegrito);
   y += h;
-  Caixa(p, {X(0), y, esq, h}, "Beneficiário",
-        f.cedente + "  " + (rot.enderecoCedenteLinha ? f.enderecoCedenteLinha : f.enderecoCedente));
-  Caixa(p, {X(esq), y, dir, h}, rot.agenciaCodigo, f.codigoCedente, Align::Right);
-  y += h;
+  // R2 on its line and the beneficiary's address on a line of its own.
+  const double hb = std::max(h, kAlturaBeneficiario);
+  CaixaBeneficiario(p, {X(0), y, esq, hb}, f.cedente,
+                    rot.enderecoCedenteLinha ? f.enderecoCedenteLinha : f.enderecoCedente);
+  Caixa(p, {X(esq), y, dir, hb}, rot.agenciaCodigo, f.codigoCedente, Align::Right);
+  y += hb;
   const double c5 = esq / 5;
   Caixa(p, {X(0), y, c5, h}, "Data do Documento", Data(t.DataDocumento));
   Caixa(p, {X(c5), y, c5, h}, rot.numeroDocumento, t.NumeroDocumento);
@@ -274,8 +284,9 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   if (hp >= 12) {
     p.Text({X(0.8), y + 8.5, 22, 2.6}, kRotulo, "Beneficiário Final:");
     if (rot.avalistaEmUmTexto) {
-      // One text: the name line and the address, nothing without a guarantor.
-      p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista.empty() ? "" : f.avalista + " " + f.enderecoAvalista);
+      // One memo: the name line and the address, broken to the memo's width;
+      // nothing without a guarantor.
+      p.Memo({X(24), y + 8.2, w - 70, hp - 8.4}, kCampo, f.avalista.empty() ? "" : f.avalista + " " + f.enderecoAvalista);
     } else {
       p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista);
       if (rot.enderecoAvalista) p.Text({X(24), y + 11.4, w - 70, 2.6}, kRotulo, f.enderecoAvalista);
@@ -332,10 +343,16 @@ void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, d
   y += 4.5;
   std::vector<std::pair<const char*, std::string>> linhas;
   if (a5) {
-    p.Text({0, y, w, 2.6}, kRotulo, f.enderecoCedente);
-    y += 3;
-    linhas = {{"Beneficiário", f.cedente},
-              {"Agência / Código Beneficiário", f.codigoCedente},
+    // The beneficiary (R2) and its address (R12), each broken to the stub's
+    // width.
+    const double topo = y;
+    double yb = y + 2.9;
+    yb += p.Memo({0.8, yb, w - 1.6, 3.5}, kCampo, f.cedente);
+    yb += p.Memo({0.8, yb, w - 1.6, 2.6}, kRotulo, f.enderecoCedente);
+    y = yb + 0.4;
+    p.Box({0, topo, w, y - topo}, 0.15);
+    p.Text({0.8, topo + 0.3, w - 1.6, 2.6}, kRotulo, "Beneficiário");
+    linhas = {{"Agência / Código Beneficiário", f.codigoCedente},
               {"Numero do Documento", t.NumeroDocumento},
               {"Vencimento", Data(t.Vencimento, true)},
               {"Nosso Número", f.nossoNumero},

@@ -143,12 +143,9 @@ double FichaCompensacao(BandPainter& p, TFiscBoleto& b, const TFiscTitulo& t, co
   y += 7.5;
   y = Linha(p, 0, y, h, {{esq, "Local de Pagamento", f.localPagamento},
                          {dir, "Vencimento", d.vencimento, Align::Right, &kCampoNegrito}});
-  p.Box({0, y, esq, 8}, 0.15);
-  p.Text({0.8, y + 0.3, esq - 1.6, 2.6}, kRotulo, "Beneficiário");
-  p.Text({0.8, y + 2.7, esq - 1.6, 3}, kCampo, f.cedente);
-  p.Text({0.8, y + 5.4, esq - 1.6, 2.6}, d.fonteEnderecoCedente, d.enderecoCedente);
-  Linha(p, esq, y, 8, {{dir, d.rotuloCodigoCedente, f.codigoCedente, Align::Right}});
-  y += 8;
+  CaixaBeneficiario(p, {0, y, esq, kAlturaBeneficiario}, f.cedente, d.enderecoCedente, d.fonteEnderecoCedente);
+  Linha(p, esq, y, kAlturaBeneficiario, {{dir, d.rotuloCodigoCedente, f.codigoCedente, Align::Right}});
+  y += kAlturaBeneficiario;
   const double c5 = esq / 5;
   y = Linha(p, 0, y, h, {{c5, "Data do Documento", Data(t.DataDocumento)}, {c5, "Número do Documento", t.NumeroDocumento},
                          {c5, "Espécie Doc.", t.EspecieDoc}, {c5, "Aceite", fc.AceiteToStr(t)},

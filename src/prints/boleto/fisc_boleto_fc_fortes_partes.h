@@ -64,6 +64,11 @@ TFiscData Hoje(TFiscBoleto& b);
 // box's lines never cross a value.
 void Caixa(BandPainter& p, const RectMm& r, const std::string& rotulo, const std::string& valor,
            Align a = Align::Left, const Font& f = kCampo);
+// The "Beneficiário" box: R2 on its line, the beneficiary's address on a
+// line of its own under it (at least kAlturaBeneficiario mm high).
+inline constexpr double kAlturaBeneficiario = 8;
+void CaixaBeneficiario(BandPainter& p, const RectMm& r, const std::string& cedente, const std::string& endereco,
+                       const Font& fonteEndereco = kRotulo);
 // The CIP field: on the standard, top-receipt, detailed-invoice and carnê
 // slips of the Bradesco layouts, always on the A5 carnê, never on the
 // thermal slip.

@@ -11,6 +11,7 @@
 #include "prints/boleto/html_export.h"
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
+#include "platform/ui/dialogs.h"
 #include "prints/report_base/number_format.h"
 #include "prints/boleto/slip_template.h"
 
@@ -25,6 +26,16 @@ using namespace quinvo::boleto;
 std::string Asbace(TFiscBancoClass& layout, const TFiscTitulo& t) {
   auto* banestes = dynamic_cast<TFiscBancoBanestes*>(&layout);
   return banestes && layout.Numero == 21 ? banestes->CalcularCampoASBACE(t) : std::string();
+}
+// An export's dialog: the file to write, proposing the export's own name.
+// False when the user cancels or leaves the name empty: nothing is written.
+bool ArquivoDaExportacao(const std::string& titulo, std::string& arquivo) {
+  std::string escolhido = arquivo;
+  if (!ui::InputQuery(titulo, "Arquivo (com a pasta):", escolhido)) return false;
+  escolhido = text::Trim(escolhido);
+  if (escolhido.empty()) return false;
+  arquivo = escolhido;
+  return true;
 }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "dd/mm/yyyy"); }
 std::string Moeda(TFiscMoeda v) { return FormatarComMascara(static_cast<double>(v) / kMoedaUnidade, ",0.00"); }
@@ -246,6 +257,10 @@ void TFiscBoletoFCFR::Imprimir() {
       PDFExport.ShowProgress = !ModoThread && MostrarProgresso;
       PDFExport.FileName = NomeArquivo();
       if (Filtro == TFiscBoletoFCFiltro::fiPDF) {
+        // The export's dialog may name another file; cancelled, nothing is
+        // written.
+        if (PDFExport.ShowDialog && !PDFExport.Stream && !ArquivoDaExportacao("Salvar PDF", PDFExport.FileName))
+          return;
         // With a password the PDF opens only with it and allows printing alone.
         if (PDFExport.Stream) {
           const std::string pdf = PdfSenha.empty() ? report::PdfBytes(doc)
@@ -264,12 +279,14 @@ void TFiscBoletoFCFR::Imprimir() {
         if (!TituloPreview.empty()) preview.caption = TituloPreview;
         preview.print = Report.PrintOptions;
         preview.pdfFile = PDFExport.FileName;
-        if (!PdfSenha.empty()) {
-          const std::string senha = PdfSenha;
-          preview.exportPdf = [doc, senha](const std::string& file) {
-            report::WriteProtectedPdfFile(doc, file, senha);
-          };
-        }
+        // The PDF saved from the preview goes through the PDF export: its
+        // password, and the name the user chose for it.
+        const std::string senha = PdfSenha;
+        preview.exportPdf = [this, doc, senha](const std::string& file) {
+          if (senha.empty()) report::WritePdfFile(doc, file);
+          else report::WriteProtectedPdfFile(doc, file, senha);
+          PDFExport.FileName = file;
+        };
         if (CustomPreview) {
           CustomPreview->Mostrar(doc, preview);
         } else {
@@ -282,6 +299,7 @@ void TFiscBoletoFCFR::Imprimir() {
       if (HTMLExport.FileName.empty()) HTMLExport.FileName = NomeArquivo();
       HTMLExport.ShowDialog = MostrarSetup;
       HTMLExport.ShowProgress = MostrarSetup;
+      if (HTMLExport.ShowDialog && !ArquivoDaExportacao("Salvar HTML", HTMLExport.FileName)) return;
       if (!os::WriteFileAtomic(HTMLExport.FileName, DocumentoHtml(doc)))
         throw EFiscBoletoFCFR("Não foi possível gravar o arquivo HTML do boleto:\r\n" + HTMLExport.FileName);
       if (HTMLExport.FileName != NomeArquivo()) SetNomeArquivo(HTMLExport.FileName);

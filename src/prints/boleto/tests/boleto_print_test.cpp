@@ -1004,7 +1004,7 @@ TEST_F(BoletoPrint, BookletFieldsByLayout) {
   EXPECT_TRUE(contem(carne, "RUA A,1, SALA 2, CENTRO, SANTOS- SP- 11000-000"));
   EXPECT_TRUE(contem(carne, "AVALISTA SA - DOC.:  X1    - , CAMPINAS /"));
   EXPECT_TRUE(contem(carne, "ORIENTACAO DO BANCO"));
-  EXPECT_TRUE(contem(carne, "11.222.333/0001-81  RUA C 5 "));  // the address parts joined by blanks
+  EXPECT_NE(TextoCom(carne, "RUA C 5   SAO PAULO  "), nullptr);  // the address parts joined by blanks
   EXPECT_FALSE(contem(carne, "RUA C,5"));
 
   fc.LayOut = TFiscBolLayOut::lTermica80mm;
@@ -1015,7 +1015,7 @@ TEST_F(BoletoPrint, BookletFieldsByLayout) {
   EXPECT_EQ(vezes(termica, "Código de Baixa"), 1);
   EXPECT_EQ(vezes(termica, "AVALISTA SA - DOC.:  X1"), 1) << "the name line alone";
   EXPECT_FALSE(contem(termica, "CAMPINAS"));
-  EXPECT_TRUE(contem(termica, "11.222.333/0001-81  RUA C 5 "));
+  EXPECT_NE(TextoCom(termica, "RUA C 5   SAO PAULO  "), nullptr);
   EXPECT_FALSE(contem(termica, "RUA C,5"));
   EXPECT_TRUE(contem(termica, "ORIENTACAO DO BANCO"));
 
@@ -1025,6 +1025,69 @@ TEST_F(BoletoPrint, BookletFieldsByLayout) {
   EXPECT_EQ(vezes(a5, linha), 2) << "receipt and compensation part";
   EXPECT_TRUE(contem(a5, "RUA C,5 "));  // R12 on both parts
   EXPECT_TRUE(contem(a5, "- , CAMPINAS /"));  // the guarantor's address line
+  fc.IndiceImprimirIndividual = -1;
+}
+
+// A beneficiary with a whole address and a guarantor with one: every slip
+// prints the beneficiary line and its address whole on each part that has
+// them, and the carnê's guarantor memo breaks its text into lines instead of
+// cutting it at the box's edge.
+TEST_F(BoletoPrint, LongBeneficiaryAndGuarantorAddressesPrintWhole) {
+  TFiscCedente& c = boleto.Cedente;
+  c.Logradouro = "RUA DAS FLORES";
+  c.NumeroRes = "123";
+  c.Complemento = "SALA 4";
+  c.Bairro = "CENTRO";
+  c.UF = "SP";
+  c.CEP = "01234-567";
+  c.Telefone = "(11)3333-4444";
+  TFiscSacadoAvalista& a = boleto.ListadeBoletos()[0]->Sacado.SacadoAvalista;
+  a.NomeAvalista = "AVALISTA SA";
+  a.Pessoa = TFiscPessoa::pJuridica;
+  a.CNPJCPF = "11222333000181";
+  a.Logradouro = "RUA B";
+  a.Numero = "9";
+  a.Bairro = "CENTRO";
+  a.Cidade = "CAMPINAS";
+  a.UF = "SP";
+  a.CEP = "13000-000";
+  const std::string r2 = "EMPRESA MODELO LTDA - CNPJ: 11.222.333/0001-81";
+  const std::string r12 = "RUA DAS FLORES,123 SALA 4 CENTRO, SAO PAULO/SP 01234-567 Fone: (11)3333-4444";
+  const std::string partes = "RUA DAS FLORES 123 SALA 4 CENTRO SAO PAULO SP 01234-567";
+  const std::string avalista = "AVALISTA SA - CNPJ: 11.222.333/0001-81 RUA B 9 - CENTRO, CAMPINAS / SP - 13000-000";
+  // How many texts of the print hold `texto` whole (a memo's lines read on).
+  auto vezes = [](const report::Document& doc, const std::string& texto) {
+    int n = 0;
+    for (const report::TextOp* op : Textos(doc)) {
+      std::string junto;
+      for (const std::string& l : op->lines) junto += (junto.empty() ? "" : " ") + l;
+      n += UmBranco(junto).find(UmBranco(texto)) != std::string::npos;
+    }
+    return n;
+  };
+  const struct {
+    TFiscBolLayOut layout;
+    std::string endereco;
+    int partesComR2;        // the parts that print R2 whole
+    int partesComEndereco;  // the parts that print the beneficiary's address
+    bool comAvalista;       // the guarantor's name and address as one memo
+  } casos[] = {
+      {TFiscBolLayOut::lPadrao, r12, 2, 2, false},  // receipt, compensation part
+      // The stub's "Beneficiário: " line puts the address between name and
+      // document.
+      {TFiscBolLayOut::lCarne, partes, 1, 2, true},
+      {TFiscBolLayOut::lCarneA5, r12, 2, 2, false},      // receipt, compensation part
+      {TFiscBolLayOut::lTermica80mm, partes, 2, 2, false},  // stub, compensation part
+  };
+  fc.IndiceImprimirIndividual = 0;
+  for (const auto& caso : casos) {
+    fc.LayOut = caso.layout;
+    const report::Document doc = fc.MontarDocumento();
+    const int n = static_cast<int>(caso.layout);
+    EXPECT_EQ(vezes(doc, r2), caso.partesComR2) << n;
+    EXPECT_EQ(vezes(doc, caso.endereco), caso.partesComEndereco) << n;
+    if (caso.comAvalista) EXPECT_EQ(vezes(doc, avalista), 1) << n;
+  }
   fc.IndiceImprimirIndividual = -1;
 }
 

@@ -15,6 +15,9 @@
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
 #include "platform/base/text.h"
+#include "platform/report/preview.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 #include "prints/boleto/tests/command_output.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "prints/boleto/slip_template.h"
@@ -263,6 +266,54 @@ TEST_F(BoletoTemplate, HtmlAndJpegExports) {
   ASSERT_TRUE(pagina.load(QString::fromStdString((dir / "fr-img001.jpg").string())));
   EXPECT_TRUE(pagina.isGrayscale());
   EXPECT_NEAR(pagina.dotsPerMeterX() * 0.0254, 160, 1);
+}
+
+// With the setup dialog on, the PDF and HTML exports ask for their file: the
+// slips go to the name the user chose, which the output name then reads; a
+// cancelled dialog writes nothing. A PDF saved from the preview names the
+// output the same way.
+TEST_F(BoletoTemplate, ExportDialogsNameTheOutputFile) {
+  ui::testing::ScriptedDialogs s;
+  const fs::path proposto = dir / "fr-proposto.pdf", escolhido = dir / "fr-escolhido.pdf";
+  for (const fs::path& f : {proposto, escolhido}) fs::remove(f);
+  fc.MostrarSetup = true;
+  fc.Filtro = TFiscBoletoFCFiltro::fiPDF;
+  fc.SetNomeArquivo(proposto.string());
+  s.Input("Salvar PDF").Cancel();
+  fc.Imprimir();
+  EXPECT_FALSE(fs::exists(proposto));
+  EXPECT_EQ(fc.NomeArquivo(), proposto.string());
+  s.Input("Salvar PDF").Return(escolhido.string());
+  fc.Imprimir();
+  EXPECT_FALSE(fs::exists(proposto));
+  EXPECT_NE(Saida("pdftotext '" + escolhido.string() + "' -").find("PAGADOR 1"), std::string::npos);
+  EXPECT_EQ(fc.NomeArquivo(), escolhido.string());
+  ASSERT_EQ(s.Log().size(), 2u);
+  EXPECT_EQ(s.Log()[0].kind, "input");
+
+  const fs::path html = dir / "fr-escolhido.html";
+  fs::remove(html);
+  fc.Filtro = TFiscBoletoFCFiltro::fiHTML;
+  fc.SetNomeArquivo((dir / "fr-proposto.html").string());
+  s.Input("Salvar HTML").Return(html.string());
+  fc.Imprimir();
+  EXPECT_TRUE(fs::exists(html));
+  EXPECT_FALSE(fs::exists(dir / "fr-proposto.html"));
+  EXPECT_EQ(fc.NomeArquivo(), html.string());
+
+  const fs::path previa = dir / "fr-da-previa.pdf";
+  fs::remove(previa);
+  fc.Filtro = TFiscBoletoFCFiltro::fiNenhum;
+  fc.MostrarPreview = true;
+  fc.SetNomeArquivo(proposto.string());
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) {
+    EXPECT_TRUE(ui::testing::Click(p.BtnPDF));
+    p.Close();
+  });
+  s.Input("Salvar PDF").Return(previa.string());
+  fc.Imprimir();
+  EXPECT_TRUE(fs::exists(previa));
+  EXPECT_EQ(fc.NomeArquivo(), previa.string());
 }
 
 // The datasets hold the payer's phone and the title's own place of payment
