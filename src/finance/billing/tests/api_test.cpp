@@ -461,34 +461,22 @@ TEST_F(ApiTest, ACnabSlipAfterAnApiSlipStillPrints) {
   const int cnab = Conta("66666", "Não", 4, "240", "756", "999", "1000");
   Rotas({{"POST " + kSicoob, RegistroSicoob(1, "AV-9")}});
   Cliente(1, "CLIENTE UM");
-  const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
-  prints::boleto::LaySlipTemplate(modelo.parent_path());
-  // The shared pair, linked as the program's data module links it.
-  boleto::TFiscBoleto principal;
-  prints::boleto::TFiscBoletoFCFR fc;
-  fc.FastReportFile = modelo.string();
-  principal.SetFiscBoletoFC(&fc);
+  // The shared pair of the program's data module, linked as it links them.
+  prints::boleto::LaySlipTemplate(paths::Resolve("C:\\Quinvo\\Boleto.fr3").parent_path());
+  CriaMD_Comum(nullptr);
+  boleto::TFiscBoleto& principal = *MD_Comum->FiscBoleto1;
+  prints::boleto::TFiscBoletoFCFR& fc = *MD_Comum->FiscBoletoFCFR1;
+  fc.FastReportFile = paths::Resolve("C:\\Quinvo\\Boleto.fr3").string();
+  ASSERT_EQ(fc.FiscBoleto, &principal);
 
   const auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), api), Avulso("AV-9"), &fc);
   ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
   EXPECT_EQ(fc.FiscBoleto, &principal);
   EXPECT_EQ(principal.FiscBoletoFC(), &fc);
 
-  PedidoAvulso p;
-  p.CodEmpresa = 1;
-  p.NumBancoCaixa = "756";
-  p.Vencimento = Date{2025, 4, 10};
-  p.NumeroDocumento = "AV-77";
-  p.Valor = 80;
-  p.Cliente = LerPagador(Conn(), 1);
-  p.NomeSacado = "CLIENTE UM";
-  p.CamposEmpresa = Empresa();
-  p.NomeEmpresa = "EMPRESA MODELO LTDA";
-  p.Hoje = Date{2025, 3, 14};
-  p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
   report::TRDprint rd;
   rd.Saida = [](const report::TRDprint&) {};
-  const auto s = GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), cnab), p, principal, &fc, rd);
+  const auto s = GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), cnab), PedidoAvulsoCNAB(), principal, &fc, rd);
   EXPECT_TRUE(fs::exists(s.PDF)) << s.PDF;
 }
 
