@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_fields.h"
@@ -62,20 +63,28 @@ std::vector<std::string> SepararLinhas(const std::string& s) {
   return v;
 }
 
-// Decimals with the machine's decimal separator and no thousands separator;
-// the shortest form. The conversions are locale-free (the process's C locale
-// may be the user's, whose separator is put in here).
+// Decimals with the machine's decimal separator and no thousands separator,
+// every digit kept: the shortest fixed form that reads back as the same
+// value. The conversions are locale-free (the process's C locale may be the
+// user's, whose separator is put in here).
 std::string Decimal(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
-  std::string s(buf, r.ptr);
-  if (s.find('e') != std::string::npos) {
-    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
-    s.assign(buf, r.ptr);
-  }
-  return text::ReplaceAll(s, ".", SeparadorDecimalLocal());
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return text::ReplaceAll(std::string(buf, r.ptr), ".", SeparadorDecimalLocal());
 }
-std::string Moeda(TFiscMoeda v) { return Decimal(static_cast<double>(v) / kMoedaUnidade); }
+// A currency amount exactly, from its ten-thousandths: the integer part and
+// its decimals without trailing zeros.
+std::string Moeda(TFiscMoeda v) {
+  const bool negativo = v < 0;
+  const uint64_t a = negativo ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const auto unidade = static_cast<uint64_t>(kMoedaUnidade);
+  std::string s = (negativo ? "-" : "") + std::to_string(a / unidade);
+  std::string decimais = std::to_string(a % unidade);
+  decimais.insert(0, 4 - decimais.size(), '0');
+  while (!decimais.empty() && decimais.back() == '0') decimais.pop_back();
+  if (!decimais.empty()) s += SeparadorDecimalLocal() + decimais;
+  return s;
+}
 bool LerDecimal(const std::string& texto, double& v) {
   const std::string t = text::Trim(texto);
   const std::string separador = SeparadorDecimalLocal();
@@ -104,6 +113,13 @@ struct Leitor {
     return ini.ReadString(secao, chave, padrao);
   }
   int Inteiro(std::string_view chave, int padrao) const { return ini.ReadInteger(secao, chave, padrao); }
+  // The key's integer, none when it is absent or not an integer (whose
+  // default is then the value held).
+  std::optional<int> InteiroLido(std::string_view chave) const {
+    const int v = Inteiro(chave, 0);
+    if (v == 0 && Inteiro(chave, 1) == 1) return std::nullopt;
+    return v;
+  }
   bool Logico(std::string_view chave, bool padrao) const { return ini.ReadBool(secao, chave, padrao); }
   template <class E>
   E Enum(std::string_view chave, E padrao) const {
@@ -248,12 +264,6 @@ void ConferirBanco(TFiscBoleto& b) {
     throw EFiscBoleto("Banco não definido ou não implementado no FiscBoleto!");
 }
 
-// A name that climbs out of its folder is refused.
-void ConferirCaminho(const std::string& caminho) {
-  for (const auto& parte : fs::path(caminho))
-    if (parte == "..") throw EFiscBoleto("Caminho inválido: " + caminho);
-}
-
 }  // namespace
 
 bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
@@ -287,7 +297,7 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     for (auto& [chave, alvo] : textos) *alvo = l.Texto(chave, *alvo);
     c.CaracTitulo = l.Enum("CaracTitulo", c.CaracTitulo);
     c.TipoCarteira = l.Enum("TipoCarteira", c.TipoCarteira);
-    if (l.Tem("TipoDocumento")) c.TipoDocumento = static_cast<uint8_t>(l.Inteiro("TipoDocumento", 0) + 1);
+    if (const auto tipo = l.InteiroLido("TipoDocumento")) c.TipoDocumento = static_cast<uint8_t>(*tipo + 1);
     c.DigitoVerificadorAgenciaConta = l.Texto("DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
     c.IdentDistribuicao = l.Enum("IdentDistribuicao", c.IdentDistribuicao);
     c.Operacao = l.Texto("Operacao", c.Operacao);
@@ -295,8 +305,8 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     c.IntegradoraBoleto = l.Enum("IntegradoraBoleto", c.IntegradoraBoleto);
     c.PIX.Chave = l.Texto("PIX.Chave", "");
     c.PIX.TipoChavePIX = l.Enum("PIX.TipoChavePIX", TFiscPIXTipoChave::tchNenhuma);
-    if (fFiscBoletoFC && l.Tem("LAYOUTBOL"))
-      fFiscBoletoFC->DefinirLayOut(static_cast<TFiscBolLayOut>(l.Inteiro("LAYOUTBOL", 0)));
+    if (const auto layout = l.InteiroLido("LAYOUTBOL"); fFiscBoletoFC && layout)
+      fFiscBoletoFC->DefinirLayOut(static_cast<TFiscBolLayOut>(*layout));
     c.ResponEmissao = l.Enum("RespEmis", c.ResponEmissao);
   }
 
@@ -329,7 +339,8 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     const std::string densidade = l.Texto("DensidadeGravacao", antes.DensidadeGravacao);
     fBanco->CIP = l.Texto("CIP", fBanco->CIP);
     booleanos(l, true);
-    if (l.Tem("CNAB")) LayoutRemessa = l.Inteiro("CNAB", 1) == 0 ? TFiscLayoutRemessa::c240 : TFiscLayoutRemessa::c400;
+    if (const auto cnab = l.InteiroLido("CNAB"))
+      LayoutRemessa = *cnab == 0 ? TFiscLayoutRemessa::c240 : TFiscLayoutRemessa::c400;
     if (indice >= 1 && indice < kTipoCobrancaCount)
       fBanco->SetTipoCobranca(static_cast<TFiscTipoCobranca>(indice));
     else if (numero > 0)
@@ -387,16 +398,14 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
         continue;
       w.EnderecosAPI[text::LowerAscii(chave.substr(kChaveEndereco.size()))] = text::Trim(l.Texto(chave, ""));
     }
-    // Certificate files are taken literally; none may climb out of its folder.
+    // Certificate files are taken literally.
     std::pair<const char*, std::function<void(const std::string&)>> arquivos[] = {
         {"ArquivoCRT", [&w](const std::string& v) { w.ArquivoCRT = v; }},
         {"ArquivoKEY", [&w](const std::string& v) { w.ArquivoKEY = v; }},
         {"ArquivoPFX", [&w](const std::string& v) { w.SetArquivoPFX(v); }}};
     for (auto& [chave, definir] : arquivos) {
       if (!l.Tem(chave)) continue;
-      const std::string caminho = l.Texto(chave, "");
-      ConferirCaminho(caminho);
-      definir(caminho);
+      definir(l.Texto(chave, ""));
     }
   }
 
@@ -456,7 +465,6 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
 std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const std::string& nomeArquivo,
                                       bool somenteConfig) {
   const std::string nome = nomeArquivo.empty() ? std::string("Retorno.ini") : nomeArquivo;
-  ConferirCaminho(nome);
   // The folder, trimmed, ends with a separator; the name follows it.
   std::string pasta = text::Trim(dirIniRetorno);
   if (!pasta.empty() && pasta.back() != '/') pasta += '/';
@@ -577,7 +585,6 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
 }
 
 bool TFiscBoleto::GravarConfiguracao(const std::string& dirIniRetorno, const std::string& nomeArquivo) {
-  ConferirCaminho(nomeArquivo);
   const std::string texto = GravarArqIni("", "", true);
   // The folder is followed directly by the name: no separator is added.
   const fs::path arquivo = dirIniRetorno + nomeArquivo;

@@ -38,8 +38,7 @@ std::string Limpo(std::string_view value, size_t maximo) {
     limpo += n > 1 && plano == "?" ? std::string(" ") : plano;
     i += n;
   }
-  if (limpo.size() > maximo) limpo.resize(maximo);
-  return limpo;
+  return std::string(text::FirstChars(limpo, maximo));
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ void TFiscTLV::Assign(const TFiscTLV& source) {
   fV = source.fV;
 }
 
-void TFiscTLV::SetV(std::string_view value) { fV = std::string(value.substr(0, 99)); }
+void TFiscTLV::SetV(std::string_view value) { fV = std::string(text::FirstChars(value, 99)); }
 
 std::string TFiscTLV::AsString() const {
   char head[8];
@@ -72,7 +71,7 @@ void TFiscTLV::SetAsString(std::string_view value) {
   // by the end of the text), the value from character 5 on.
   const std::string_view v = value.size() > 4 ? value.substr(4) : std::string_view();
   if (!LerInteiro(value.substr(0, 2), t) || !LerInteiro(value.size() > 2 ? value.substr(2, 2) : std::string_view(), l) ||
-      t < 0 || v.size() != static_cast<size_t>(l))
+      t < 0 || text::Utf8Length(v) != static_cast<size_t>(l))
     throw EFiscPixException("String TLV inválida");
   fT = static_cast<uint8_t>(t);
   fV = std::string(v);
@@ -88,7 +87,7 @@ std::string TFiscEMVList::GetValueID(int AId) const {
 
 void TFiscEMVList::SetValueID(int AId, std::string_view AValue) {
   if (AId >= 100 || AId < 0) throw EFiscPixException(kIdMaximo);
-  if (AValue.size() >= 100) throw EFiscPixException(kTamanhoMaximo);
+  if (text::Utf8Length(AValue) >= 100) throw EFiscPixException(kTamanhoMaximo);
   if (AValue.empty())
     fItens.erase(AId);
   else
@@ -110,21 +109,24 @@ std::string TFiscEMVList::AsString() {
 
 void TFiscEMVList::SetAsString(std::string_view value) {
   Clear();
-  if (value.size() > kTamanhoMaximoBRCode) {
+  if (text::Utf8Length(value) > kTamanhoMaximoBRCode) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "String EMV excede %zu caracteres", kTamanhoMaximoBRCode);
     throw EFiscPixException(buf);
   }
-  const std::string_view s = text::TrimView(value);
-  if (s.size() < 2) return;
-  size_t pos = 0;
-  while (pos + 1 < s.size()) {
+  // Positions and lengths count characters: a value with an accented letter
+  // takes as many characters as its length field says.
+  std::string_view resto = text::TrimView(value);
+  if (text::Utf8Length(resto) < 2) return;
+  while (text::Utf8Length(text::FirstChars(resto, 2)) == 2) {
     int id = 0;
     int len = 0;
-    if (!LerInteiro(s.substr(pos, 2), id) || id < 0) throw EFiscPixException(kEmvInvalida);
-    if (!LerInteiro(s.substr(pos + 2, 2), len) || len <= 0 || len >= 100) throw EFiscPixException(kEmvInvalida);
-    const std::string_view v = pos + 4 < s.size() ? s.substr(pos + 4, static_cast<size_t>(len)) : std::string_view();
-    pos += static_cast<size_t>(len) + 4;
+    if (!LerInteiro(text::FirstChars(resto, 2), id) || id < 0) throw EFiscPixException(kEmvInvalida);
+    resto.remove_prefix(text::FirstChars(resto, 2).size());
+    if (!LerInteiro(text::FirstChars(resto, 2), len) || len <= 0 || len >= 100) throw EFiscPixException(kEmvInvalida);
+    resto.remove_prefix(text::FirstChars(resto, 2).size());
+    const std::string_view v = text::FirstChars(resto, static_cast<size_t>(len));
+    resto.remove_prefix(v.size());
     SetValueID(id, v);
   }
 }
@@ -199,7 +201,7 @@ void TFiscBRCode::SetTransactionAmount(TFiscMoeda value) {
 }
 
 void TFiscBRCode::SetCountryCode(std::string_view value) {
-  SetValueID(58, text::UpperAscii(text::PadRight(value.substr(0, 2), 2)));
+  SetValueID(58, text::UpperAscii(text::PadRight(text::FirstChars(value, 2), 2)));
 }
 
 void TFiscBRCode::SetMerchantName(std::string_view value) { SetValueID(59, Limpo(value, 25)); }
@@ -207,7 +209,7 @@ void TFiscBRCode::SetMerchantCity(std::string_view value) { SetValueID(60, Limpo
 void TFiscBRCode::SetPostalCode(std::string_view value) { SetValueID(61, text::OnlyDigits(value)); }
 
 void TFiscBRCode::SetCRC16(std::string_view value) {
-  SetValueID(63, text::FitLeft(value.substr(0, 4), 4, '0'));
+  SetValueID(63, text::FitLeft(text::FirstChars(value, 4), 4, '0'));
 }
 
 void TFiscBRCode::SetPixKey(std::string_view value) {
@@ -294,10 +296,12 @@ std::string TFiscBRCode::AsString() {
   if (fMerchantAccountInformation.Count() > 0) {
     fMerchantAccountInformation.SetValueID(0, "br.gov.bcb.pix");
     std::string mai = fMerchantAccountInformation.AsString();
-    if (mai.size() >= 100) {
-      const size_t excesso = mai.size() - 99;
+    const size_t tamanho = text::Utf8Length(mai);
+    if (tamanho >= 100) {
+      const size_t excesso = tamanho - 99;
       std::string info = AdditionalInfo();
-      info = info.size() > excesso ? info.substr(0, info.size() - excesso) : std::string();
+      const size_t caracteres = text::Utf8Length(info);
+      info = caracteres > excesso ? std::string(text::FirstChars(info, caracteres - excesso)) : std::string();
       fMerchantAccountInformation.SetValueID(2, info);
       mai = fMerchantAccountInformation.AsString();
     }

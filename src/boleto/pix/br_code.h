@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "boleto/pix/pix_base.h"
+#include "platform/base/text.h"
 
 namespace quinvo::boleto {
 
@@ -24,7 +25,7 @@ class TFiscTLV {
   void SetT(uint8_t value) { fT = value; }
   const std::string& V() const { return fV; }
   void SetV(std::string_view value);  // cut to 99 characters
-  uint8_t L() const { return static_cast<uint8_t>(fV.size()); }
+  uint8_t L() const { return static_cast<uint8_t>(text::Utf8Length(fV)); }
 
   std::string AsString() const;
   void SetAsString(std::string_view value);
@@ -81,7 +82,7 @@ class TFiscBRCode : public TFiscEMVList {
   int PointOfInformationMethod() const { return IntItem(*this, 1); }
   void SetPointOfInformationMethod(int value) { SetValueID(1, Digits(value, 2)); }
   std::string MerchantAccountInformationCards() const { return GetValueID(14); }
-  void SetMerchantAccountInformationCards(std::string_view value) { SetValueID(14, value.substr(0, 14)); }
+  void SetMerchantAccountInformationCards(std::string_view value) { SetValueID(14, text::FirstChars(value, 14)); }
   int MerchantCategoryCode() const { return IntItem(*this, 52); }
   void SetMerchantCategoryCode(int value);
   int TransactionCurrency() const { return IntItem(*this, 53); }

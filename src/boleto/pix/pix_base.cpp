@@ -52,12 +52,13 @@ bool ChaveAleatoriaValida(std::string_view chave) {
 
 std::string ConferirTxId(std::string_view txid, int maximo, int minimo) {
   const std::string t = text::Trim(txid);
+  const size_t caracteres = text::Utf8Length(t);
   char buf[64];
-  if (static_cast<int>(t.size()) < minimo) {
+  if (static_cast<int>(caracteres) < minimo) {
     std::snprintf(buf, sizeof buf, "Chave TxId inferior a %d Caracteres", minimo);
     return buf;
   }
-  if (static_cast<int>(t.size()) > maximo) {
+  if (static_cast<int>(caracteres) > maximo) {
     std::snprintf(buf, sizeof buf, "Chave TxId excede %d Caracteres", maximo);
     return buf;
   }

@@ -46,10 +46,16 @@ void TFiscBoletoFCClass::SetFiscBoleto(TFiscBoleto* v) {
   if (v == FiscBoleto) return;
   // The old slip component forgets this print component; the new one
   // links to it (and so this side to it).
-  if (FiscBoleto && FiscBoleto->FiscBoletoFC() == this) FiscBoleto->SetFiscBoletoFC(nullptr);
+  if (FiscBoleto && FiscBoleto->FiscBoletoFC()) FiscBoleto->SetFiscBoletoFC(nullptr);
   FiscBoleto = nullptr;
   if (v) v->SetFiscBoletoFC(this);
   FiscBoleto = v;
+}
+
+void TFiscBoletoFCClass::LigarBoleto(TFiscBoleto* boleto) {
+  if (boleto && FiscBoleto && FiscBoleto != boleto && FiscBoleto->FiscBoletoFC() == this)
+    FiscBoleto->SetFiscBoletoFC(nullptr);
+  FiscBoleto = boleto;
 }
 
 std::string TFiscBoletoFCClass::DirLogo() {

@@ -86,7 +86,9 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   bool LayoutCarne() const override { return LayOut == TFiscBolLayOut::lCarne; }
   void DefinirLayOut(TFiscBolLayOut layout) override { LayOut = layout; }
   // The slip component's side of the link (it calls this when linked).
-  void LigarBoleto(TFiscBoleto* boleto) override { FiscBoleto = boleto; }
+  // The slip component's side of the link: the one served before forgets
+  // this print component.
+  void LigarBoleto(TFiscBoleto* boleto) override;
 
   std::string AceiteToStr(const TFiscTitulo& titulo) const;
   std::string TituloRelatorio() const;

@@ -141,7 +141,6 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
       {"", "String INI informada não é válida."},
       {"[Banco]\nNumero=0\n", "Banco não definido ou não implementado no FiscBoleto!"},
       {"[Titulo1]\nNumeroDocumento=1\n", "Banco não definido ou não implementado no FiscBoleto!"},
-      {"[WebService]\nArquivoPFX=../../etc/chave.pfx\n", "Caminho inválido: ../../etc/chave.pfx"},
   };
   for (const auto& r : refusals) EXPECT_EQ(Message([&] { boleto.LerArqIni(r.ini); }), r.message) << r.ini;
   // A number whose class depends on the carteira is taken with carteira 0.
@@ -168,17 +167,28 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
   EXPECT_EQ(f.indicadorSituacao, TFiscIndicadorSituacaoBoleto::isbNenhum);
   EXPECT_EQ(f.dataVencimento.DataInicio, DataBoleto(2025, 3, 1));
 
-  // CNAB: 0 is CNAB 240, other values 400, no key leaves it.
+  // CNAB: 0 is CNAB 240, other values 400; no key, or one that is not a
+  // number, leaves it. "TipoDocumento" likewise keeps what is held.
   const struct {
     const char* ini;
     TFiscLayoutRemessa want;
-  } layouts[] = {{"[Banco]\nIndiceFisc=57\nCNAB=2\n", TFiscLayoutRemessa::c400},
-                 {"[Banco]\nIndiceFisc=57\nCNAB=0\n", TFiscLayoutRemessa::c240},
-                 {"[Banco]\nIndiceFisc=57\n", TFiscLayoutRemessa::c240}};
+    uint8_t tipoDocumento;
+  } layouts[] = {{"[Banco]\nIndiceFisc=57\nCNAB=2\n[Cedente]\nTipoDocumento=0\n", TFiscLayoutRemessa::c400, 1},
+                 {"[Banco]\nIndiceFisc=57\nCNAB=x\n[Cedente]\nTipoDocumento=x\n", TFiscLayoutRemessa::c400, 1},
+                 {"[Banco]\nIndiceFisc=57\nCNAB=0\n[Cedente]\nTipoDocumento=1\n", TFiscLayoutRemessa::c240, 2},
+                 {"[Banco]\nIndiceFisc=57\nCNAB=\n[Cedente]\nTipoDocumento=2,5\n", TFiscLayoutRemessa::c240, 2},
+                 {"[Banco]\nIndiceFisc=57\n[Cedente]\nNome=X\n", TFiscLayoutRemessa::c240, 2}};
   for (const auto& l : layouts) {
     boleto.LerArqIni(l.ini);
     EXPECT_EQ(boleto.LayoutRemessa, l.want) << l.ini;
+    EXPECT_EQ(boleto.Cedente.TipoDocumento, l.tipoDocumento) << l.ini;
   }
+
+  // Certificate files are taken as given, a relative path that climbs a
+  // folder included.
+  ASSERT_TRUE(boleto.LerArqIni("[WebService]\nArquivoPFX=../certificados/empresa.pfx\nArquivoCRT=../a.crt\n"));
+  EXPECT_EQ(boleto.Configuracoes.WebService.ArquivoPFX, "../certificados/empresa.pfx");
+  EXPECT_EQ(boleto.Configuracoes.WebService.ArquivoCRT, "../a.crt");
 }
 
 // A value of several lines: every "|" breaks a line and a break at the
@@ -272,6 +282,10 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   t.DescricaoMotivoRejeicaoComando = {"Um", "Dois", "Tres"};
   t.OcorrenciaOriginal.Tipo = TFiscTipoOcorrencia::toRetornoLiquidado;
   boleto.Cedente.CedenteWS.KeyUser = "chave-do-usuario-do-banco";
+  // Amounts go with all their digits.
+  t.ValorAbatimento = 1234567891200;
+  t.ValorOutrasDespesas = 10000001234;
+  t.ValorMoraJuros = 1.23456789012;
 
   const fs::path dir = testing::OutputDir("boleto/ini");
   paths::SetRoot(dir / "root");  // the secret box's key goes there
@@ -289,7 +303,8 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   for (const char* sealed : {"ClientSecret=qsb1:", "Senha=qsb1:", "KeyUser=qsb1:"})
     EXPECT_NE(text.find(sealed), std::string::npos) << sealed;
   for (const char* line : {"MotivoRejeicao1=Um", "MotivoRejeicao3=Tres", "CodTipoOcorrencia=toRetornoLiquidado",
-                           "ValorDocumento=1234,56", "DataCredito=30/12/1899"})
+                           "ValorDocumento=1234,56", "DataCredito=30/12/1899", "ValorAbatimento=123456789,12\r\n",
+                           "ValorOutrasDespesas=1000000,1234\r\n", "ValorMoraJuros=1,23456789012\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 
   // The settings read back give the same settings.
@@ -298,6 +313,10 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   EXPECT_EQ(other.Cedente.CedenteWS.KeyUser, "chave-do-usuario-do-banco");
   EXPECT_EQ(other.Cedente.CedenteWS.ClientSecret, "segredo");
   EXPECT_EQ(other.Configuracoes.WebService.Senha, "senha-do-certificado");
+  const TFiscTitulo& lido = *other.ListadeBoletos()[0];
+  EXPECT_EQ(lido.ValorAbatimento, 1234567891200);
+  EXPECT_EQ(lido.ValorOutrasDespesas, 10000001234);
+  EXPECT_DOUBLE_EQ(lido.ValorMoraJuros, 1.23456789012);
   // Sealing draws a new nonce each time, "TipoDocumento" grows by 1 and
   // "ResponEmissao" is not read back: the texts match but for those.
   auto sem_chave = [](std::string t) {
@@ -336,8 +355,11 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   struct stat st {};
   ASSERT_EQ(stat((dir / "config.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(Message([&] { boleto.GravarConfiguracao(dir.string(), "../config.ini"); }),
-            "Caminho inválido: ../config.ini");
+  // A name that climbs a folder is joined as given too.
+  fs::create_directories(dir / "sub");
+  fs::remove(dir / "acima.ini");
+  ASSERT_TRUE(boleto.GravarConfiguracao((dir / "sub" / "").string(), "../acima.ini"));
+  EXPECT_TRUE(fs::exists(dir / "acima.ini"));
   std::ifstream gravado(dir / "config.ini", std::ios::binary);
   const std::string conteudo{std::istreambuf_iterator<char>(gravado), {}};
   EXPECT_NE(conteudo.find("KeyUser=qsb1:"), std::string::npos);

@@ -304,5 +304,55 @@ TEST(BRCode, LongAccountTemplateShortensAdditionalInfo) {
   EXPECT_NO_THROW(back.ValidateCRC());
 }
 
+// Lengths, cuts and positions count characters: an accented letter is one
+// character (one byte of the Windows code page the CRC is computed over).
+TEST(BRCode, AccentedValuesCountCharacters) {
+  TFiscBRCode code;
+  code.SetMerchantName("Loja");
+  code.SetMerchantCity("Curitiba");
+  code.SetPixKey("fulano@example.com");
+  code.SetAdditionalInfo("Pagamento à vista");
+  const std::string s = code.AsString();
+  EXPECT_NE(s.find("0217Pagamento à vista"), std::string::npos) << s;
+  TFiscBRCode back;
+  back.SetAsString(s);
+  EXPECT_NO_THROW(back.ValidateCRC());
+  EXPECT_EQ(back.AdditionalInfo(), "Pagamento à vista");
+  EXPECT_EQ(back.AsString(), s);
+
+  // A long accented text is shortened by characters, never inside one.
+  std::string longo;
+  for (int i = 0; i < 60; ++i) longo += "ã";
+  code.SetAdditionalInfo(longo);
+  const std::string s2 = code.AsString();
+  EXPECT_EQ(text::Utf8Length(code.GetValueID(26)), 99u);
+  EXPECT_EQ(code.AdditionalInfo().size() % 2, 0u);
+  back.SetAsString(s2);
+  EXPECT_NO_THROW(back.ValidateCRC());
+
+  // The 99-character limit and the TLV's cut count characters too.
+  std::string ate99;
+  for (int i = 0; i < 99; ++i) ate99 += "é";
+  EXPECT_NO_THROW(code.SetValueID(5, ate99));
+  EXPECT_EQ(Message([&] { code.SetValueID(5, ate99 + "é"); }), "O tamanho máximo para conteúdo EMV é 99");
+  TFiscTLV tlv;
+  tlv.SetV(ate99 + "é");
+  EXPECT_EQ(tlv.V(), ate99);
+  EXPECT_EQ(tlv.L(), 99);
+  tlv.SetAsString("0503São");
+  EXPECT_EQ(tlv.V(), "São");
+  EXPECT_EQ(tlv.AsString(), "0503São");
+
+  TFiscEMVList lista;
+  lista.SetAsString("5903São6002SP");
+  EXPECT_EQ(lista.GetValueID(59), "São");
+  EXPECT_EQ(lista.GetValueID(60), "SP");
+
+  // An accented id of 30 characters is refused for its characters, not its size.
+  std::string txid(26, 'a');
+  txid += "çççç";
+  EXPECT_EQ(ConferirTxId(txid, 35, 26), "Caracteres inválidos no TxId");
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

@@ -15,6 +15,7 @@
 #include "boleto/ws/testing/proxy_double.h"
 #include "finance/billing/data/account_settings.h"
 #include "finance/billing/data/api_registration.h"
+#include "finance/billing/data/single_slip.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/net/testing/mail_servers.h"
@@ -450,6 +451,33 @@ TEST_F(ApiTest, SingleSlipWithAFreeLedgerEntry) {
   EXPECT_EQ(Count("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE' AND Codigo = 'BOLETO AVULSO'"), 1);
   EXPECT_EQ(Count("BOLETOSAPIWS", "ORIGEM = 'AVULSO' AND IDCONTACORRENTE IS NOT NULL"), 1);
   EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "2");
+}
+
+// The billing screens lend the shared print component to an API slip and
+// print CNAB slips through the main slip component it serves: after an API
+// slip the main one is linked again and its next CNAB slip prints.
+TEST_F(ApiTest, ACnabSlipAfterAnApiSlipStillPrints) {
+  const int api = ContaAPI();
+  const int cnab = Conta("66666", "Não", 4, "240", "756", "999", "1000");
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "AV-9")}});
+  Cliente(1, "CLIENTE UM");
+  // The shared pair of the program's data module, linked as it links them.
+  prints::boleto::LaySlipTemplate(paths::Resolve("C:\\Quinvo\\Boleto.fr3").parent_path());
+  CriaMD_Comum(nullptr);
+  boleto::TFiscBoleto& principal = *MD_Comum->FiscBoleto1;
+  prints::boleto::TFiscBoletoFCFR& fc = *MD_Comum->FiscBoletoFCFR1;
+  fc.FastReportFile = paths::Resolve("C:\\Quinvo\\Boleto.fr3").string();
+  ASSERT_EQ(fc.FiscBoleto, &principal);
+
+  const auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), api), Avulso("AV-9"), &fc);
+  ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  EXPECT_EQ(fc.FiscBoleto, &principal);
+  EXPECT_EQ(principal.FiscBoletoFC(), &fc);
+
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto s = GerarBoletoAvulso(Conn(), *ContaPorId(Conn(), cnab), PedidoAvulsoCNAB(), principal, &fc, rd);
+  EXPECT_TRUE(fs::exists(s.PDF)) << s.PDF;
 }
 
 // A service address in the account's web-service credentials is kept but

@@ -14,6 +14,7 @@
 #include "boleto/banks/banks.h"
 #include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
+#include "finance/billing/data/single_slip.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/slip_setup.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -87,6 +88,23 @@ class CobrancaTest : public registries::testing::RegistryTest<CobrancaTest> {
   static void Edicao(const std::string& exibir_modulos) {
     company_testing::GravaECarregaCustomizacaoMenu(*MD->ZConnection1,
                                                    "ExibirModulos = " + company_testing::LiteralSQL(exibir_modulos));
+  }
+
+  // A CNAB single slip of 80,00 to client 1, due 10/04/2025, on Sicoob.
+  PedidoAvulso PedidoAvulsoCNAB() {
+    PedidoAvulso p;
+    p.CodEmpresa = 1;
+    p.NumBancoCaixa = "756";
+    p.Vencimento = Date{2025, 4, 10};
+    p.NumeroDocumento = "AV-77";
+    p.Valor = 80;
+    p.Cliente = LerPagador(*MD->ZConnection1, 1);
+    p.NomeSacado = "CLIENTE UM";
+    p.CamposEmpresa = Empresa();
+    p.NomeEmpresa = "EMPRESA MODELO LTDA";
+    p.Hoje = Date{2025, 3, 14};
+    p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+    return p;
   }
 
   // The company settings string: name, CNPJ, state, city, street, number,

@@ -33,21 +33,7 @@ class AvulsoTest : public testing::CobrancaTest {
     boleto.SetFiscBoletoFC(&fc);
     rd.Saida = [](const report::TRDprint&) {};
   }
-  PedidoAvulso Pedido() {
-    PedidoAvulso p;
-    p.CodEmpresa = 1;
-    p.NumBancoCaixa = "756";
-    p.Vencimento = Date{2025, 4, 10};
-    p.NumeroDocumento = "AV-77";
-    p.Valor = 80;
-    p.Cliente = LerPagador(Conn(), 1);
-    p.NomeSacado = "CLIENTE UM";
-    p.CamposEmpresa = Empresa();
-    p.NomeEmpresa = "EMPRESA MODELO LTDA";
-    p.Hoje = Date{2025, 3, 14};
-    p.Agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
-    return p;
-  }
+  PedidoAvulso Pedido() { return PedidoAvulsoCNAB(); }
   boleto::TFiscBoleto boleto;
   prints::boleto::TFiscBoletoFCFR fc;
   report::TRDprint rd;

@@ -271,7 +271,18 @@ TEST_F(BoletoPrint, ThroughTheSlipComponent) {
   }
   EXPECT_EQ(outro.FiscBoletoFC(), nullptr);  // the print component went away
 
+  // Set from the slip side: the slip component the print component served
+  // before forgets it; when it is handed back both sides link again.
+  {
+    TFiscBoleto emprestado;
+    emprestado.SetFiscBoletoFC(&fc);
+    EXPECT_EQ(fc.FiscBoleto, &emprestado);
+    EXPECT_EQ(boleto.FiscBoletoFC(), nullptr);
+    emprestado.SetFiscBoletoFC(nullptr);
+    EXPECT_EQ(fc.FiscBoleto, nullptr);
+  }
   boleto.SetFiscBoletoFC(&fc);
+  EXPECT_EQ(fc.FiscBoleto, &boleto);
   fc.SetNomeArquivo((dir / "componente.pdf").string());
   fc.IndiceImprimirIndividual = -1;
   EXPECT_EQ(boleto.GerarPDF(1), (dir / "componente_122.pdf").string());
@@ -280,6 +291,17 @@ TEST_F(BoletoPrint, ThroughTheSlipComponent) {
   boleto.Imprimir(0);
   EXPECT_EQ(fc.IndiceImprimirIndividual, -1);  // the single-title index is given back
   EXPECT_TRUE(fs::exists(dir / "componente.pdf"));
+}
+
+// The INI's layout reaches the linked print component only as a number; any
+// other text keeps the layout held.
+TEST_F(BoletoPrint, IniLayoutOnlyFromANumber) {
+  ASSERT_TRUE(boleto.LerArqIni("[Cedente]\nLAYOUTBOL=2\n"));
+  EXPECT_EQ(fc.LayOut, TFiscBolLayOut::lFatura);
+  for (const char* valor : {"x", "2,5", ""}) {
+    ASSERT_TRUE(boleto.LerArqIni(std::string("[Cedente]\nLAYOUTBOL=") + valor + "\n")) << valor;
+    EXPECT_EQ(fc.LayOut, TFiscBolLayOut::lFatura) << valor;
+  }
 }
 
 std::string LerArquivo(const fs::path& p) {
