@@ -107,7 +107,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, texto::SomenteNumeros(e.CodigoMunicipio), "Código IBGE do município");
     if (NrOcorrCidadeNome >= 0)
       Campo(end.get(), tcStr, "#46", "CidadeNome", 1, 50, NrOcorrCidadeNome,
-            ObterNomeMunicipio(NumeroDoTexto(texto::SomenteNumeros(e.CodigoMunicipio))));
+            ObterNomeMunicipio(NumeroDoTexto(e.CodigoMunicipio)));
     if (NrOcorrUFTomador >= 0) Campo(end.get(), tcStr, "#44", "Uf", 2, 2, NrOcorrUFTomador, e.UF, "Sigla da UF");
     // The country only for a taker abroad, unless the layout always asks for it.
     if (NrOcorrCodigoPaisTomador >= 0 && (texto::SomenteNumeros(e.CodigoMunicipio) == "9999999" || NrOcorrCodigoPaisTomador == 1))
