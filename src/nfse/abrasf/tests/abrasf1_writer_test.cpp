@@ -257,6 +257,27 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2SwitchesMoveAddAndHideElements) {
 namespace quinvo::nfse {
 namespace {
 
+// The city name is the name the services table gives the taker's code read
+// as a number: a code that is no number ("35.50308") names no city.
+TEST_F(NFSeWriterABRASF1, TheCityNameIsTheNameOfTheCodeReadAsANumber) {
+  const struct {
+    const char* codigo;
+    bool comNome;
+  } casos[] = {{"3550308", true}, {"35.50308", false}};
+  for (const auto& c : casos) {
+    TNFSe n = nfse_;
+    n.Tomador.Endereco.CodigoMunicipio = c.codigo;
+    TNFSeW_ABRASFv2 w(n, *p_);
+    w.VersaoNFSe = ve202;
+    // The table the provider hands its writer: the component's services file.
+    w.IniParams = &c_->Configuracoes().Geral().IniParams();
+    ASSERT_TRUE(w.DefinirOpcao("NrOcorrCidadeNome", "0"));
+    EXPECT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    EXPECT_EQ(x.find("<CidadeNome>Sao Paulo</CidadeNome>") != std::string::npos, c.comNome) << c.codigo << "\n" << x;
+  }
+}
+
 // The elements only some municipal layouts write: none with the defaults,
 // each at its place once its row asks for it.
 TEST_F(NFSeWriterABRASF1, TheAbrasf2OptionalElementsAppearOnlyWhenTheRowAsks) {
