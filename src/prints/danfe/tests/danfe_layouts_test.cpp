@@ -1381,6 +1381,38 @@ TEST(Retrato, FaixasEmTodasAsPaginas) {
 
 // The issuer's address: bold in the portrait whatever Negrito (only its size
 // is set), regular in the landscape unless Negrito.
+// Portrait: the issuer's address keeps its design's left alignment in every
+// placement but a fixed logo size with the logo on top, which centres it.
+TEST(Retrato, AlinhamentoDoEnderecoDoEmitente) {
+  QImage img(60, 60, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  const fs::path arquivo = Temp("retrato-alinhamento-endereco") / "logo.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(arquivo.string())));
+  struct Caso {
+    const char* nome;
+    bool logo, emCima;
+    int largura;  // a fixed logo size (0: the design's box)
+    report::Align esperado;
+  } casos[] = {{"sem logo", false, false, 0, report::Align::Left},
+               {"logo ao lado", true, false, 0, report::Align::Left},
+               {"logo em cima", true, true, 0, report::Align::Left},
+               {"tamanho fixo ao lado", true, false, 60, report::Align::Left},
+               {"tamanho fixo em cima", true, true, 60, report::Align::Center}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Ambiente a;
+    if (c.logo) a.danfe->Logo = arquivo.string();
+    a.danfe->LogoemCima = c.emCima;
+    a.danfe->TamanhoLogoWidth = c.largura;
+    a.danfe->TamanhoLogoHeight = c.largura / 2;
+    nfe::TNFe n = NotaSolta();
+    const report::Page p = TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar().pages.at(0);
+    const auto* endereco = Texto(p, "Rua das Flores");
+    ASSERT_TRUE(endereco);
+    EXPECT_EQ(endereco->align, c.esperado);
+  }
+}
+
 TEST(Leiautes, EstiloDoEnderecoDoEmitente) {
   struct Caso {
     bool paisagem;
